@@ -1,0 +1,63 @@
+#include "Form1.h"
+
+#include "Form1Definition.h"
+#include "drawing/PixelRounding.h"
+#include "drawing/Readout.h"
+#include "platform/CommandButton.h"
+#include "platform/Gdi.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+
+#include <cmath>
+
+namespace app {
+
+using drawing::roundToPixel;
+
+Form1::Form1(platform::Raster sourcePicture)
+    : m_form(form1Definition(std::move(sourcePicture)))
+    , m_controls{m_form.pictureBox("Rot"),    m_form.pictureBox("Store"),   m_form.commandButton("Ren"),
+                 m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
+{
+    m_form.setLoadHandler([this] { Form_Load(); });
+}
+
+void Form1::show()
+{
+    m_form.show();
+}
+
+void Form1::Form_Load()
+{
+    auto &[Rot, Store, Ren, Rl, Rr, Text1] = m_controls;
+
+    m_state.Angle = 0;
+    m_state.HalfWidth = float(Store.ScaleWidth()) / 2.0f;
+    m_state.HalfHeight = float(Store.ScaleHeight()) / 2.0f;
+
+    // The view becomes a square as large as the source box's diagonal, border
+    // included: the sum of squares in single precision, the root in double.
+    const float sumOfSquares = Store.Height() * Store.Height() + Store.Width() * Store.Width();
+    const double Diagonal = std::sqrt(double(sumOfSquares));
+    Rot.setTop(0);
+    Rot.setLeft(0);
+    Rot.setWidth(float(Diagonal));
+    Rot.setHeight(float(Diagonal));
+
+    Rot.setVisible(true);
+    Ren.setVisible(true);
+
+    // Copy the picture upright into the middle of the view's persistent image.
+    const double BlitOffset = Diagonal / 2 - 1;
+    platform::BitBlt(Rot.hDC(), int(roundToPixel(BlitOffset - m_state.HalfWidth)),
+                     int(roundToPixel(BlitOffset - m_state.HalfHeight)), int(roundToPixel(Store.Width())),
+                     int(roundToPixel(Store.Height() - 6)), Store.hDC(), 0, 0, platform::SRCCOPY);
+
+    Rr.setLeft(float(Rot.ScaleWidth()) - Rr.Width());
+    Ren.setLeft(float(Rot.ScaleWidth()) / 2.0f - Ren.Width() / 2.0f);
+    Ren.setTop(0);
+
+    Text1.setText(drawing::startupReadout(m_state.Angle));
+}
+
+} // namespace app

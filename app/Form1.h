@@ -1,0 +1,33 @@
+#pragma once
+
+#include "drawing/ViewControls.h"
+#include "drawing/ViewState.h"
+#include "platform/Form.h"
+#include "platform/Raster.h"
+
+namespace app {
+
+// The program's one window: the view Rot, the source picture Store, the
+// buttons Ren, Rl and Rr lying on the view and the angle readout Text1, with
+// the handlers of its Load event and of the buttons' Click events.
+class Form1
+{
+public:
+    explicit Form1(platform::Raster sourcePicture);
+
+    // Raises Load (the first time), then shows the window.
+    void show();
+
+    const drawing::ViewState &state() const { return m_state; }
+    const drawing::ViewControls &controls() const { return m_controls; }
+    const platform::Form &form() const { return m_form; }
+
+private:
+    void Form_Load();
+
+    platform::Form m_form;
+    drawing::ViewState m_state;
+    drawing::ViewControls m_controls;
+};
+
+} // namespace app

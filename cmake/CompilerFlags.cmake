@@ -1,0 +1,12 @@
+# Flags for every target of the project.
+#
+# The render's pixel positions depend on exact double arithmetic: many of them
+# land exactly halfway between pixels, so a fused multiply-add or a reordered
+# sum would move pixels. Contraction stays off and no fast-math or
+# machine-specific flags are used. -fno-math-errno only lets std::lrint and
+# std::sin inline; it changes no result.
+add_compile_options(
+    -Wall -Wextra
+    -ffp-contract=off
+    -fno-math-errno
+)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ViewState.h"
+
+namespace platform {
+class PictureBoxImages;
+}
+
+namespace drawing {
+
+// Writes DegToRad, EdgeAngles, CentreX and CentreY, in this order, from
+// Angle and the view's client size. Runs at the start of every outline
+// drawing and every render.
+void runGeometryPrologue(ViewState &state, const platform::PictureBoxImages &Rot);
+
+} // namespace drawing

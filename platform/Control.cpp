@@ -1,0 +1,99 @@
+#include "Control.h"
+
+#include "Twips.h"
+#include "WholePixels.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+int pixelsFromTwipsRealised(int twips)
+{
+    return int(realiseWholePixels(pixelsFromTwips(twips)));
+}
+
+int realisedPosition(float pixels)
+{
+    return int(realiseWholePixels(pixels));
+}
+
+int realisedSize(float pixels)
+{
+    return std::max(0, int(realiseWholePixels(pixels)));
+}
+
+} // namespace
+
+Control::Control(const ControlDefinition &definition, QPoint containerOrigin)
+    : m_name(definition.name)
+    , m_containerOrigin(containerOrigin)
+    , m_outer(pixelsFromTwipsRealised(definition.left), pixelsFromTwipsRealised(definition.top),
+              std::max(0, pixelsFromTwipsRealised(definition.width)),
+              std::max(0, pixelsFromTwipsRealised(definition.height)))
+    , m_visible(definition.visible)
+{
+}
+
+Control::~Control()
+{
+    // The widget is normally deleted with its window first; a control made on
+    // its own takes its widget with it.
+    delete m_widget.data();
+}
+
+QWidget *Control::widget() const
+{
+    return m_widget;
+}
+
+void Control::attachWidget(QWidget *widget)
+{
+    m_widget = widget;
+    placeWidget();
+    m_widget->setVisible(m_visible);
+}
+
+void Control::setLeft(float left)
+{
+    m_outer.moveLeft(realisedPosition(left));
+    placeWidget();
+}
+
+void Control::setTop(float top)
+{
+    m_outer.moveTop(realisedPosition(top));
+    placeWidget();
+}
+
+void Control::setWidth(float width)
+{
+    m_outer.setWidth(realisedSize(width));
+    outerSizeChanged();
+    placeWidget();
+}
+
+void Control::setHeight(float height)
+{
+    m_outer.setHeight(realisedSize(height));
+    outerSizeChanged();
+    placeWidget();
+}
+
+void Control::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_widget)
+        m_widget->setVisible(visible);
+}
+
+void Control::placeWidget()
+{
+    if (m_widget)
+        m_widget->setGeometry(m_outer.translated(m_containerOrigin));
+}
+
+} // namespace platform

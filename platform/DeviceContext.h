@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Raster.h"
+
+#include <QRect>
+
+#include <climits>
+
+namespace platform {
+
+class DeviceContext;
+
+// Told when pixels of a device context change, so that whoever shows them can
+// arrange a repaint. It is called on the first change after the changed
+// rectangle was last taken, and then once per `DeviceContext::WritesPerNotice`
+// pixel writes while drawing goes on.
+class DeviceContextObserver
+{
+public:
+    virtual void pixelsChanged(DeviceContext &context) = 0;
+
+protected:
+    ~DeviceContextObserver() = default;
+};
+
+// One drawing target: a raster and the bounding rectangle of what changed in
+// it since that was last taken. This is what an `HDC` handle points to; the
+// handle stays valid while its picture box lives and is never released.
+class DeviceContext
+{
+public:
+    static constexpr int WritesPerNotice = 4096;
+
+    explicit DeviceContext(Raster raster = {}) : m_raster(std::move(raster)) {}
+
+    DeviceContext(const DeviceContext &) = delete;
+    DeviceContext &operator=(const DeviceContext &) = delete;
+
+    Raster &raster() { return m_raster; }
+    const Raster &raster() const { return m_raster; }
+
+    // Records that the pixel at (x, y) changed. Callers clip: (x, y) lies
+    // inside the raster.
+    void markChanged(int x, int y)
+    {
+        m_changedLeft = x < m_changedLeft ? x : m_changedLeft;
+        m_changedRight = x > m_changedRight ? x : m_changedRight;
+        m_changedTop = y < m_changedTop ? y : m_changedTop;
+        m_changedBottom = y > m_changedBottom ? y : m_changedBottom;
+        if (--m_writesUntilNotice == 0)
+            notice();
+    }
+
+    // Records that `area` changed; the part outside the raster is ignored.
+    void markChanged(const QRect &area);
+
+    // The rectangle changed since the last takeChanged(), then forgets it.
+    QRect takeChanged();
+    QRect changed() const;
+
+    void setObserver(DeviceContextObserver *observer) { m_observer = observer; }
+
+private:
+    void notice();
+
+    Raster m_raster;
+    int m_changedLeft = INT_MAX;
+    int m_changedTop = INT_MAX;
+    int m_changedRight = INT_MIN;
+    int m_changedBottom = INT_MIN;
+    // 1 while nothing changed, so the first change is noticed at once.
+    int m_writesUntilNotice = 1;
+    DeviceContextObserver *m_observer = nullptr;
+};
+
+using HDC = DeviceContext *;
+
+} // namespace platform

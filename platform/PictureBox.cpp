@@ -1,0 +1,50 @@
+#include "PictureBox.h"
+
+#include "PictureBoxWidget.h"
+#include "Twips.h"
+#include "WholePixels.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+int borderWidthOf(BorderStyle style)
+{
+    return style == BorderStyle::None ? 0 : 2;
+}
+
+int clientExtent(int outerTwips, BorderStyle style)
+{
+    const int outer = int(realiseWholePixels(pixelsFromTwips(outerTwips)));
+    return std::max(0, outer - 2 * borderWidthOf(style));
+}
+
+} // namespace
+
+PictureBox::PictureBox(const ControlDefinition &definition, QWidget *container, QPoint containerOrigin)
+    : PictureBoxImages(clientExtent(definition.width, definition.borderStyle),
+                       clientExtent(definition.height, definition.borderStyle), definition.backColor)
+    , Control(definition, containerOrigin)
+    , m_borderStyle(definition.borderStyle)
+{
+    setForeColor(definition.foreColor);
+    setAutoRedraw(definition.autoRedraw);
+    if (definition.picture)
+        setPicture(definition.picture);
+    attachWidget(new PictureBoxWidget(*this, borderWidth(), container));
+}
+
+int PictureBox::borderWidth() const
+{
+    return borderWidthOf(m_borderStyle);
+}
+
+void PictureBox::outerSizeChanged()
+{
+    const int border = 2 * borderWidth();
+    resizeClient(std::max(0, int(Width()) - border), std::max(0, int(Height()) - border));
+}
+
+} // namespace platform

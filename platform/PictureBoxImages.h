@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Colour.h"
+#include "DeviceContext.h"
+#include "DrawMode.h"
+#include "Raster.h"
+
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// The pixels of a picture box's client area and the rules by which its
+// drawing operations change them. Coordinates are client pixels, origin at the
+// top-left (ScaleMode 3). There are three images:
+//
+// - the background: BackColor, with Picture (if any) drawn from the top-left;
+// - the persistent image: the drawing target while AutoRedraw is True, and
+//   what the control shows then;
+// - the screen image: the drawing target while AutoRedraw is False, and what
+//   the control shows then.
+//
+// Setting AutoRedraw from True to False makes the persistent image the
+// background and the screen image a copy of it; setting it from False to True
+// starts the persistent image afresh from the background. Cls resets the
+// current target to the background; assigning Picture replaces the background
+// and resets the current target to it. A system repaint while AutoRedraw is
+// False resets the repainted part of the screen image to the background.
+class PictureBoxImages
+{
+public:
+    PictureBoxImages(int width, int height, Colour backColor);
+
+    PictureBoxImages(const PictureBoxImages &) = delete;
+    PictureBoxImages &operator=(const PictureBoxImages &) = delete;
+
+    int ScaleWidth() const { return m_background.width(); }
+    int ScaleHeight() const { return m_background.height(); }
+
+    // Changes the client size. Every image keeps its pixels where they still
+    // fit; the new parts show the background.
+    void resizeClient(int width, int height);
+
+    Colour BackColor() const { return m_backColor; }
+    // Rebuilds the background in the new colour and resets the current target to it.
+    void setBackColor(Colour colour);
+    Colour ForeColor() const { return m_foreColor; }
+    void setForeColor(Colour colour) { m_foreColor = colour; }
+
+    const std::optional<Raster> &Picture() const { return m_picture; }
+    // Replaces the whole background, including what AutoRedraw left there,
+    // and resets the current target to it. std::nullopt is no picture.
+    void setPicture(std::optional<Raster> picture);
+
+    bool AutoRedraw() const { return m_autoRedraw; }
+    void setAutoRedraw(bool autoRedraw);
+
+    DrawMode drawMode() const { return m_drawMode; }
+    void setDrawMode(DrawMode mode) { m_drawMode = mode; }
+    int DrawWidth() const { return m_drawWidth; }
+    // The layer draws one-pixel lines only, which is all the program asks for.
+    void setDrawWidth(int width);
+
+    // The device context of the current target.
+    HDC hDC() { return &target(); }
+
+    // A one-pixel line from (x1, y1) up to but not including (x2, y2), in the
+    // current draw mode and, in CopyPen mode, in `colour`. Each endpoint is
+    // rounded to the nearest pixel (halves to even); pixels outside the client
+    // area are dropped.
+    void Line(float x1, float y1, float x2, float y2, Colour colour);
+
+    // The colour of the client pixel at (x, y) of what the control shows, or
+    // -1 outside the client area (no colour has that value).
+    std::int32_t Point(std::int64_t x, std::int64_t y) const
+    {
+        const Raster &shown = this->shown().raster();
+        return shown.contains(x, y) ? std::int32_t(shown.pixel(int(x), int(y))) : -1;
+    }
+
+    // Resets the current target to the background.
+    void Cls();
+
+    // The system asks for `area` to be repainted (not as a result of the
+    // program's own drawing). While AutoRedraw is False, what was drawn there
+    // straight to the screen is lost: that part shows the background again.
+    void systemRepaint(const QRect &area);
+
+    const Raster &background() const { return m_background; }
+    // What the control shows: the current target.
+    const DeviceContext &shown() const { return m_autoRedraw ? m_persistent : m_screen; }
+
+    // The rectangle of what the control shows that changed since this was
+    // last called.
+    QRect takeShownChanges() { return target().takeChanged(); }
+
+    // Told about every change to what the control shows.
+    void setObserver(DeviceContextObserver *observer);
+
+private:
+    DeviceContext &target() { return m_autoRedraw ? m_persistent : m_screen; }
+    void rebuildBackground();
+    void resetTarget();
+    void applyDrawMode(Raster &raster, int x, int y, Colour colour) const;
+
+    Colour m_backColor;
+    Colour m_foreColor = Black;
+    std::optional<Raster> m_picture;
+    bool m_autoRedraw = false;
+    DrawMode m_drawMode = DrawMode::CopyPen;
+    int m_drawWidth = 1;
+    Raster m_background;
+    DeviceContext m_persistent;
+    DeviceContext m_screen;
+    DeviceContextObserver *m_observer = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,114 @@
+#include "PictureBoxWidget.h"
+
+#include "ImageConversion.h"
+#include "PictureBoxImages.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+
+// The sunken 3-D border's colours, outer ring then inner ring.
+const QColor OuterShadow(160, 160, 160);
+const QColor OuterLight(255, 255, 255);
+const QColor InnerShadow(105, 105, 105);
+const QColor InnerLight(227, 227, 227);
+
+qint64 frameIntervalMs(const QWidget &widget)
+{
+    const QScreen *screen = widget.screen();
+    const qreal rate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
+    return qint64(1000.0 / rate);
+}
+
+} // namespace
+
+PictureBoxWidget::PictureBoxWidget(PictureBoxImages &images, int borderWidth, QWidget *parent)
+    : QWidget(parent)
+    , m_images(images)
+    , m_borderWidth(borderWidth)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
+    m_images.setObserver(this);
+}
+
+PictureBoxWidget::~PictureBoxWidget()
+{
+    m_images.setObserver(nullptr);
+}
+
+void PictureBoxWidget::pixelsChanged(DeviceContext &)
+{
+    if (!m_repaintRequested) {
+        m_repaintRequested = true;
+        m_sinceLastPresent.start();
+        QMetaObject::invokeMethod(this, &PictureBoxWidget::requestRepaintOfChanges, Qt::QueuedConnection);
+        return;
+    }
+    if (m_sinceLastPresent.elapsed() >= frameIntervalMs(*this))
+        presentChangesNow();
+}
+
+QRect PictureBoxWidget::takeChangesInWidget()
+{
+    const QRect changed = m_images.takeShownChanges().translated(m_borderWidth, m_borderWidth);
+    m_requested += changed;
+    return changed;
+}
+
+void PictureBoxWidget::requestRepaintOfChanges()
+{
+    m_repaintRequested = false;
+    const QRect changed = takeChangesInWidget();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void PictureBoxWidget::presentChangesNow()
+{
+    const QRect changed = takeChangesInWidget();
+    if (!changed.isEmpty())
+        repaint(changed);
+    m_sinceLastPresent.restart();
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent *event)
+{
+    const QPoint clientOrigin(m_borderWidth, m_borderWidth);
+    const QRegion systemPart = event->region() - m_requested;
+    m_requested -= event->region();
+    for (const QRect &area : systemPart)
+        m_images.systemRepaint(area.translated(-clientOrigin));
+
+    QPainter painter(this);
+    if (m_borderWidth > 0)
+        drawBorder(painter);
+    const Raster &shown = m_images.shown().raster();
+    const QRect client(clientOrigin, QSize(shown.width(), shown.height()));
+    for (const QRect &area : event->region()) {
+        const QRect part = area & client;
+        if (!part.isEmpty())
+            painter.drawImage(part.topLeft(), imageFromRaster(shown, part.translated(-clientOrigin)));
+    }
+}
+
+void PictureBoxWidget::drawBorder(QPainter &painter) const
+{
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    const auto ring = [&](int inset, const QColor &shadow, const QColor &light) {
+        painter.fillRect(QRect(QPoint(inset, inset), QPoint(right - inset, inset)), shadow);
+        painter.fillRect(QRect(QPoint(inset, inset), QPoint(inset, bottom - inset)), shadow);
+        painter.fillRect(QRect(QPoint(inset, bottom - inset), QPoint(right - inset, bottom - inset)), light);
+        painter.fillRect(QRect(QPoint(right - inset, inset), QPoint(right - inset, bottom - inset)), light);
+    };
+    ring(0, OuterShadow, OuterLight);
+    if (m_borderWidth > 1)
+        ring(1, InnerShadow, InnerLight);
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <QElapsedTimer>
+#include <QRegion>
+#include <QWidget>
+
+namespace platform {
+
+class PictureBoxImages;
+
+// The Qt widget that shows a picture box: an optional sunken border and,
+// inside it, the image the box currently shows, pixel for pixel (at a device
+// pixel ratio above 1, each pixel becomes a block without smoothing).
+//
+// Drawing marks what it changed; the widget asks Qt to repaint just that once
+// control returns to the event loop. While drawing goes on without returning
+// (a long render), the changes are presented at most once per frame interval,
+// synchronously, so the picture builds up on screen without any input being
+// handled meanwhile. Any other repaint is the system's, which the images are
+// told about, so that what was drawn straight to the screen is lost there.
+class PictureBoxWidget final : public QWidget, private DeviceContextObserver
+{
+public:
+    PictureBoxWidget(PictureBoxImages &images, int borderWidth, QWidget *parent);
+    ~PictureBoxWidget() override;
+
+    int borderWidth() const { return m_borderWidth; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void pixelsChanged(DeviceContext &context) override;
+    void requestRepaintOfChanges();
+    void presentChangesNow();
+    QRect takeChangesInWidget();
+    void drawBorder(QPainter &painter) const;
+
+    PictureBoxImages &m_images;
+    const int m_borderWidth;
+    // Parts whose repaint the program's own drawing asked for, in widget coordinates.
+    QRegion m_requested;
+    bool m_repaintRequested = false;
+    QElapsedTimer m_sinceLastPresent;
+};
+
+} // namespace platform

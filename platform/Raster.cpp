@@ -1,0 +1,55 @@
+#include "Raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+Raster::Raster(int width, int height, Colour fill)
+    : m_width(std::max(width, 0))
+    , m_height(std::max(height, 0))
+    , m_pixels(std::size_t(m_width) * std::size_t(m_height), fill)
+{
+}
+
+void Raster::fill(Colour colour)
+{
+    std::fill(m_pixels.begin(), m_pixels.end(), colour);
+}
+
+void Raster::fillRect(const QRect &area, Colour colour)
+{
+    const QRect clipped = area & rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        std::fill_n(row(y) + clipped.left(), clipped.width(), colour);
+}
+
+void Raster::copyFrom(const Raster &source, const QRect &sourceArea, QPoint destination)
+{
+    // Clip against the source, then move into destination space and clip
+    // against this raster, then move the result back.
+    const QRect fromSource = sourceArea & source.rect();
+    if (fromSource.isEmpty())
+        return;
+    const QPoint shift = destination - sourceArea.topLeft();
+    const QRect target = fromSource.translated(shift) & rect();
+    if (target.isEmpty())
+        return;
+    const QRect from = target.translated(-shift);
+
+    const std::size_t rowBytes = std::size_t(target.width()) * sizeof(Colour);
+    const auto copyRow = [&](int y) {
+        std::memmove(row(target.top() + y) + target.left(), source.row(from.top() + y) + from.left(), rowBytes);
+    };
+    // Within one raster, copy rows in the order that never reads a row that
+    // was already overwritten.
+    if (&source == this && target.top() > from.top()) {
+        for (int y = target.height() - 1; y >= 0; --y)
+            copyRow(y);
+    } else {
+        for (int y = 0; y < target.height(); ++y)
+            copyRow(y);
+    }
+}
+
+} // namespace platform

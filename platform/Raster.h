@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Colour.h"
+
+#include <QRect>
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// A rectangle of pixels, row by row from the top-left, each a Colour.
+// Coordinates are pixels with x to the right and y downwards.
+//
+// pixel() and setPixel() do not clip: callers pass a position inside the
+// raster (checked by assertions in debug builds). The rectangle operations
+// clip to the raster themselves.
+class Raster
+{
+public:
+    Raster() = default;
+    Raster(int width, int height, Colour fill = Black);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool isEmpty() const { return m_width == 0 || m_height == 0; }
+    QRect rect() const { return QRect(0, 0, m_width, m_height); }
+
+    bool contains(std::int64_t x, std::int64_t y) const
+    {
+        return std::uint64_t(x) < std::uint64_t(m_width) && std::uint64_t(y) < std::uint64_t(m_height);
+    }
+
+    Colour pixel(int x, int y) const
+    {
+        assert(contains(x, y));
+        return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+    }
+
+    void setPixel(int x, int y, Colour colour)
+    {
+        assert(contains(x, y));
+        m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] = colour;
+    }
+
+    Colour *row(int y)
+    {
+        assert(y >= 0 && y < m_height);
+        return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
+    }
+    const Colour *row(int y) const
+    {
+        assert(y >= 0 && y < m_height);
+        return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
+    }
+
+    void fill(Colour colour);
+    void fillRect(const QRect &area, Colour colour);
+
+    // Copies the part of `source`'s rectangle `sourceArea` that lies inside
+    // both rasters, so that the top-left of `sourceArea` lands on
+    // `destination`. Pixels of this raster outside the copied part keep their
+    // colour. `source` may be this raster.
+    void copyFrom(const Raster &source, const QRect &sourceArea, QPoint destination);
+
+    // Copies the common part of both rasters, anchored at the top-left.
+    void copyFrom(const Raster &source) { copyFrom(source, source.rect(), QPoint(0, 0)); }
+
+    bool operator==(const Raster &) const = default;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Colour> m_pixels;
+};
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#include "TextBox.h"
+
+#include <QLineEdit>
+
+namespace platform {
+
+TextBox::TextBox(const ControlDefinition &definition, QWidget *container, QPoint containerOrigin)
+    : Control(definition, containerOrigin)
+    , m_edit(new QLineEdit(container))
+{
+    m_edit->setReadOnly(true);
+    m_edit->setText(QString::fromStdString(definition.caption));
+    attachWidget(m_edit);
+}
+
+std::string TextBox::Text() const
+{
+    return m_edit->text().toStdString();
+}
+
+void TextBox::setText(const std::string &text)
+{
+    m_edit->setText(QString::fromStdString(text));
+    m_edit->setCursorPosition(0);
+}
+
+} // namespace platform

@@ -1,8 +1,10 @@
 #include "Form1.h"
 
 #include "Form1Definition.h"
+#include "drawing/Kelvane.h"
 #include "drawing/PixelRounding.h"
 #include "drawing/Readout.h"
+#include "drawing/Render.h"
 #include "platform/CommandButton.h"
 #include "platform/Gdi.h"
 #include "platform/PictureBox.h"
@@ -20,6 +22,9 @@ Form1::Form1(platform::Raster sourcePicture)
                  m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
 {
     m_form.setLoadHandler([this] { Form_Load(); });
+    m_controls.Rl.setClickHandler([this] { Rl_Click(); });
+    m_controls.Rr.setClickHandler([this] { Rr_Click(); });
+    m_controls.Ren.setClickHandler([this] { Ren_Click(); });
 }
 
 void Form1::show()
@@ -58,6 +63,39 @@ void Form1::Form_Load()
     Ren.setTop(0);
 
     Text1.setText(drawing::startupReadout(m_state.Angle));
+}
+
+// "L": raises the angle by 2, up to 360, moving the outline with it.
+void Form1::Rl_Click()
+{
+    m_controls.Rot.setDrawMode(platform::DrawMode::Invert);
+    if (m_state.OutlineShown == 1) {
+        drawing::Kelvane(m_state, m_controls);
+        m_state.OutlineShown = 0;
+    }
+    if (m_state.Angle < 360) {
+        m_state.Angle = m_state.Angle + 2;
+        drawing::Kelvane(m_state, m_controls);
+        m_state.OutlineShown = 1;
+    }
+}
+
+// "R": lowers the angle by 2, without limit, moving the outline with it.
+void Form1::Rr_Click()
+{
+    m_controls.Rot.setDrawMode(platform::DrawMode::Invert);
+    if (m_state.OutlineShown == 1) {
+        drawing::Kelvane(m_state, m_controls);
+        m_state.OutlineShown = 0;
+    }
+    m_state.Angle = m_state.Angle - 2;
+    drawing::Kelvane(m_state, m_controls);
+    m_state.OutlineShown = 1;
+}
+
+void Form1::Ren_Click()
+{
+    drawing::Render(m_state, m_controls);
 }
 
 } // namespace app

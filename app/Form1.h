@@ -24,6 +24,9 @@ public:
 
 private:
     void Form_Load();
+    void Rl_Click();
+    void Rr_Click();
+    void Ren_Click();
 
     platform::Form m_form;
     drawing::ViewState m_state;

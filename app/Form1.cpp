@@ -17,7 +17,12 @@ namespace app {
 using drawing::roundToPixel;
 
 Form1::Form1(platform::Raster sourcePicture)
-    : m_form(form1Definition(std::move(sourcePicture)))
+    : Form1(form1Definition(std::move(sourcePicture)))
+{
+}
+
+Form1::Form1(const platform::FormDefinition &definition)
+    : m_form(definition)
     , m_controls{m_form.pictureBox("Rot"),    m_form.pictureBox("Store"),   m_form.commandButton("Ren"),
                  m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
 {

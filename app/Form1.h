@@ -3,6 +3,7 @@
 #include "drawing/ViewControls.h"
 #include "drawing/ViewState.h"
 #include "platform/Form.h"
+#include "platform/FormDefinition.h"
 #include "platform/Raster.h"
 
 namespace app {
@@ -14,6 +15,8 @@ class Form1
 {
 public:
     explicit Form1(platform::Raster sourcePicture);
+    // A window made from another definition with the same controls.
+    explicit Form1(const platform::FormDefinition &definition);
 
     // Raises Load (the first time), then shows the window.
     void show();

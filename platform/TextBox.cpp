@@ -9,6 +9,9 @@ TextBox::TextBox(const ControlDefinition &definition, QWidget *container, QPoint
     , m_edit(new QLineEdit(container))
 {
     m_edit->setReadOnly(true);
+    // Not in the tab chain: when a render hides the focused button, the focus
+    // must not land here and select the readout.
+    m_edit->setFocusPolicy(Qt::ClickFocus);
     m_edit->setText(QString::fromStdString(definition.caption));
     attachWidget(m_edit);
 }

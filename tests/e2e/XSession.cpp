@@ -1,0 +1,148 @@
+#include "XSession.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+
+namespace e2e {
+
+XSession::XSession()
+    : m_server(std::make_unique<QProcess>())
+{
+    // -displayfd makes the server pick a free display and write its number.
+    m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                             QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("tcp")});
+    if (!m_server->waitForStarted(10000))
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_server->canReadLine() && waited.elapsed() < 10000)
+        m_server->waitForReadyRead(200);
+    const QByteArray number = m_server->readLine().trimmed();
+    if (!number.isEmpty())
+        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+}
+
+XSession::~XSession()
+{
+    m_server->terminate();
+    if (!m_server->waitForFinished(5000))
+        m_server->kill();
+    m_server->waitForFinished(5000);
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    return environment;
+}
+
+QByteArray XSession::runTool(const QString &program, const QStringList &arguments) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    QByteArray output = tool.readAllStandardOutput();
+    return output.isNull() ? QByteArray("") : output;
+}
+
+QString XSession::waitForWindow(const QString &title) const
+{
+    const QString pattern = QStringLiteral("^") + title + QStringLiteral("$");
+    const QByteArray found = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                                 QStringLiteral("--onlyvisible"),
+                                                                 QStringLiteral("--name"), pattern});
+    return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+}
+
+QString XSession::windowName(const QString &window) const
+{
+    return QString::fromUtf8(runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window})).trimmed();
+}
+
+QRect XSession::windowGeometry(const QString &window) const
+{
+    const QByteArray shell =
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QRect geometry;
+    for (const QByteArray &line : shell.split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2)
+            continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X")
+            geometry.moveLeft(value);
+        else if (pair[0] == "Y")
+            geometry.moveTop(value);
+        else if (pair[0] == "WIDTH")
+            geometry.setWidth(value);
+        else if (pair[0] == "HEIGHT")
+            geometry.setHeight(value);
+    }
+    return geometry;
+}
+
+void XSession::closeWindow(const QString &window) const
+{
+    xcb_connection_t *connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window.toUInt();
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+}
+
+void XSession::click(QPoint screenPosition) const
+{
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPosition.x()),
+                                        QString::number(screenPosition.y()), QStringLiteral("click"),
+                                        QStringLiteral("1")});
+}
+
+QImage XSession::screenshot() const
+{
+    const QByteArray png = runTool(QStringLiteral("import"),
+                                   {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage XSession::screenshotWhen(const std::function<bool(const QImage &)> &done,
+                                std::chrono::milliseconds timeout) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    QImage shot = screenshot();
+    while (!done(shot) && waited.elapsed() < timeout.count()) {
+        QThread::msleep(50);
+        shot = screenshot();
+    }
+    return shot;
+}
+
+} // namespace e2e

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Raster.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The built-in picture, decoded straight from the resource with QImage,
+// apart from the program's own conversion.
+QImage builtInImage();
+
+// The colour of `image`'s pixel as 0x00BBGGRR.
+platform::Colour colourAt(const QImage &image, int x, int y);
+
+// What the view shows right after start-up, worked out from the built-in
+// picture: black, with rows 0 to 98 of the source's 133 x 101 client area
+// copied to (19, 35).
+platform::Raster expectedStartupView();
+
+// The positions where two rasters of one size differ.
+std::vector<QPoint> differences(const platform::Raster &a, const platform::Raster &b);
+
+// A short description of the first differences, for failure messages.
+std::string describeDifferences(const platform::Raster &actual, const platform::Raster &expected);
+
+// The pixels of the closed rectangle outline with corners `corners`.
+std::vector<QPoint> rectangleOutline(const QRect &corners);
+
+} // namespace testsupport

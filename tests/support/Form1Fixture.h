@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/BuiltInPicture.h"
+#include "app/Form1.h"
+#include "platform/CommandButton.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace testsupport {
+
+// A real Form1 with the built-in picture, loaded and shown on the offscreen
+// platform, and ways to click its buttons and read what its view shows.
+class Form1Fixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // A real mouse click on the button, followed by the events it causes.
+    void click(const platform::CommandButton &button);
+    void clickL() { click(controls().Rl); }
+    void clickR() { click(controls().Rr); }
+    void clickRen() { click(controls().Ren); }
+
+    // Clicks each letter of `sequence` in turn: 'L', 'R' or 'N' (Ren).
+    void clickSequence(const std::string &sequence);
+
+    const drawing::ViewControls &controls() const { return window.controls(); }
+    const drawing::ViewState &state() const { return window.state(); }
+    // What the view shows now.
+    const platform::Raster &view() const { return controls().Rot.shown().raster(); }
+    std::string readout() const { return controls().Text1.Text(); }
+
+    app::Form1 window{app::builtInPicture()};
+};
+
+} // namespace testsupport

@@ -1,0 +1,17 @@
+#include "platform/FormsApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// The window tests' entry point: one application object on Qt's offscreen
+// platform (unless the environment names another) for every test.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    platform::FormsApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

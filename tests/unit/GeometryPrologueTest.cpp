@@ -1,0 +1,48 @@
+#include "drawing/GeometryPrologue.h"
+#include "platform/PictureBoxImages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+drawing::ViewState afterPrologue(std::int64_t angle, int viewWidth, int viewHeight)
+{
+    drawing::ViewState state;
+    state.Angle = angle;
+    drawing::runGeometryPrologue(state, platform::PictureBoxImages(viewWidth, viewHeight, platform::Black));
+    return state;
+}
+
+TEST(GeometryPrologueTest, DegToRadIsPiOver180)
+{
+    EXPECT_EQ(afterPrologue(0, 173, 173).DegToRad, 0.017453292519943295);
+}
+
+TEST(GeometryPrologueTest, EdgeAnglesAreQuarterTurnsFromAngle)
+{
+    const struct
+    {
+        std::int64_t angle;
+        std::array<std::int64_t, 4> edges;
+    } table[] = {{0, {0, 90, 180, 270}}, {-4, {-4, 86, 176, 266}}, {360, {360, 450, 540, 630}}};
+    for (const auto &row : table)
+        EXPECT_EQ(afterPrologue(row.angle, 173, 173).EdgeAngles, row.edges) << row.angle;
+}
+
+TEST(GeometryPrologueTest, CentreIsTwoPixelsLeftOfAndAboveTheMiddle)
+{
+    const struct
+    {
+        int width;
+        int height;
+        float centreX;
+        float centreY;
+    } table[] = {{173, 173, 84.5f, 84.5f}, {172, 172, 84.0f, 84.0f}, {173, 50, 84.5f, 23.0f}};
+    for (const auto &row : table) {
+        const drawing::ViewState state = afterPrologue(0, row.width, row.height);
+        EXPECT_EQ(state.CentreX, row.centreX) << row.width;
+        EXPECT_EQ(state.CentreY, row.centreY) << row.height;
+    }
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "support/ExpectedView.h"
+#include "support/Form1Fixture.h"
+
+#include "app/Form1Definition.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+using testsupport::Form1Fixture;
+
+TEST(BuiltInPictureTest, ResourceHoldsThe133By100PalettePhotograph)
+{
+    const QImage image = testsupport::builtInImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(133, 100));
+    EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(image.colorCount(), 256);
+}
+
+using StartupTest = Form1Fixture;
+
+TEST_F(StartupTest, WindowHasItsCaptionAndClientArea)
+{
+    const QWidget *form = window.form().widget();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvane Bitmap"));
+    EXPECT_EQ(form->size(), QSize(446, 276));
+}
+
+TEST_F(StartupTest, SourceBoxIs137By105OutsideAnd133By101Inside)
+{
+    const platform::PictureBox &Store = controls().Store;
+    EXPECT_EQ(Store.Width(), 137);
+    EXPECT_EQ(Store.Height(), 105);
+    EXPECT_EQ(Store.ScaleWidth(), 133);
+    EXPECT_EQ(Store.ScaleHeight(), 101);
+    EXPECT_EQ(Store.widget()->geometry(), QRect(288, 16, 137, 105));
+    EXPECT_EQ(state().HalfWidth, 66.5f);
+    EXPECT_EQ(state().HalfHeight, 50.5f);
+}
+
+TEST_F(StartupTest, SourceShowsThePictureWithTheBackgroundInItsBottomRow)
+{
+    const QImage source = testsupport::builtInImage();
+    const platform::PictureBox &Store = controls().Store;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 133; ++x)
+            ASSERT_EQ(Store.Point(x, y), std::int32_t(testsupport::colourAt(source, x, y))) << x << "," << y;
+    for (int x = 0; x < 133; ++x)
+        ASSERT_EQ(Store.Point(x, 100), std::int32_t(platform::DefaultBackColor)) << x;
+}
+
+TEST_F(StartupTest, ViewIsASquareAsLargeAsTheSourceBoxDiagonal)
+{
+    const platform::PictureBox &Rot = controls().Rot;
+    EXPECT_EQ(Rot.Width(), 173);
+    EXPECT_EQ(Rot.Height(), 173);
+    EXPECT_EQ(Rot.ScaleWidth(), 173);
+    EXPECT_EQ(Rot.ScaleHeight(), 173);
+    EXPECT_EQ(Rot.widget()->geometry(), QRect(0, 0, 173, 173));
+}
+
+TEST_F(StartupTest, PictureIsCopiedUprightInto19And35OfTheViewPixelForPixel)
+{
+    EXPECT_TRUE(controls().Rot.AutoRedraw());
+    EXPECT_EQ(view(), testsupport::expectedStartupView())
+        << testsupport::describeDifferences(view(), testsupport::expectedStartupView());
+}
+
+TEST_F(StartupTest, ButtonsLieOnTheViewsTopEdge)
+{
+    struct Place
+    {
+        const platform::CommandButton &button;
+        const char *caption;
+        QRect geometry;
+    };
+    for (const Place &place : {Place{controls().Rl, "L", QRect(0, 0, 17, 17)},
+                               Place{controls().Ren, "Ren", QRect(70, 0, 33, 17)},
+                               Place{controls().Rr, "R", QRect(156, 0, 17, 17)}}) {
+        EXPECT_EQ(place.button.Caption(), place.caption);
+        EXPECT_TRUE(place.button.Visible()) << place.caption;
+        EXPECT_TRUE(place.button.widget()->isVisible()) << place.caption;
+        EXPECT_EQ(place.button.widget()->parentWidget(), controls().Rot.widget()) << place.caption;
+        EXPECT_EQ(place.button.widget()->geometry(), place.geometry) << place.caption;
+    }
+}
+
+TEST_F(StartupTest, ReadoutShowsAngleZeroBelowTheView)
+{
+    EXPECT_EQ(readout(), "   0   Degrees");
+    EXPECT_EQ(controls().Text1.widget()->geometry(), QRect(32, 184, 97, 19));
+    EXPECT_EQ(state().Angle, 0);
+    EXPECT_EQ(state().OutlineShown, 0);
+}
+
+// The view's side follows the source box's outer size, whatever it is.
+struct StoreSize
+{
+    const char *name;
+    int widthTwips;
+    int heightTwips;
+    int side;
+};
+
+class StoreSizeTest : public ::testing::TestWithParam<StoreSize>
+{
+};
+
+TEST_P(StoreSizeTest, ViewSideIsTheRoundedDiagonal)
+{
+    const StoreSize &size = GetParam();
+    platform::Raster picture(size.widthTwips / 15, size.heightTwips / 15, 0x00336699);
+    platform::FormDefinition definition = app::form1Definition(picture);
+    for (platform::ControlDefinition &control : definition.controls)
+        if (control.name == "Store") {
+            control.width = size.widthTwips;
+            control.height = size.heightTwips;
+        }
+    app::Form1 window(std::move(definition));
+    window.show();
+
+    const platform::PictureBox &Rot = window.controls().Rot;
+    EXPECT_EQ(Rot.ScaleWidth(), size.side);
+    EXPECT_EQ(Rot.ScaleHeight(), size.side);
+    EXPECT_EQ(window.controls().Rr.widget()->x(), size.side - 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoreSizeTest,
+                         ::testing::Values(StoreSize{"Smaller", 600, 450, 50},   // 40 x 30 outside
+                                           StoreSize{"Larger", 4500, 3000, 361}, // 300 x 200: 360.555
+                                           StoreSize{"Tiny", 90, 90, 8}),        // 6 x 6: 8.485
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,1 +1,141 @@
+#include "support/ExpectedView.h"
+
+#include "platform/ImageConversion.h"
+#include "platform/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using platform::ControlDefinition;
+using platform::DrawMode;
+using platform::PictureBox;
+using platform::Raster;
+
+constexpr platform::Colour Pen = 0x00123456;
+
+// A picture box on a window of its own, shown on the offscreen platform.
+class PictureBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(100, 80);
+        box = std::make_unique<PictureBox>(definition(), &window, QPoint(0, 0));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+
+    static ControlDefinition definition()
+    {
+        return ControlDefinition{.name = "Box", .left = 150, .top = 150, .width = 900, .height = 600,
+                                 .backColor = platform::Black, .borderStyle = platform::BorderStyle::None};
+    }
+
+    // Delivers the repaints that drawing asked for.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // What Qt paints for the box, read back from its widget.
+    Raster painted() const { return platform::rasterFromImage(box->widget()->grab().toImage()); }
+
+    // A repaint that the program's drawing did not ask for, as after the
+    // window was covered or resized.
+    void systemRepaint()
+    {
+        box->widget()->update();
+        settle();
+    }
+
+    QWidget window;
+    std::unique_ptr<PictureBox> box;
+};
+
+TEST_F(PictureBoxTest, PlacedInWholePixelsFromTwips)
+{
+    EXPECT_EQ(box->widget()->geometry(), QRect(10, 10, 60, 40));
+    EXPECT_EQ(box->ScaleWidth(), 60);
+    EXPECT_EQ(box->ScaleHeight(), 40);
+    box->setWidth(20.5f); // halfway: to the even neighbour
+    box->setHeight(21.5f);
+    EXPECT_EQ(box->widget()->size(), QSize(20, 22));
+    EXPECT_EQ(box->ScaleWidth(), 20);
+    EXPECT_EQ(box->ScaleHeight(), 22);
+}
+
+TEST_F(PictureBoxTest, PaintsItsPixelsExactly)
+{
+    box->setAutoRedraw(true);
+    box->setDrawMode(DrawMode::CopyPen);
+    box->Line(0, 0, 59, 39, Pen);
+    box->Line(3, 30, 50, 30, 0x00FFFFFF);
+    settle();
+    EXPECT_EQ(painted(), box->shown().raster());
+}
+
+TEST_F(PictureBoxTest, SystemRepaintKeepsThePersistentImage)
+{
+    box->setAutoRedraw(true);
+    box->setDrawMode(DrawMode::CopyPen);
+    box->Line(0, 5, 60, 5, Pen);
+    settle();
+    const Raster drawn = box->shown().raster();
+    systemRepaint();
+    EXPECT_EQ(box->shown().raster(), drawn);
+}
+
+TEST_F(PictureBoxTest, SystemRepaintLosesWhatWasDrawnStraightToTheScreen)
+{
+    box->setAutoRedraw(false);
+    box->setDrawMode(DrawMode::CopyPen);
+    box->Line(0, 5, 60, 5, Pen);
+    settle();
+    EXPECT_EQ(box->Point(30, 5), std::int32_t(Pen)) << "the program's own repaints reset nothing";
+
+    systemRepaint();
+    EXPECT_EQ(box->shown().raster(), Raster(60, 40, platform::Black));
+}
+
+TEST_F(PictureBoxTest, ResizedWindowRepaintsTheBoxAsTheSystemDoes)
+{
+    box->setAutoRedraw(false);
+    box->Line(0, 5, 60, 5, Pen);
+    settle();
+    for (const QSize size : {QSize(1, 1), QSize(3000, 2000), QSize(100, 80)}) {
+        window.resize(size);
+        settle();
+    }
+    EXPECT_EQ(box->shown().raster(), Raster(60, 40, platform::Black));
+}
+
+TEST(PictureBoxBorderTest, SunkenBorderTakesTwoPixelsASide)
+{
+    QWidget window;
+    const ControlDefinition definition{.name = "Bordered", .width = 300, .height = 225,
+                                       .backColor = 0x00336699};
+    PictureBox box(definition, &window, QPoint(0, 0));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(box.ScaleWidth(), 16);
+    EXPECT_EQ(box.ScaleHeight(), 11);
+    EXPECT_EQ(box.clientOrigin(), QPoint(2, 2));
+
+    const QImage painted = box.widget()->grab().toImage();
+    EXPECT_EQ(testsupport::colourAt(painted, 2, 2), 0x00336699u) << "the client area starts inside the border";
+    EXPECT_EQ(testsupport::colourAt(painted, 17, 12), 0x00336699u);
+    // Sunken: dark above and left, light below and right.
+    EXPECT_LT(qGray(painted.pixel(0, 5)), qGray(painted.pixel(19, 5)));
+    EXPECT_LT(qGray(painted.pixel(5, 0)), qGray(painted.pixel(5, 14)));
+}
+
+} // namespace

@@ -65,3 +65,14 @@ std::vector<QPoint> rectangleOutline(const QRect &corners)
 }
 
 } // namespace testsupport
+
+namespace testsupport {
+
+platform::Raster withInverted(platform::Raster raster, const std::vector<QPoint> &positions)
+{
+    for (const QPoint &p : positions)
+        raster.setPixel(p.x(), p.y(), platform::inverted(raster.pixel(p.x(), p.y())));
+    return raster;
+}
+
+} // namespace testsupport

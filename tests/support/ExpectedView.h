@@ -33,3 +33,10 @@ std::string describeDifferences(const platform::Raster &actual, const platform::
 std::vector<QPoint> rectangleOutline(const QRect &corners);
 
 } // namespace testsupport
+
+namespace testsupport {
+
+// `raster` with every pixel at `positions` inverted.
+platform::Raster withInverted(platform::Raster raster, const std::vector<QPoint> &positions);
+
+} // namespace testsupport

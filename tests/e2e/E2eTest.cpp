@@ -112,4 +112,18 @@ TEST_F(E2eTest, ClosingTheWindowEndsTheProgramWithStatusZero)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+TEST_F(E2eTest, ClickingLInvertsExactlyTheOutlinesPixels)
+{
+    const Raster before = viewFrom(x.screenshot());
+    const Raster after = clickAndWait(LCentre, before);
+
+    clickL();
+    const std::vector<QPoint> outline = testsupport::differences(view(), testsupport::expectedStartupView());
+    ASSERT_FALSE(outline.empty());
+
+    EXPECT_EQ(differencesOutsideButtons(after, before), outline);
+    for (const QPoint &p : outline)
+        ASSERT_EQ(after.pixel(p.x(), p.y()), platform::inverted(before.pixel(p.x(), p.y()))) << p.x() << "," << p.y();
+}
+
 } // namespace

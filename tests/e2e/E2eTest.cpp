@@ -126,4 +126,34 @@ TEST_F(E2eTest, ClickingLInvertsExactlyTheOutlinesPixels)
         ASSERT_EQ(after.pixel(p.x(), p.y()), platform::inverted(before.pixel(p.x(), p.y()))) << p.x() << "," << p.y();
 }
 
+TEST_F(E2eTest, RenderShowsTheTurnedPictureAndKeepsTheClipboard)
+{
+    const QByteArray copied("what the user copied before the render");
+    const QStringList clipboard{QStringLiteral("-selection"), QStringLiteral("clipboard")};
+    ASSERT_FALSE(x.runTool(QStringLiteral("xclip"), clipboard + QStringList{QStringLiteral("-i")}, copied).isNull());
+
+    Raster shown = viewFrom(x.screenshot());
+    for (int i = 0; i < 15; ++i)
+        shown = clickAndWait(LCentre, shown);
+    shown = clickAndWait(RenCentre, shown);
+
+    clickSequence(std::string(15, 'L') + "N");
+    const Raster &expected = view();
+    // The render is drawn in one go, but let the screen settle on it.
+    shown = viewFrom(x.screenshotWhen([&](const QImage &s) { return sameOutsideButtons(viewFrom(s), expected); }));
+    EXPECT_TRUE(sameOutsideButtons(shown, expected))
+        << differencesOutsideButtons(shown, expected).size() << " view pixels differ";
+
+    EXPECT_EQ(x.runTool(QStringLiteral("xclip"), clipboard + QStringList{QStringLiteral("-o")}), copied);
+
+    // A system repaint of the view (here: the window is resized) loses what
+    // the render drew straight to the screen.
+    x.runTool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), windowId, QStringLiteral("500"),
+                                          QStringLiteral("320")});
+    const Raster black(173, 173, platform::Black);
+    shown = viewFrom(x.screenshotWhen([&](const QImage &s) { return sameOutsideButtons(viewFrom(s), black); }));
+    EXPECT_TRUE(sameOutsideButtons(shown, black)) << differencesOutsideButtons(shown, black).size()
+                                                  << " view pixels are not black after the repaint";
+}
+
 } // namespace

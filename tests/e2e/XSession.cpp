@@ -45,11 +45,13 @@ QProcessEnvironment XSession::environment() const
     return environment;
 }
 
-QByteArray XSession::runTool(const QString &program, const QStringList &arguments) const
+QByteArray XSession::runTool(const QString &program, const QStringList &arguments, const QByteArray &input) const
 {
     QProcess tool;
     tool.setProcessEnvironment(environment());
     tool.start(program, arguments);
+    tool.write(input);
+    tool.closeWriteChannel();
     if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return {};
     QByteArray output = tool.readAllStandardOutput();

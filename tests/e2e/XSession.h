@@ -31,7 +31,7 @@ public:
 
     // Runs an X tool against this server; its standard output, or a null
     // QByteArray if it failed.
-    QByteArray runTool(const QString &program, const QStringList &arguments) const;
+    QByteArray runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {}) const;
 
     // The id of the window with exactly this title, waiting for it to appear.
     QString waitForWindow(const QString &title) const;

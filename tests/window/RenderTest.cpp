@@ -1,1 +1,277 @@
-#include <gtest/gtest.h>
+#include "support/ExpectedView.h"
+#include "support/Form1Fixture.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+using platform::Raster;
+
+// The source pixel a view position shows, or none for black.
+using Footprint = std::function<std::optional<QPoint>(int x, int y)>;
+
+// The render's result at the quarter turns, worked out by hand for the 173
+// view about (84.5, 84.5) and the 133 x 101 source, of which columns 0 to
+// 129 and rows 0 to 96 are drawn. Each source pixel is written at its turned
+// place and once more one row below; the later writes win. At these angles
+// every position is a whole pixel, so each view pixel shows one source pixel.
+struct QuarterTurn
+{
+    const char *name;
+    std::string clicks;
+    Footprint shows;
+};
+
+std::optional<QPoint> within(int sx, int sy)
+{
+    if (sx < 0 || sx > 129 || sy < 0 || sy > 96)
+        return std::nullopt;
+    return QPoint(sx, sy);
+}
+
+const QuarterTurn QuarterTurns[] = {
+    // Upright at (20 + sx, 36 + sy); the lower copy of each row is
+    // overwritten by the next row, so only row 96 shows twice, on row 133.
+    {"At0", "", [](int x, int y) { return y == 133 ? within(x - 20, 96) : within(x - 20, y - 36); }},
+    // A quarter turn counter-clockwise: the top source row on the left, at
+    // x = 36; source column sx lands on y = 149 - sx and 150 - sx, and the
+    // next column's lower copy overwrites the upper one, so y = 150 - sx
+    // shows column sx and y = 20 shows column 129 too.
+    {"At90", std::string(45, 'L'),
+     [](int x, int y) { return y == 20 ? within(129, x - 36) : within(150 - y, x - 36); }},
+    // Upside down: (149 - sx, 133 - sy) and one row below; each row's lower
+    // copy overwrites the previous row's upper one, so y = 134 - sy shows row
+    // sy and y = 37 shows row 96 too.
+    {"At180", std::string(90, 'L'),
+     [](int x, int y) { return y == 37 ? within(149 - x, 96) : within(149 - x, 134 - y); }},
+    // Three quarters: the top source row on the right, at x = 133; column sx
+    // on y = 20 + sx, whose lower copy the next column overwrites, so
+    // y = 150 shows column 129 twice.
+    {"At270", std::string(135, 'L'),
+     [](int x, int y) { return y == 150 ? within(129, 133 - x) : within(y - 20, 133 - x); }},
+};
+
+Raster expectedRender(const Footprint &shows)
+{
+    const QImage source = testsupport::builtInImage();
+    Raster view(173, 173, platform::Black);
+    for (int y = 0; y < 173; ++y)
+        for (int x = 0; x < 173; ++x)
+            if (const std::optional<QPoint> from = shows(x, y))
+                view.setPixel(x, y, testsupport::colourAt(source, from->x(), from->y()));
+    return view;
+}
+
+using RenderTest = testsupport::Form1Fixture;
+
+class QuarterTurnRenderTest : public RenderTest, public ::testing::WithParamInterface<QuarterTurn>
+{
+};
+
+TEST_P(QuarterTurnRenderTest, DrawsEverySourcePixelAtItsTurnedPlace)
+{
+    clickSequence(GetParam().clicks);
+    clickRen();
+    const Raster expected = expectedRender(GetParam().shows);
+    EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QuarterTurnRenderTest, ::testing::ValuesIn(QuarterTurns),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, At0FillsColumns20To149AndRows36To133)
+{
+    clickRen();
+    QRect filled;
+    for (int y = 0; y < 173; ++y)
+        for (int x = 0; x < 173; ++x)
+            if (view().pixel(x, y) != platform::Black)
+                filled |= QRect(x, y, 1, 1);
+    EXPECT_EQ(filled, QRect(QPoint(20, 36), QPoint(149, 133)));
+}
+
+TEST_F(RenderTest, A172ViewPutsTwoSourceColumnsOnEveryOtherViewColumn)
+{
+    // At 0 in a 172 view the x positions fall exactly halfway and go to the
+    // even neighbour: source columns 2k and 2k + 1 both land on view column
+    // 20 + 2k, the later one winning, and the columns between stay black.
+    controls().Rot.setWidth(172);
+    controls().Rot.setHeight(172);
+    clickRen();
+
+    const QImage source = testsupport::builtInImage();
+    std::vector<int> reached;
+    for (int x = 0; x < 172; ++x) {
+        std::vector<platform::Colour> shown;
+        for (int y = 0; y < 172; ++y)
+            if (view().pixel(x, y) != platform::Black)
+                shown.push_back(view().pixel(x, y));
+        if (shown.empty())
+            continue;
+        reached.push_back(x);
+        const int sourceColumn = x - 20 + 1;
+        for (const platform::Colour colour : shown) {
+            bool inColumn = false;
+            for (int sy = 0; sy <= 96 && !inColumn; ++sy)
+                inColumn = testsupport::colourAt(source, sourceColumn, sy) == colour;
+            EXPECT_TRUE(inColumn) << "view column " << x << " shows a colour not in source column " << sourceColumn;
+        }
+    }
+    std::vector<int> everyOther;
+    for (int x = 20; x <= 148; x += 2)
+        everyOther.push_back(x);
+    EXPECT_EQ(reached, everyOther);
+    EXPECT_EQ(reached.size(), 65u);
+}
+
+TEST_F(RenderTest, At30EveryPixelComesFromTheSourceNearItsTurnedPlace)
+{
+    clickSequence(std::string(15, 'L'));
+    clickRen();
+
+    // Inverse of the turn: a view offset from the centre back to the
+    // source's row offset r and column offset i, and so to (sx, sy).
+    const QImage source = testsupport::builtInImage();
+    const double a = 30 * 3.14159265358979323846 / 180;
+    const auto sourceNear = [&](double x, double y, platform::Colour colour) {
+        const double dx = x - 84.5, dy = y - 84.5;
+        const double r = -(dx * std::sin(a) + dy * std::cos(a));
+        const double i = -dx * std::cos(a) + dy * std::sin(a);
+        const double sx = 64.5 - i, sy = 48.5 - r;
+        for (int ty = int(std::floor(sy - 1.5)); ty <= int(std::ceil(sy + 1.5)); ++ty)
+            for (int tx = int(std::floor(sx - 1.5)); tx <= int(std::ceil(sx + 1.5)); ++tx)
+                if (within(tx, ty) && std::hypot(tx - sx, ty - sy) <= 1.5 &&
+                    testsupport::colourAt(source, tx, ty) == colour)
+                    return true;
+        return false;
+    };
+
+    int drawn = 0;
+    for (int y = 0; y < 173; ++y)
+        for (int x = 0; x < 173; ++x) {
+            const platform::Colour colour = view().pixel(x, y);
+            if (colour == platform::Black)
+                continue;
+            ++drawn;
+            // The pixel itself or, as a lower copy, the one above it.
+            EXPECT_TRUE(sourceNear(x, y, colour) || sourceNear(x, y - 1, colour)) << x << "," << y;
+        }
+    // 130 x 97 source pixels, turned: holes are few, overlaps many.
+    EXPECT_GT(drawn, 130 * 97 * 9 / 10);
+}
+
+TEST_F(RenderTest, RepeatedRendersGiveTheSamePixels)
+{
+    clickSequence("LLLLLLL");
+    clickRen();
+    const Raster first = view();
+    clickRen();
+    EXPECT_EQ(view(), first);
+}
+
+TEST_F(RenderTest, LeavesNoOutlineAndTheReadoutAsItWas)
+{
+    clickSequence("RL"); // an outline at 0 is on the view
+    clickRen();
+    EXPECT_EQ(view(), expectedRender(QuarterTurns[0].shows));
+    EXPECT_EQ(state().OutlineShown, 0);
+    EXPECT_EQ(readout(), "   0 Degrees");
+    EXPECT_FALSE(controls().Rot.AutoRedraw());
+    EXPECT_EQ(controls().Rot.drawMode(), platform::DrawMode::CopyPen);
+}
+
+TEST_F(RenderTest, FirstClickAfterARenderDrawsOverItAndErasesNothing)
+{
+    clickRen();
+    const Raster rendered = view();
+    clickL();
+
+    app::Form1 fresh(app::builtInPicture());
+    fresh.show();
+    QTest::mouseClick(fresh.controls().Rl.widget(), Qt::LeftButton);
+    const std::vector<QPoint> outlineAt2 =
+        testsupport::differences(fresh.controls().Rot.shown().raster(), testsupport::expectedStartupView());
+
+    EXPECT_EQ(view(), testsupport::withInverted(rendered, outlineAt2));
+    EXPECT_EQ(state().OutlineShown, 1);
+}
+
+TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
+{
+    clickSequence("L");
+    clickRen();
+    clickL(); // an outline drawn straight to the screen as well
+    controls().Rot.widget()->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view(), Raster(173, 173, platform::Black));
+}
+
+// Watches the buttons: each time one is hidden or shown, records what the
+// view showed by then.
+class ButtonWatcher : public QObject
+{
+public:
+    explicit ButtonWatcher(const drawing::ViewControls &controls) : m_controls(controls) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Show) {
+            const char *name = watched == m_controls.Ren.widget() ? "Ren"
+                               : watched == m_controls.Rl.widget() ? "Rl"
+                                                                    : "Rr";
+            const Raster &shown = m_controls.Rot.shown().raster();
+            const char *view = shown == testsupport::expectedStartupView()          ? "start-up view"
+                               : shown == expectedRender(QuarterTurns[0].shows) ? "rendered"
+                                                                                : "something else";
+            log += std::string(event->type() == QEvent::Hide ? "hide " : "show ") + name + " over " + view + "; ";
+        }
+        return false;
+    }
+
+    std::string log;
+
+private:
+    const drawing::ViewControls &m_controls;
+};
+
+TEST_F(RenderTest, ButtonsAreHiddenWhileItDraws)
+{
+    ButtonWatcher watcher(controls());
+    for (const platform::CommandButton *button : {&controls().Ren, &controls().Rl, &controls().Rr})
+        button->widget()->installEventFilter(&watcher);
+    clickRen();
+    // Hidden before the view is touched, shown once the picture is drawn.
+    EXPECT_EQ(watcher.log, "hide Ren over start-up view; hide Rr over start-up view; hide Rl over start-up view; "
+                           "show Ren over rendered; show Rl over rendered; show Rr over rendered; ");
+    for (const platform::CommandButton *button : {&controls().Ren, &controls().Rl, &controls().Rr})
+        EXPECT_TRUE(button->widget()->isVisible());
+}
+
+TEST_F(RenderTest, LeavesTheClipboardAsItWas)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    auto *kept = new QMimeData;
+    kept->setText(QStringLiteral("what the user copied"));
+    kept->setData(QStringLiteral("application/x-kelvane-test"), QByteArray("\x01\x02\x03", 3));
+    clipboard->setMimeData(kept);
+
+    clickRen();
+    clickRen();
+
+    const QMimeData *now = clipboard->mimeData();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->text(), QStringLiteral("what the user copied"));
+    EXPECT_EQ(now->data(QStringLiteral("application/x-kelvane-test")), QByteArray("\x01\x02\x03", 3));
+}
+
+} // namespace

@@ -32,6 +32,11 @@ Form1::Form1(const platform::FormDefinition &definition)
     m_controls.Ren.setClickHandler([this] { Ren_Click(); });
 }
 
+void Form1::load()
+{
+    m_form.load();
+}
+
 void Form1::show()
 {
     m_form.show();

@@ -18,6 +18,8 @@ public:
     // A window made from another definition with the same controls.
     explicit Form1(const platform::FormDefinition &definition);
 
+    // Raises Load (the first time), without showing the window.
+    void load();
     // Raises Load (the first time), then shows the window.
     void show();
 

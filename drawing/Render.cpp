@@ -2,8 +2,9 @@
 
 #include "GeometryPrologue.h"
 #include "PixelRounding.h"
+#include "TurnedRow.h"
 #include "platform/CommandButton.h"
-#include "platform/Gdi.h"
+#include "platform/PixelWriter.h"
 #include "platform/PictureBox.h"
 
 #include <cmath>
@@ -36,19 +37,36 @@ void Render(ViewState &state, const ViewControls &controls)
     const double rowCos = std::cos(double(state.EdgeAngles[2]) * state.DegToRad);
     const double tx = std::sin(double(state.EdgeAngles[2] + 90) * state.DegToRad);
     const double ty = std::cos(double(state.EdgeAngles[2] + 90) * state.DegToRad);
-    const platform::HDC view = Rot.hDC();
+    // Sets each pixel as SetPixel(Rot.hDC, ...) does, straight into the
+    // screen image.
+    platform::PixelWriter view(Rot.hDC());
+
+    // i runs from firstColumn down to lastColumn inclusive in steps of -1;
+    // every i is a whole or half number, so firstColumn - k is exactly the
+    // value repeated subtraction gives.
+    const double firstColumn = state.HalfWidth - 2;
+    const double lastColumn = -state.HalfWidth + 2;
+    const std::int64_t columns =
+        firstColumn >= lastColumn ? std::int64_t(std::floor(firstColumn - lastColumn)) + 1 : 0;
+    TurnedRow row;
 
     // Source rows from the top, each from the left; the body runs at least once.
     do {
         const double X0 = r * rowSin + state.CentreX;
         const double Y0 = r * rowCos + state.CentreY;
-        const double firstColumn = state.HalfWidth - 2;
-        const double lastColumn = -state.HalfWidth + 2;
-        for (double i = firstColumn; i >= lastColumn; i -= 1) {
+        turnRow(firstColumn, columns, tx, ty, X0, Y0, row);
+        for (std::int64_t k = 0; k < columns; ++k) {
             const auto c = platform::Colour(Store.Point(sx, sy));
             sx = sx + 1;
-            platform::SetPixel(view, roundToPixel(i * tx + X0), roundToPixel(i * ty + Y0), c);
-            platform::SetPixel(view, roundToPixel(i * tx + X0), roundToPixel((i * ty + Y0) + 1), c);
+            view.SetPixelWithin(row.x[std::size_t(k)], row.y[std::size_t(k)], c);
+            view.SetPixelWithin(row.x[std::size_t(k)], row.below[std::size_t(k)], c);
+        }
+        // Positions are monotone along a row, so its ends span all of it.
+        if (columns > 0) {
+            const std::size_t last = std::size_t(columns - 1);
+            view.reportChanges(QRect(QPoint(row.x[0], row.y[0]), QPoint(row.x[0], row.below[0])) |
+                               QRect(QPoint(row.x[last], row.y[last]), QPoint(row.x[last], row.below[last]))
+                                   .normalized());
         }
         sx = 0;
         sy = sy + 1;

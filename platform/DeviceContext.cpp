@@ -6,6 +6,11 @@ namespace platform {
 
 void DeviceContext::markChanged(const QRect &area)
 {
+    markWritten(area, m_writesUntilNotice);
+}
+
+void DeviceContext::markWritten(const QRect &area, int writes)
+{
     const QRect clipped = area & m_raster.rect();
     if (clipped.isEmpty())
         return;
@@ -13,7 +18,9 @@ void DeviceContext::markChanged(const QRect &area)
     m_changedTop = std::min(m_changedTop, clipped.top());
     m_changedRight = std::max(m_changedRight, clipped.right());
     m_changedBottom = std::max(m_changedBottom, clipped.bottom());
-    notice();
+    m_writesUntilNotice -= writes;
+    if (m_writesUntilNotice <= 0)
+        notice();
 }
 
 QRect DeviceContext::changed() const

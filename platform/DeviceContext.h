@@ -51,8 +51,13 @@ public:
             notice();
     }
 
-    // Records that `area` changed; the part outside the raster is ignored.
+    // Records that `area` changed, and tells the observer at once; the part
+    // outside the raster is ignored.
     void markChanged(const QRect &area);
+
+    // Records that `writes` pixel writes changed pixels within `area`; the
+    // observer hears of it as with that many markChanged(x, y) calls.
+    void markWritten(const QRect &area, int writes);
 
     // The rectangle changed since the last takeChanged(), then forgets it.
     QRect takeChanged();

@@ -79,13 +79,18 @@ TextBox &Form::textBox(std::string_view name) const
     return control<TextBox>(name);
 }
 
+void Form::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (m_load)
+        m_load();
+}
+
 void Form::show()
 {
-    if (!m_loaded) {
-        m_loaded = true;
-        if (m_load)
-            m_load();
-    }
+    load();
     m_window->show();
 }
 

@@ -37,6 +37,8 @@ public:
 
     // The Load handler runs once, before the window is first shown.
     void setLoadHandler(std::function<void()> handler) { m_load = std::move(handler); }
+    // Raises Load if it has not run yet, without showing the window.
+    void load();
     // Raises Load if it has not run yet, then shows the window.
     void show();
 

@@ -2,6 +2,7 @@
 
 #include "Colour.h"
 #include "DeviceContext.h"
+#include "PixelWriter.h"
 
 #include <cstdint>
 
@@ -20,13 +21,11 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
 
 // Sets the pixel at (x, y) to `colour`. A position outside the raster, or a
 // value that is not a colour (top byte set), is dropped.
+// Drawing many pixels at once is faster through a PixelWriter, which obeys
+// the same rules.
 inline void SetPixel(HDC context, std::int64_t x, std::int64_t y, Colour colour)
 {
-    Raster &raster = context->raster();
-    if (!raster.contains(x, y) || !isColour(colour))
-        return;
-    raster.setPixel(int(x), int(y), colour);
-    context->markChanged(int(x), int(y));
+    PixelWriter(context).SetPixel(x, y, colour);
 }
 
 } // namespace platform

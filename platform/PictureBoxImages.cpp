@@ -10,12 +10,12 @@ namespace platform {
 
 namespace {
 
-Raster composeBackground(int width, int height, Colour backColor, const std::optional<Raster> &picture)
+// Paints `background` with the colour, then the picture from the top-left.
+void composeBackground(Raster &background, Colour backColor, const std::optional<Raster> &picture)
 {
-    Raster background(width, height, backColor);
+    background.fill(backColor);
     if (picture)
         background.copyFrom(*picture);
-    return background;
 }
 
 // Rounds a line endpoint the way the layer realises positions; false when it
@@ -44,7 +44,8 @@ void PictureBoxImages::resizeClient(int width, int height)
     if (width == ScaleWidth() && height == ScaleHeight())
         return;
     const auto resized = [&](const Raster &old) {
-        Raster image = composeBackground(width, height, m_backColor, m_picture);
+        Raster image(width, height);
+        composeBackground(image, m_backColor, m_picture);
         image.copyFrom(old);
         return image;
     };
@@ -70,7 +71,7 @@ void PictureBoxImages::setPicture(std::optional<Raster> picture)
 
 void PictureBoxImages::rebuildBackground()
 {
-    m_background = composeBackground(ScaleWidth(), ScaleHeight(), m_backColor, m_picture);
+    composeBackground(m_background, m_backColor, m_picture);
     resetTarget();
 }
 

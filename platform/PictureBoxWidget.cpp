@@ -56,6 +56,9 @@ void PictureBoxWidget::pixelsChanged(DeviceContext &)
 QRect PictureBoxWidget::takeChangesInWidget()
 {
     const QRect changed = m_images.takeShownChanges().translated(m_borderWidth, m_borderWidth);
+    // A hidden widget is painted whole when it is shown again; nothing to ask for.
+    if (!isVisible())
+        return {};
     m_requested += changed;
     return changed;
 }

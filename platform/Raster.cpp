@@ -8,7 +8,7 @@ namespace platform {
 Raster::Raster(int width, int height, Colour fill)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
-    , m_pixels(std::size_t(m_width) * std::size_t(m_height), fill)
+    , m_pixels(std::size_t(m_width * m_height), fill)
 {
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Colour.h"
+#include "PixelAllocator.h"
 
 #include <QRect>
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,27 +24,29 @@ public:
     Raster() = default;
     Raster(int width, int height, Colour fill = Black);
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    int width() const { return int(m_width); }
+    int height() const { return int(m_height); }
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
-    QRect rect() const { return QRect(0, 0, m_width, m_height); }
+    QRect rect() const { return QRect(0, 0, width(), height()); }
 
     bool contains(std::int64_t x, std::int64_t y) const
     {
         return std::uint64_t(x) < std::uint64_t(m_width) && std::uint64_t(y) < std::uint64_t(m_height);
     }
 
-    Colour pixel(int x, int y) const
+    Colour pixel(std::ptrdiff_t x, std::ptrdiff_t y) const
     {
         assert(contains(x, y));
-        return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+        return m_pixels[std::size_t(y * m_width + x)];
     }
 
-    void setPixel(int x, int y, Colour colour)
+    void setPixel(std::ptrdiff_t x, std::ptrdiff_t y, Colour colour)
     {
         assert(contains(x, y));
-        m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] = colour;
+        m_pixels[std::size_t(y * m_width + x)] = colour;
     }
+
+    Colour *data() { return m_pixels.data(); }
 
     Colour *row(int y)
     {
@@ -70,9 +74,12 @@ public:
     bool operator==(const Raster &) const = default;
 
 private:
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<Colour> m_pixels;
+    // Not int: a pixel is a 32-bit unsigned word, and the sizes must not be
+    // words that a pixel store might alias, or every store in a drawing loop
+    // would force them to be read again.
+    std::ptrdiff_t m_width = 0;
+    std::ptrdiff_t m_height = 0;
+    std::vector<Colour, PixelAllocator<Colour>> m_pixels;
 };
 
 } // namespace platform

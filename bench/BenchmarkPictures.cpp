@@ -1,0 +1,59 @@
+#include "BenchmarkPictures.h"
+
+#include "app/BuiltInPicture.h"
+#include "app/Form1Definition.h"
+#include "platform/Twips.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+// Colours that vary from pixel to pixel, as a photograph's do.
+platform::Raster synthetic(int width, int height)
+{
+    platform::Raster picture(width, height);
+    std::uint32_t state = 2463534242u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            picture.setPixel(x, y, state & platform::ColourMask);
+        }
+    return picture;
+}
+
+} // namespace
+
+platform::Raster pictureOfWidth(int width)
+{
+    switch (width) {
+    case 133: return app::builtInPicture();
+    case 1024: return synthetic(1024, 768);
+    case 4000: return synthetic(4000, 3000);
+    }
+    throw std::invalid_argument("no benchmark picture of that width");
+}
+
+platform::FormDefinition definitionFor(const platform::Raster &picture)
+{
+    platform::FormDefinition definition = app::form1Definition(picture);
+    if (picture.width() == 133 && picture.height() == 100)
+        return definition;
+    for (platform::ControlDefinition &control : definition.controls)
+        if (control.name == "Store") {
+            control.width = (picture.width() + 4) * platform::TwipsPerPixel;
+            control.height = (picture.height() + 4) * platform::TwipsPerPixel;
+        }
+    return definition;
+}
+
+std::int64_t renderedSourcePixels(int clientWidth, int clientHeight)
+{
+    return std::int64_t(clientWidth - 3) * (clientHeight - 4);
+}
+
+} // namespace bench

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/FormDefinition.h"
+#include "platform/Raster.h"
+
+namespace bench {
+
+// The picture a benchmark of width `width` turns: the built-in one for 133,
+// else a synthetic one of 1024 x 768 or 4000 x 3000 pixels.
+platform::Raster pictureOfWidth(int width);
+
+// Form1's definition for `picture`. The built-in picture keeps the
+// definition's source box; any other gets a box whose client area is the
+// picture's size, with the same 2-pixel border a side.
+platform::FormDefinition definitionFor(const platform::Raster &picture);
+
+// Source pixels the render draws from a source box whose client area is
+// `clientWidth` x `clientHeight`.
+std::int64_t renderedSourcePixels(int clientWidth, int clientHeight);
+
+} // namespace bench

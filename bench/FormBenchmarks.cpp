@@ -1,0 +1,43 @@
+#include "app/BuiltInPicture.h"
+#include "app/Form1.h"
+#include "platform/CommandButton.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+
+namespace {
+
+// One click of "L" or "R" through the real button: the old outline erased,
+// the new one drawn. The angle runs up to 360 and back down, so every
+// click moves the outline.
+void BM_Outline(benchmark::State &state)
+{
+    app::Form1 window(app::builtInPicture());
+    window.load();
+    auto *l = static_cast<QAbstractButton *>(window.controls().Rl.widget());
+    auto *r = static_cast<QAbstractButton *>(window.controls().Rr.widget());
+    bool rising = true;
+    for (auto _ : state) {
+        if (window.state().Angle >= 360)
+            rising = false;
+        else if (window.state().Angle <= 0)
+            rising = true;
+        (rising ? l : r)->click();
+    }
+}
+BENCHMARK(BM_Outline)->Unit(benchmark::kMicrosecond);
+
+// Building Form1 from its definition and running its Load handler.
+void BM_Load(benchmark::State &state)
+{
+    const platform::Raster picture = app::builtInPicture();
+    for (auto _ : state) {
+        app::Form1 window(picture);
+        window.load();
+        benchmark::DoNotOptimize(window.state().HalfWidth);
+    }
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
+
+} // namespace

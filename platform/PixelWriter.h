@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace platform {
+
+// Sets pixels of one device context exactly as SetPixel does: each pixel is
+// written into the context's raster at once, and a position outside it or a
+// value that is not a colour is dropped. What changed is gathered in the
+// writer itself (a local object, so the compiler keeps it in registers) and
+// handed to the context by reportChanges() and when the writer goes; a
+// drawing loop reports now and then (the render after every row), so that
+// whoever shows the context can present a long drawing as it goes.
+//
+// While a writer lives, nothing else may draw on or resize the context.
+class PixelWriter
+{
+public:
+    explicit PixelWriter(HDC context)
+        : m_context(context)
+        , m_pixels(context->raster().data())
+        , m_width(context->raster().width())
+        , m_height(context->raster().height())
+    {
+    }
+
+    ~PixelWriter() { reportChanges(); }
+
+    PixelWriter(const PixelWriter &) = delete;
+    PixelWriter &operator=(const PixelWriter &) = delete;
+
+    void SetPixel(std::int64_t x, std::int64_t y, Colour colour)
+    {
+        if (!write(x, y, colour))
+            return;
+        m_left = x < m_left ? x : m_left;
+        m_right = x > m_right ? x : m_right;
+        m_top = y < m_top ? y : m_top;
+        m_bottom = y > m_bottom ? y : m_bottom;
+        ++m_writes;
+    }
+
+    // Sets a pixel as SetPixel does without recording the change: for a
+    // caller that knows a rectangle holding a run of writes and reports it
+    // with reportChanges(area), which saves the bookkeeping per pixel.
+    void SetPixelWithin(std::int64_t x, std::int64_t y, Colour colour)
+    {
+        m_writes += write(x, y, colour);
+    }
+
+    // Hands what changed since the last report, and `area`, to the context.
+    void reportChanges(const QRect &area)
+    {
+        if (m_writes == 0)
+            return;
+        m_left = std::min<std::int64_t>(m_left, area.left());
+        m_top = std::min<std::int64_t>(m_top, area.top());
+        m_right = std::max<std::int64_t>(m_right, area.right());
+        m_bottom = std::max<std::int64_t>(m_bottom, area.bottom());
+        reportChanges();
+    }
+
+    // Hands what changed since the last report to the context.
+    void reportChanges()
+    {
+        if (m_writes == 0)
+            return;
+        m_context->markWritten(QRect(QPoint(int(m_left), int(m_top)), QPoint(int(m_right), int(m_bottom))),
+                               int(std::min<std::int64_t>(m_writes, INT_MAX)));
+        m_writes = 0;
+        m_left = m_top = INT64_MAX;
+        m_right = m_bottom = INT64_MIN;
+    }
+
+private:
+    bool write(std::int64_t x, std::int64_t y, Colour colour)
+    {
+        if (std::uint64_t(x) >= std::uint64_t(m_width) || std::uint64_t(y) >= std::uint64_t(m_height) ||
+            !isColour(colour))
+            return false;
+        m_pixels[y * m_width + x] = colour;
+        return true;
+    }
+
+    HDC m_context;
+    Colour *m_pixels;
+    std::int64_t m_width;
+    std::int64_t m_height;
+    std::int64_t m_left = INT64_MAX;
+    std::int64_t m_top = INT64_MAX;
+    std::int64_t m_right = INT64_MIN;
+    std::int64_t m_bottom = INT64_MIN;
+    // Writes since the last report.
+    std::int64_t m_writes = 0;
+};
+
+} // namespace platform

@@ -55,11 +55,16 @@ void Render(ViewState &state, const ViewControls &controls)
         const double X0 = r * rowSin + state.CentreX;
         const double Y0 = r * rowCos + state.CentreY;
         turnRow(firstColumn, columns, tx, ty, X0, Y0, row);
-        for (std::int64_t k = 0; k < columns; ++k) {
+        for (std::size_t k = 0; k < std::size_t(columns); ++k) {
             const auto c = platform::Colour(Store.Point(sx, sy));
             sx = sx + 1;
-            view.SetPixelWithin(row.x[std::size_t(k)], row.y[std::size_t(k)], c);
-            view.SetPixelWithin(row.x[std::size_t(k)], row.below[std::size_t(k)], c);
+            // Read before writing: a pixel store might otherwise be taken to
+            // change them.
+            const std::int64_t x = row.x[k];
+            const std::int64_t y = row.y[k];
+            const std::int64_t below = row.below[k];
+            view.SetPixelWithin(x, y, c);
+            view.SetPixelWithin(x, below, c);
         }
         // Positions are monotone along a row, so its ends span all of it.
         if (columns > 0) {

@@ -18,6 +18,7 @@ void DeviceContext::markWritten(const QRect &area, int writes)
     m_changedTop = std::min(m_changedTop, clipped.top());
     m_changedRight = std::max(m_changedRight, clipped.right());
     m_changedBottom = std::max(m_changedBottom, clipped.bottom());
+    ++m_changes;
     m_writesUntilNotice -= writes;
     if (m_writesUntilNotice <= 0)
         notice();

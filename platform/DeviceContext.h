@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <climits>
+#include <cstdint>
 
 namespace platform {
 
@@ -47,6 +48,7 @@ public:
         m_changedRight = x > m_changedRight ? x : m_changedRight;
         m_changedTop = y < m_changedTop ? y : m_changedTop;
         m_changedBottom = y > m_changedBottom ? y : m_changedBottom;
+        ++m_changes;
         if (--m_writesUntilNotice == 0)
             notice();
     }
@@ -63,6 +65,10 @@ public:
     QRect takeChanged();
     QRect changed() const;
 
+    // Counts the changes ever recorded: equal counts mean no pixel changed
+    // in between (writes a PixelWriter has not reported yet aside).
+    std::uint64_t changeCount() const { return m_changes; }
+
     void setObserver(DeviceContextObserver *observer) { m_observer = observer; }
 
 private:
@@ -73,6 +79,7 @@ private:
     int m_changedTop = INT_MAX;
     int m_changedRight = INT_MIN;
     int m_changedBottom = INT_MIN;
+    std::uint64_t m_changes = 0;
     // 1 while nothing changed, so the first change is noticed at once.
     int m_writesUntilNotice = 1;
     DeviceContextObserver *m_observer = nullptr;

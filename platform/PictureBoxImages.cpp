@@ -10,14 +10,6 @@ namespace platform {
 
 namespace {
 
-// Paints `background` with the colour, then the picture from the top-left.
-void composeBackground(Raster &background, Colour backColor, const std::optional<Raster> &picture)
-{
-    background.fill(backColor);
-    if (picture)
-        background.copyFrom(*picture);
-}
-
 // Rounds a line endpoint the way the layer realises positions; false when it
 // lies beyond any raster (or is not a number), so the line is not drawn.
 bool lineEndpoint(float x, float y, QPoint &point)
@@ -34,8 +26,8 @@ bool lineEndpoint(float x, float y, QPoint &point)
 PictureBoxImages::PictureBoxImages(int width, int height, Colour backColor)
     : m_backColor(backColor)
     , m_background(width, height, backColor)
-    , m_persistent(m_background)
-    , m_screen(m_background)
+    , m_persistent(Raster(width, height, backColor))
+    , m_screen(Raster(width, height, backColor))
 {
 }
 
@@ -43,13 +35,18 @@ void PictureBoxImages::resizeClient(int width, int height)
 {
     if (width == ScaleWidth() && height == ScaleHeight())
         return;
+    // New parts show BackColor with the picture; the old pixels stay.
     const auto resized = [&](const Raster &old) {
-        Raster image(width, height);
-        composeBackground(image, m_backColor, m_picture);
+        Raster image(width, height, m_backColor);
+        if (m_picture)
+            image.copyFrom(*m_picture);
         image.copyFrom(old);
         return image;
     };
-    m_background = resized(m_background);
+    if (m_backgroundIsPlain)
+        m_background = Raster(width, height, m_backColor);
+    else
+        m_background = resized(m_background);
     m_persistent.raster() = resized(m_persistent.raster());
     m_screen.raster() = resized(m_screen.raster());
     m_persistent.takeChanged();
@@ -71,8 +68,27 @@ void PictureBoxImages::setPicture(std::optional<Raster> picture)
 
 void PictureBoxImages::rebuildBackground()
 {
-    composeBackground(m_background, m_backColor, m_picture);
+    m_backgroundIsPlain = !m_picture;
+    if (!m_backgroundIsPlain) {
+        m_background.fill(m_backColor);
+        m_background.copyFrom(*m_picture);
+    }
     resetTarget();
+}
+
+void PictureBoxImages::paintBackground(Raster &image, const QRect &area) const
+{
+    if (m_backgroundIsPlain)
+        image.fillRect(area, m_backColor);
+    else
+        image.copyFrom(m_background, area, area.topLeft());
+}
+
+Raster PictureBoxImages::background() const
+{
+    Raster image(ScaleWidth(), ScaleHeight());
+    paintBackground(image, image.rect());
+    return image;
 }
 
 void PictureBoxImages::setAutoRedraw(bool autoRedraw)
@@ -81,15 +97,22 @@ void PictureBoxImages::setAutoRedraw(bool autoRedraw)
         return;
     if (m_autoRedraw) {
         // What was drawn while AutoRedraw was True stays as the background.
-        m_background = m_persistent.raster();
+        // The persistent image is not shown again before it starts afresh,
+        // so its pixels move rather than copy.
+        m_background = std::move(m_persistent.raster());
+        m_persistent.raster() = Raster();
+        m_backgroundIsPlain = false;
         m_screen.raster() = m_background;
     } else {
-        m_persistent.raster() = m_background;
+        m_persistent.raster() = Raster(ScaleWidth(), ScaleHeight());
+        paintBackground(m_persistent.raster(), m_background.rect());
     }
     target().setObserver(nullptr);
     m_autoRedraw = autoRedraw;
     target().setObserver(m_observer);
     target().markChanged(m_background.rect());
+    m_cleanTarget = &target();
+    m_cleanAt = target().changeCount();
 }
 
 void PictureBoxImages::setDrawWidth(int width)
@@ -126,21 +149,30 @@ void PictureBoxImages::Line(float x1, float y1, float x2, float y2, Colour colou
 
 void PictureBoxImages::Cls()
 {
+    if (m_cleanTarget == &target() && m_cleanAt == target().changeCount())
+        return;
     resetTarget();
 }
 
 void PictureBoxImages::resetTarget()
 {
-    target().raster() = m_background;
+    Raster &image = target().raster();
+    if (m_backgroundIsPlain && image.width() == ScaleWidth() && image.height() == ScaleHeight())
+        image.fill(m_backColor);
+    else if (m_backgroundIsPlain)
+        image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
+    else
+        image = m_background;
     target().markChanged(m_background.rect());
+    m_cleanTarget = &target();
+    m_cleanAt = target().changeCount();
 }
 
 void PictureBoxImages::systemRepaint(const QRect &area)
 {
     if (m_autoRedraw)
         return;
-    const QRect clipped = area & m_background.rect();
-    m_screen.raster().copyFrom(m_background, clipped, clipped.topLeft());
+    paintBackground(m_screen.raster(), area & m_background.rect());
 }
 
 void PictureBoxImages::setObserver(DeviceContextObserver *observer)

@@ -88,7 +88,7 @@ public:
     // straight to the screen is lost: that part shows the background again.
     void systemRepaint(const QRect &area);
 
-    const Raster &background() const { return m_background; }
+    Raster background() const;
     // What the control shows: the current target.
     const DeviceContext &shown() const { return m_autoRedraw ? m_persistent : m_screen; }
 
@@ -102,6 +102,8 @@ public:
 private:
     DeviceContext &target() { return m_autoRedraw ? m_persistent : m_screen; }
     void rebuildBackground();
+    // Paints `area` of `image` with the background.
+    void paintBackground(Raster &image, const QRect &area) const;
     void resetTarget();
     void applyDrawMode(Raster &raster, int x, int y, Colour colour) const;
 
@@ -111,10 +113,18 @@ private:
     bool m_autoRedraw = false;
     DrawMode m_drawMode = DrawMode::CopyPen;
     int m_drawWidth = 1;
+    // The background's pixels, except while it is plain BackColor (no
+    // picture, nothing left by AutoRedraw): then only its size counts and
+    // images are filled with the colour instead of copied.
     Raster m_background;
+    bool m_backgroundIsPlain = true;
     DeviceContext m_persistent;
     DeviceContext m_screen;
     DeviceContextObserver *m_observer = nullptr;
+    // Where the current target was last reset to the background, so that a
+    // Cls with nothing drawn since has nothing to do.
+    const DeviceContext *m_cleanTarget = nullptr;
+    std::uint64_t m_cleanAt = 0;
 };
 
 } // namespace platform

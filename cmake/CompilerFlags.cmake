@@ -10,3 +10,11 @@ add_compile_options(
     -ffp-contract=off
     -fno-math-errno
 )
+
+# A build of every test with AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report ends the test that made it. The flags above stay as they are.
+option(KELVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KELVANE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()

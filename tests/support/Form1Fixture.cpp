@@ -1,5 +1,8 @@
 #include "Form1Fixture.h"
 
+#include "ExpectedView.h"
+#include "drawing/Kelvane.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
@@ -16,6 +19,17 @@ void Form1Fixture::click(const platform::CommandButton &button)
 {
     QTest::mouseClick(button.widget(), Qt::LeftButton);
     QCoreApplication::processEvents();
+}
+
+std::vector<QPoint> Form1Fixture::outlinePixelsAt(std::int64_t angle)
+{
+    app::Form1 other(app::builtInPicture());
+    other.load();
+    drawing::ViewState copy = other.state();
+    copy.Angle = angle;
+    other.controls().Rot.setDrawMode(platform::DrawMode::Invert);
+    drawing::Kelvane(copy, other.controls());
+    return differences(other.controls().Rot.shown().raster(), expectedStartupView());
 }
 
 void Form1Fixture::clickSequence(const std::string &sequence)

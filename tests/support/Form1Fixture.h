@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -27,6 +30,9 @@ protected:
 
     // Clicks each letter of `sequence` in turn: 'L', 'R' or 'N' (Ren).
     void clickSequence(const std::string &sequence);
+
+    // The pixels an outline at `angle` covers, from a start-up window of its own.
+    static std::vector<QPoint> outlinePixelsAt(std::int64_t angle);
 
     const drawing::ViewControls &controls() const { return window.controls(); }
     const drawing::ViewState &state() const { return window.state(); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using platform::DeviceContext;
@@ -33,6 +35,9 @@ struct BlitCase
 {
     const char *name;
     int x, y, width, height, sourceX, sourceY;
+
+    // Named in test output by its name alone (the rest holds padding).
+    friend void PrintTo(const BlitCase &value, std::ostream *out) { *out << value.name; }
 };
 
 class BitBltTest : public ::testing::TestWithParam<BlitCase>

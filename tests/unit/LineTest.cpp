@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include <ostream>
+
 namespace {
 
 using platform::Colour;
@@ -42,6 +44,9 @@ struct LineCase
     const char *name;
     float x1, y1, x2, y2;
     std::set<Pixel> expected;
+
+    // Named in test output by its name alone (the rest holds padding).
+    friend void PrintTo(const LineCase &value, std::ostream *out) { *out << value.name; }
 };
 
 class LinePixelsTest : public ::testing::TestWithParam<LineCase>

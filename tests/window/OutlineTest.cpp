@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <ostream>
+
 namespace {
 
 using platform::Raster;
@@ -34,6 +36,9 @@ struct QuarterTurn
     std::string clicks;
     std::int64_t angle;
     QRect corners;
+
+    // Named in test output by its name alone (the rest holds padding).
+    friend void PrintTo(const QuarterTurn &value, std::ostream *out) { *out << value.name; }
 };
 
 class QuarterTurnOutlineTest : public OutlineTest, public ::testing::WithParamInterface<QuarterTurn>

@@ -5,13 +5,14 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTest>
 #include <QWidget>
 
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <ostream>
 
 namespace {
 
@@ -30,6 +31,9 @@ struct QuarterTurn
     const char *name;
     std::string clicks;
     Footprint shows;
+
+    // Named in test output by its name alone (the rest holds padding).
+    friend void PrintTo(const QuarterTurn &value, std::ostream *out) { *out << value.name; }
 };
 
 std::optional<QPoint> within(int sx, int sy)
@@ -196,13 +200,7 @@ TEST_F(RenderTest, FirstClickAfterARenderDrawsOverItAndErasesNothing)
     const Raster rendered = view();
     clickL();
 
-    app::Form1 fresh(app::builtInPicture());
-    fresh.show();
-    QTest::mouseClick(fresh.controls().Rl.widget(), Qt::LeftButton);
-    const std::vector<QPoint> outlineAt2 =
-        testsupport::differences(fresh.controls().Rot.shown().raster(), testsupport::expectedStartupView());
-
-    EXPECT_EQ(view(), testsupport::withInverted(rendered, outlineAt2));
+    EXPECT_EQ(view(), testsupport::withInverted(rendered, outlinePixelsAt(2)));
     EXPECT_EQ(state().OutlineShown, 1);
 }
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include <ostream>
+
 namespace {
 
 using testsupport::Form1Fixture;
@@ -104,6 +106,9 @@ struct StoreSize
     int widthTwips;
     int heightTwips;
     int side;
+
+    // Named in test output by its name alone (the rest holds padding).
+    friend void PrintTo(const StoreSize &value, std::ostream *out) { *out << value.name; }
 };
 
 class StoreSizeTest : public ::testing::TestWithParam<StoreSize>

@@ -1,9 +1,9 @@
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 
-#include "drawing/Kelvane.h"
-
 #include <string>
+
+#include <ostream>
 
 namespace {
 
@@ -22,22 +22,18 @@ struct Steps
     std::int64_t angle;
     int outlineShown;
     const char *readout;
+
+    // Named in test output by its name alone (the rest holds padding).
+    friend void PrintTo(const Steps &value, std::ostream *out) { *out << value.name; }
 };
 
 class SteppingTest : public testsupport::Form1Fixture, public ::testing::WithParamInterface<Steps>
 {
 protected:
-    // The start-up view with one outline at `angle` drawn over it, from a
-    // window of its own.
+    // The start-up view with one outline at `angle` drawn over it.
     static Raster startupWithOutlineAt(std::int64_t angle)
     {
-        app::Form1 other(app::builtInPicture());
-        other.show();
-        drawing::ViewState copy = other.state();
-        copy.Angle = angle;
-        other.controls().Rot.setDrawMode(platform::DrawMode::Invert);
-        drawing::Kelvane(copy, other.controls());
-        return other.controls().Rot.shown().raster();
+        return testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(angle));
     }
 };
 

@@ -10,14 +10,15 @@
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
 
 using drawing::roundToPixel;
 
-Form1::Form1(platform::Raster sourcePicture)
-    : Form1(form1Definition(std::move(sourcePicture)))
+Form1::Form1(platform::Raster sourcePicture, SourceBox box)
+    : Form1(form1Definition(std::move(sourcePicture), box))
 {
 }
 
@@ -73,6 +74,22 @@ void Form1::Form_Load()
     Ren.setTop(0);
 
     Text1.setText(drawing::startupReadout(m_state.Angle));
+
+    makeRoomForTheView();
+}
+
+// A view larger than the definition made room for pushes the source box
+// right and the readout down, keeping the definition's distances, and the
+// window grows to hold everything. The built-in picture's view fits.
+void Form1::makeRoomForTheView()
+{
+    auto &[Rot, Store, Ren, Rl, Rr, Text1] = m_controls;
+    Store.setLeft(std::max(Store.Left(), Rot.Width() + SourceGapRightOfView));
+    Text1.setTop(std::max(Text1.Top(), Rot.Height() + ReadoutGapBelowView));
+    const QSize defined = m_form.clientSize();
+    const int width = int(Store.Left() + Store.Width()) + MarginRightOfSource;
+    const int height = int(std::max(Text1.Top() + Text1.Height() + MarginBelowReadout, Store.Top() + Store.Height()));
+    m_form.setClientSize(QSize(std::max(defined.width(), width), std::max(defined.height(), height)));
 }
 
 // "L": raises the angle by 2, up to 360, moving the outline with it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Form1Definition.h"
 #include "drawing/ViewControls.h"
 #include "drawing/ViewState.h"
 #include "platform/Form.h"
@@ -14,7 +15,7 @@ namespace app {
 class Form1
 {
 public:
-    explicit Form1(platform::Raster sourcePicture);
+    explicit Form1(platform::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
     // A window made from another definition with the same controls.
     explicit Form1(const platform::FormDefinition &definition);
 
@@ -26,9 +27,11 @@ public:
     const drawing::ViewState &state() const { return m_state; }
     const drawing::ViewControls &controls() const { return m_controls; }
     const platform::Form &form() const { return m_form; }
+    platform::Form &form() { return m_form; }
 
 private:
     void Form_Load();
+    void makeRoomForTheView();
     void Rl_Click();
     void Rr_Click();
     void Ren_Click();

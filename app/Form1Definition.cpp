@@ -1,12 +1,14 @@
 #include "Form1Definition.h"
 
+#include "platform/Twips.h"
+
 namespace app {
 
 using platform::BorderStyle;
 using platform::ControlDefinition;
 using platform::ControlKind;
 
-platform::FormDefinition form1Definition(platform::Raster sourcePicture)
+platform::FormDefinition form1Definition(platform::Raster sourcePicture, SourceBox box)
 {
     // Places and sizes in twips, 15 to the pixel: the outer place and size of
     // each control within the control it lies on.
@@ -37,7 +39,13 @@ platform::FormDefinition form1Definition(platform::Raster sourcePicture)
     // The source: the picture fills the client area from the top-left.
     ControlDefinition store{.name = "Store", .kind = ControlKind::PictureBox,
                             .left = 4320, .top = 240, .width = 2055, .height = 1575,
-                            .autoRedraw = true, .picture = std::move(sourcePicture)};
+                            .autoRedraw = true};
+    if (box == SourceBox::FitsPicture) {
+        // The sunken border takes 2 pixels a side.
+        store.width = (sourcePicture.width() + 4) * platform::TwipsPerPixel;
+        store.height = (sourcePicture.height() + 4) * platform::TwipsPerPixel;
+    }
+    store.picture = std::move(sourcePicture);
 
     form.controls = {std::move(text1), std::move(rot), std::move(ren), std::move(rl), std::move(rr),
                      std::move(store)};

@@ -6,8 +6,20 @@
 #include "Twips.h"
 #include "WholePixels.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -19,17 +31,65 @@ int pixels(int twips)
     return int(realiseWholePixels(pixelsFromTwips(twips)));
 }
 
+// The path of the first local file among dropped URLs, or empty.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
 } // namespace
+
+// Accepts drops of local files on the window and hands them on.
+class Form::DropFilter : public QObject
+{
+public:
+    explicit DropFilter(Form &form) : QObject(form.m_window.get()), m_form(form) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragEnter) {
+            auto *enter = static_cast<QDragEnterEvent *>(event);
+            if (m_form.m_fileDrop && !droppedFile(enter->mimeData()).isEmpty())
+                enter->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QString path = droppedFile(drop->mimeData());
+            if (m_form.m_fileDrop && !path.isEmpty()) {
+                drop->acceptProposedAction();
+                m_form.m_fileDrop(path);
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    Form &m_form;
+};
 
 Form::Form(const FormDefinition &definition)
     : m_window(std::make_unique<QWidget>())
 {
     m_window->setWindowTitle(QString::fromStdString(definition.caption));
-    m_window->setGeometry(pixels(definition.clientLeft), pixels(definition.clientTop), pixels(definition.clientWidth),
-                          pixels(definition.clientHeight));
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollArea = new QScrollArea(m_window.get());
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_client = new QWidget;
+    m_scrollArea->setWidget(m_client);
+    layout->addWidget(m_scrollArea);
+    m_window->move(pixels(definition.clientLeft), pixels(definition.clientTop));
+    setClientSize(QSize(pixels(definition.clientWidth), pixels(definition.clientHeight)));
 
     for (const ControlDefinition &entry : definition.controls) {
-        QWidget *container = m_window.get();
+        QWidget *container = m_client;
         QPoint containerOrigin(0, 0);
         if (!entry.container.empty()) {
             const PictureBox &box = pictureBox(entry.container);
@@ -77,6 +137,60 @@ CommandButton &Form::commandButton(std::string_view name) const
 TextBox &Form::textBox(std::string_view name) const
 {
     return control<TextBox>(name);
+}
+
+QSize Form::clientSize() const
+{
+    return m_client->size();
+}
+
+void Form::setClientSize(QSize size)
+{
+    m_client->setFixedSize(size);
+    QSize window = size;
+    if (const QScreen *screen = m_window->screen()) {
+        const QSize available = screen->availableGeometry().size();
+        if (window.width() > available.width() || window.height() > available.height()) {
+            // Room for the scroll bars of a client area that does not fit.
+            const int bar = m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            window = QSize(std::min(window.width() + bar, available.width()),
+                           std::min(window.height() + bar, available.height()));
+        }
+    }
+    m_window->resize(window);
+}
+
+QPoint Form::position() const
+{
+    return m_window->pos();
+}
+
+void Form::moveTo(QPoint position)
+{
+    m_window->move(position);
+}
+
+void Form::addShortcut(const QKeySequence &keys, std::function<void()> handler)
+{
+    auto *shortcut = new QShortcut(keys, m_window.get());
+    QObject::connect(shortcut, &QShortcut::activated, m_window.get(), std::move(handler));
+}
+
+void Form::setFileDropHandler(std::function<void(const QString &path)> handler)
+{
+    m_fileDrop = std::move(handler);
+    m_window->setAcceptDrops(true);
+    m_window->installEventFilter(new DropFilter(*this));
+}
+
+QString Form::askForFileToOpen(const QString &title, const QString &filter) const
+{
+    return QFileDialog::getOpenFileName(m_window.get(), title, QString(), filter);
+}
+
+void Form::showError(const QString &message) const
+{
+    QMessageBox::warning(m_window.get(), m_window->windowTitle(), message);
 }
 
 void Form::load()

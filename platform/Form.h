@@ -2,6 +2,10 @@
 
 #include "FormDefinition.h"
 
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class QKeySequence;
+class QScrollArea;
 class QWidget;
 
 namespace platform {
@@ -42,18 +48,43 @@ public:
     // Raises Load if it has not run yet, then shows the window.
     void show();
 
+    // The client area's size in pixels. A client area larger than the
+    // screen's available area scrolls within a window that fits the screen.
+    QSize clientSize() const;
+    void setClientSize(QSize size);
+
+    // Runs `handler` when the keys are pressed while the window is active.
+    void addShortcut(const QKeySequence &keys, std::function<void()> handler);
+    // Runs `handler` with the path of a local file dropped on the window.
+    void setFileDropHandler(std::function<void(const QString &path)> handler);
+    // Asks the user for a file to open; empty if they cancel.
+    QString askForFileToOpen(const QString &title, const QString &filter) const;
+    // Tells the user about a failure, in a message box over the window.
+    void showError(const QString &message) const;
+
+    // Where the window is on the desktop, and moving it there.
+    QPoint position() const;
+    void moveTo(QPoint position);
+
+    // The top-level window.
     QWidget *widget() const { return m_window.get(); }
 
 private:
+    class DropFilter;
+
     template <class Kind> Kind &control(std::string_view name) const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
     std::map<std::string, Control *, std::less<>> m_byName;
     std::function<void()> m_load;
     bool m_loaded = false;
+    std::function<void(const QString &)> m_fileDrop;
     // Declared last, so destroyed first: the window takes every control's
     // widget with it before the controls themselves go.
     std::unique_ptr<QWidget> m_window;
+    QScrollArea *m_scrollArea = nullptr;
+    // The client area, on which the controls lie.
+    QWidget *m_client = nullptr;
 };
 
 } // namespace platform

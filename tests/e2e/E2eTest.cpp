@@ -3,7 +3,9 @@
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +25,16 @@ constexpr QPoint RCentre(164, 8);
 class E2eTest : public testsupport::Form1Fixture
 {
 protected:
+    // What the program is started with.
+    virtual QStringList arguments() { return {}; }
+
     void SetUp() override
     {
         Form1Fixture::SetUp();
         ASSERT_TRUE(x.isRunning()) << "Xvfb did not start";
         program.setProcessEnvironment(x.environment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {});
+        program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments());
         ASSERT_TRUE(program.waitForStarted(10000));
         windowId = x.waitForWindow(Title);
         ASSERT_FALSE(windowId.isEmpty()) << "no window titled " << Title.toStdString();
@@ -47,11 +52,11 @@ protected:
     }
 
     // The view's pixels as the screenshot shows them.
-    Raster viewFrom(const QImage &shot) const
+    Raster viewFrom(const QImage &shot, int side = 173) const
     {
-        Raster view(173, 173);
-        for (int y = 0; y < 173; ++y)
-            for (int x = 0; x < 173; ++x)
+        Raster view(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
                 view.setPixel(x, y, testsupport::colourAt(shot, client.x() + x, client.y() + y));
         return view;
     }
@@ -154,6 +159,91 @@ TEST_F(E2eTest, RenderShowsTheTurnedPictureAndKeepsTheClipboard)
     shown = viewFrom(x.screenshotWhen([&](const QImage &s) { return sameOutsideButtons(viewFrom(s), black); }));
     EXPECT_TRUE(sameOutsideButtons(shown, black)) << differencesOutsideButtons(shown, black).size()
                                                   << " view pixels are not black after the repaint";
+}
+
+// The program started with a picture file of its user's.
+class E2ePictureTest : public E2eTest
+{
+protected:
+    static QImage picture()
+    {
+        QImage image(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                image.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+        return image;
+    }
+
+    QStringList arguments() override
+    {
+        const QString path = folder.filePath(QStringLiteral("user picture.png"));
+        picture().save(path);
+        return {path};
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(E2ePictureTest, StartsWithThePictureCopiedIntoTheMiddleOfTheView)
+{
+    // The source box is 304 x 204 outside: the diagonal 366.10 gives a view of
+    // 366, and the copy lands at round(182.05 - 150) = 32, round(182.05 - 100)
+    // = 82, 198 rows of it (the box's height less 6).
+    constexpr int side = 366;
+    const QImage shot = x.screenshotWhen([&](const QImage &s) { return viewFrom(s, side).pixel(183, 183) != 0; });
+    const Raster shown = viewFrom(shot, side);
+    const QImage source = picture();
+    int wrong = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            // The buttons on this view: "Ren" at 366 / 2 - 33 / 2 = 166.5,
+            // which goes to 166, and "R" at 366 - 17.
+            const QRect buttons[] = {QRect(0, 0, 17, 17), QRect(166, 0, 33, 17), QRect(349, 0, 17, 17)};
+            if (std::any_of(std::begin(buttons), std::end(buttons), [&](QRect area) { return area.contains(x, y); }))
+                continue;
+            const bool copied = x >= 32 && x < 332 && y >= 82 && y < 82 + 198;
+            const platform::Colour expected = copied ? testsupport::colourAt(source, x - 32, y - 82) : platform::Black;
+            wrong += shown.pixel(x, y) != expected;
+        }
+    EXPECT_EQ(wrong, 0) << "view pixels differ";
+    // The source box moved right of the larger view, keeping its distance.
+    EXPECT_EQ(testsupport::colourAt(shot, client.x() + side + 115 + 2, client.y() + 16 + 2),
+              testsupport::colourAt(source, 0, 0));
+}
+
+// The program asked to open what it cannot: one line on stderr, status 2,
+// no window.
+TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
+{
+    QTemporaryDir folder;
+    QFile text(folder.filePath(QStringLiteral("notes.bmp")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some notes\n");
+    text.close();
+    const struct
+    {
+        QStringList arguments;
+        QString message;
+    } table[] = {
+        {{folder.filePath(QStringLiteral("missing.png"))},
+         QStringLiteral("kelvane-bitmap: cannot open picture '%1': no such file").arg(folder.filePath(QStringLiteral("missing.png")))},
+        {{folder.path()}, QStringLiteral("kelvane-bitmap: cannot open picture '%1': it is a folder").arg(folder.path())},
+        {{text.fileName()},
+         QStringLiteral("kelvane-bitmap: cannot open picture '%1': not a picture Qt can read").arg(text.fileName())},
+        {{QStringLiteral("--no-such-option")}, QStringLiteral("kelvane-bitmap: Unknown option 'no-such-option'.")},
+    };
+    for (const auto &row : table) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), row.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitCode(), 2) << row.message.toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).trimmed(), row.message);
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+#include "PictureSession.h"
+
+#include "PictureFile.h"
+
+#include <QImageReader>
+#include <QKeySequence>
+#include <QStringList>
+#include <QTimer>
+
+namespace app {
+
+namespace {
+
+// "Pictures (*.bmp *.png ...)" for every format Qt reads here.
+QString pictureFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+PictureSession::PictureSession(platform::Raster picture, SourceBox box)
+    : m_window(std::make_unique<Form1>(std::move(picture), box))
+{
+    attachTo(*m_window);
+}
+
+void PictureSession::show()
+{
+    m_window->show();
+}
+
+void PictureSession::setErrorReporter(std::function<void(const QString &)> reporter)
+{
+    m_reportError = std::move(reporter);
+}
+
+bool PictureSession::open(const QString &path)
+{
+    LoadedPicture loaded = loadPictureFile(path);
+    if (!loaded.picture) {
+        const QString message = cannotOpenMessage(path, loaded.reason);
+        if (m_reportError)
+            m_reportError(message);
+        else
+            m_window->form().showError(message);
+        return false;
+    }
+    // The new window takes the old one's place before the old one goes, so
+    // that the program never has no window.
+    auto replacement = std::make_unique<Form1>(std::move(*loaded.picture), SourceBox::FitsPicture);
+    replacement->form().moveTo(m_window->form().position());
+    attachTo(*replacement);
+    replacement->show();
+    m_window = std::move(replacement);
+    return true;
+}
+
+void PictureSession::attachTo(Form1 &window)
+{
+    window.form().addShortcut(QKeySequence::Open, [this] { askAndOpen(); });
+    window.form().setFileDropHandler([this](const QString &path) { openLater(path); });
+}
+
+void PictureSession::askAndOpen()
+{
+    const QString path = m_window->form().askForFileToOpen(QStringLiteral("Open Picture"), pictureFilter());
+    if (!path.isEmpty())
+        openLater(path);
+}
+
+// The window may only be replaced once the event that asked for it is done
+// with the old one.
+void PictureSession::openLater(const QString &path)
+{
+    QTimer::singleShot(0, &m_context, [this, path] { open(path); });
+}
+
+} // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Form1.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+// The window and the picture it turns, which the user can replace: Ctrl+O
+// asks for a picture file, and a file dropped on the window is taken the
+// same way. The window is then what it would be had the program been
+// started with that picture: angle 0, the start-up readout, no outline.
+// A file that cannot be opened is reported and changes nothing.
+class PictureSession
+{
+public:
+    PictureSession(platform::Raster picture, SourceBox box);
+
+    void show();
+
+    // Opens the picture at `path` in place of the current one; false, after
+    // reporting why, if it cannot be opened.
+    bool open(const QString &path);
+
+    // How failures are reported; by default in a message box over the window.
+    void setErrorReporter(std::function<void(const QString &message)> reporter);
+
+    Form1 &window() { return *m_window; }
+
+private:
+    void attachTo(Form1 &window);
+    void askAndOpen();
+    void openLater(const QString &path);
+
+    std::unique_ptr<Form1> m_window;
+    std::function<void(const QString &)> m_reportError;
+    // Delayed opens are dropped with the session.
+    QObject m_context;
+};
+
+} // namespace app

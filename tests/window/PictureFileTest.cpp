@@ -1,0 +1,198 @@
+#include "app/Form1.h"
+#include "app/PictureFile.h"
+#include "drawing/Render.h"
+#include "platform/PictureBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+// Writes `bytes` to `name` in `folder`; returns the path.
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QString writeImage(const QTemporaryDir &folder, const QString &name, const QImage &image, const char *format)
+{
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+}
+
+QImage patterned(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    return image;
+}
+
+// A 24-bit BMP header that claims `width` x `height` pixels and holds none.
+QByteArray bmpHeaderClaiming(std::int32_t width, std::int32_t height)
+{
+    QByteArray bytes(54, '\0');
+    const auto put32 = [&](int at, std::uint32_t value) { qToLittleEndian(value, bytes.data() + at); };
+    const auto put16 = [&](int at, std::uint16_t value) { qToLittleEndian(value, bytes.data() + at); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, std::uint32_t(width));
+    put32(22, std::uint32_t(height));
+    put16(26, 1);
+    put16(28, 24);
+    return bytes;
+}
+
+std::uint32_t crc32Of(const QByteArray &bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= std::uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG chunk of `type` holding `data`.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian(std::uint32_t(data.size()), length.data());
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32Of(type + data), crc.data());
+    return length + type + data + crc;
+}
+
+// A PNG whose header claims `width` x `height` pixels, with one byte of
+// pixel data.
+QByteArray pngHeaderClaiming(std::uint32_t width, std::uint32_t height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8; // bits per channel
+    header[9] = 2; // RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray(1, '\0')) +
+           pngChunk("IEND", {});
+}
+
+// Noise does not compress, so a cut-off file loses pixel data.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, state >> 8);
+        }
+    return image;
+}
+
+struct FileCase
+{
+    const char *name;
+    // Makes the file in the folder and returns the path to open.
+    std::function<QString(const QTemporaryDir &)> make;
+    QSize size;         // of the picture, when it opens
+    const char *reason; // why it does not, else null
+
+    friend void PrintTo(const FileCase &value, std::ostream *out) { *out << value.name; }
+};
+
+class PictureFileTest : public ::testing::TestWithParam<FileCase>
+{
+protected:
+    static void SetUpTestSuite() { app::limitPictureAllocation(); }
+    QTemporaryDir folder;
+};
+
+TEST_P(PictureFileTest, OpensOrSaysWhyNot)
+{
+    const FileCase &c = GetParam();
+    const QString path = c.make(folder);
+    const app::LoadedPicture loaded = app::loadPictureFile(path);
+    if (c.reason) {
+        EXPECT_FALSE(loaded.picture);
+        EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
+        EXPECT_EQ(app::cannotOpenMessage(path, loaded.reason),
+                  QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") +
+                      loaded.reason);
+        return;
+    }
+    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), c.size);
+
+    // The window builds, renders and steps with it.
+    app::Form1 window(*loaded.picture, app::SourceBox::FitsPicture);
+    window.load();
+    EXPECT_EQ(window.controls().Store.ScaleWidth(), c.size.width());
+    EXPECT_EQ(window.controls().Store.ScaleHeight(), c.size.height());
+    drawing::ViewState state = window.state();
+    state.Angle = 30;
+    drawing::Render(state, window.controls());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PictureFileTest,
+    ::testing::Values(
+        FileCase{"Png", [](auto &d) { return writeImage(d, "a.png", patterned(40, 30), "PNG"); }, {40, 30}, nullptr},
+        FileCase{"Bmp24", [](auto &d) { return writeImage(d, "a.bmp", patterned(41, 29, QImage::Format_RGB888), "BMP"); },
+                 {41, 29}, nullptr},
+        FileCase{"Jpeg", [](auto &d) { return writeImage(d, "a.jpg", patterned(16, 16), "JPEG"); }, {16, 16}, nullptr},
+        FileCase{"OnePixel", [](auto &d) { return writeImage(d, "one.png", patterned(1, 1), "PNG"); }, {1, 1}, nullptr},
+        FileCase{"FiveByFour", [](auto &d) { return writeImage(d, "small.png", patterned(5, 4), "PNG"); }, {5, 4}, nullptr},
+        FileCase{"Largest", [](auto &d) { return writeImage(d, "big.png", patterned(4096, 4096), "PNG"); },
+                 {4096, 4096}, nullptr},
+        FileCase{"OneTooWide", [](auto &d) { return writeImage(d, "wide.png", patterned(4097, 1), "PNG"); }, {},
+                 "the picture is 4097 x 1 pixels, larger than 4096 x 4096"},
+        FileCase{"Empty", [](auto &d) { return writeFile(d, "empty.png", {}); }, {}, "the file is empty"},
+        FileCase{"TextNamedBmp", [](auto &d) { return writeFile(d, "text.bmp", "not a picture at all\n"); }, {},
+                 "not a picture Qt can read"},
+        FileCase{"TruncatedPng",
+                 [](auto &d) {
+                     QFile whole(writeImage(d, "whole.png", noise(64, 64), "PNG"));
+                     whole.open(QIODevice::ReadOnly);
+                     const QByteArray bytes = whole.readAll();
+                     return writeFile(d, "truncated.png", bytes.left(bytes.size() / 2));
+                 },
+                 {}, "the picture is damaged or too large"},
+        // Qt's BMP reader gives no size before reading; the allocation limit
+        // refuses the pixels.
+        FileCase{"BmpClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.bmp", bmpHeaderClaiming(100000, 100000)); },
+                 {}, "the picture is damaged or too large"},
+        FileCase{"PngClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.png", pngHeaderClaiming(100000, 100000)); },
+                 {}, "the picture is 100000 x 100000 pixels, larger than 4096 x 4096"},
+        FileCase{"Folder", [](auto &d) { QDir(d.path()).mkdir("pictures"); return d.filePath("pictures"); }, {},
+                 "it is a folder"},
+        FileCase{"Missing", [](auto &d) { return d.filePath("nothing-here.png"); }, {}, "no such file"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PictureFileSizeTest, AllocationLimitRefusesWhatTheSizeCheckCannotSee)
+{
+    // A reader that cannot tell the size from the header still may not
+    // allocate more than the largest picture needs.
+    app::limitPictureAllocation();
+    EXPECT_EQ(QImageReader::allocationLimit(), 64);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "support/ExpectedView.h"
+
+#include "app/BuiltInPicture.h"
+#include "app/PictureSession.h"
+#include "drawing/Readout.h"
+#include "platform/CommandButton.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage patterned(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, 99));
+    return image;
+}
+
+// A session on the built-in picture, its errors caught instead of shown.
+class PictureSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session.setErrorReporter([this](const QString &message) { errors << message; });
+        session.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(session.window().form().widget()));
+        picturePath = folder.filePath("cat.png");
+        ASSERT_TRUE(patterned(300, 200).save(picturePath));
+    }
+
+    const drawing::ViewControls &controls() { return session.window().controls(); }
+    QWidget *window() { return session.window().form().widget(); }
+    void clickL() { QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton); }
+
+    // The window shows `image` as it would at start-up.
+    void expectFreshWindowWith(const QImage &image)
+    {
+        const platform::PictureBox &Store = controls().Store;
+        ASSERT_EQ(Store.ScaleWidth(), image.width());
+        ASSERT_EQ(Store.ScaleHeight(), image.height());
+        for (const QPoint p : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(17, 9)})
+            EXPECT_EQ(Store.Point(p.x(), p.y()), std::int32_t(testsupport::colourAt(image, p.x(), p.y())));
+        EXPECT_EQ(session.window().state().Angle, 0);
+        EXPECT_EQ(session.window().state().OutlineShown, 0);
+        EXPECT_EQ(controls().Text1.Text(), drawing::startupReadout(0));
+    }
+
+    app::PictureSession session{app::builtInPicture(), app::SourceBox::AsDefined};
+    QStringList errors;
+    QTemporaryDir folder;
+    QString picturePath;
+};
+
+TEST_F(PictureSessionTest, OpeningAPictureGivesAFreshWindowWithIt)
+{
+    clickL();
+    clickL();
+    ASSERT_TRUE(session.open(picturePath));
+    expectFreshWindowWith(patterned(300, 200));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(window()->isVisible());
+}
+
+TEST_F(PictureSessionTest, ALargerViewPushesTheSourceRightAndTheReadoutDown)
+{
+    ASSERT_TRUE(session.open(picturePath));
+    const drawing::ViewControls &c = controls();
+    // 304 x 204 outside: the diagonal 366.09 gives a view of 366.
+    EXPECT_EQ(c.Rot.ScaleWidth(), 366);
+    EXPECT_EQ(c.Store.widget()->geometry(), QRect(366 + 115, 16, 304, 204));
+    EXPECT_EQ(c.Text1.widget()->y(), 366 + 11);
+    EXPECT_EQ(session.window().form().clientSize(), QSize(366 + 115 + 304 + 21, 366 + 11 + 19 + 73));
+}
+
+TEST_F(PictureSessionTest, AFailedOpenKeepsThePictureAngleAndView)
+{
+    clickL();
+    clickL();
+    const platform::Raster viewBefore = controls().Rot.shown().raster();
+    app::Form1 *before = &session.window();
+
+    EXPECT_FALSE(session.open(folder.filePath("missing.png")));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), QStringLiteral("kelvane-bitmap: cannot open picture '") + folder.filePath("missing.png") +
+                                  QStringLiteral("': no such file"));
+    EXPECT_EQ(&session.window(), before);
+    EXPECT_EQ(session.window().state().Angle, 4);
+    EXPECT_EQ(controls().Rot.shown().raster(), viewBefore);
+    EXPECT_EQ(controls().Store.ScaleWidth(), 133);
+}
+
+TEST_F(PictureSessionTest, DroppingAPictureFileOpensIt)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picturePath)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &drop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controls().Store.ScaleWidth() == 300; }));
+    expectFreshWindowWith(patterned(300, 200));
+}
+
+TEST_F(PictureSessionTest, CtrlOAsksForAFileAndOpensIt)
+{
+    // Answers the file dialog once it is up.
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                // Typed into its file name box, as a user would.
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(picturePath);
+                QTest::keyClick(name, Qt::Key_Return);
+                answered = true;
+                answer.stop();
+            }
+    });
+    answer.start(20);
+    QTimer::singleShot(10000, &answer, [&] {
+        answer.stop();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window()->activateWindow();
+    QTest::keyClick(window(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(answered) << "no file dialog appeared";
+    // The picture opens once the key's event is done.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controls().Store.ScaleWidth() == 300; }));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    expectFreshWindowWith(patterned(300, 200));
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+// libFuzzer target over the whole load path: bytes, as a dropped or opened
+// file would hold them, to a Form1 that has run its Load handler.
+#include "app/Form1.h"
+#include "app/PictureFile.h"
+#include "platform/FormsApplication.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Lives until the process ends, never destroyed: libFuzzer leaves
+    // through exit(), after which Qt may no longer be taken down.
+    new platform::FormsApplication(*argc, *argv);
+    app::limitPictureAllocation();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const app::LoadedPicture loaded =
+        app::loadPictureData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (loaded.picture) {
+        app::Form1 window(*loaded.picture, app::SourceBox::FitsPicture);
+        window.load();
+    }
+    return 0;
+}

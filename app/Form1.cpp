@@ -92,6 +92,11 @@ void Form1::makeRoomForTheView()
     m_form.setClientSize(QSize(std::max(defined.width(), width), std::max(defined.height(), height)));
 }
 
+void Form1::setAngle(std::int64_t angle)
+{
+    m_state.Angle = angle;
+}
+
 // "L": raises the angle by 2, up to 360, moving the outline with it.
 void Form1::Rl_Click()
 {

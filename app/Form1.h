@@ -24,6 +24,10 @@ public:
     // Raises Load (the first time), then shows the window.
     void show();
 
+    // Puts the angle at `angle` with no outline on the view, as if stepped
+    // there and rendered over: what a batch render starts from.
+    void setAngle(std::int64_t angle);
+
     const drawing::ViewState &state() const { return m_state; }
     const drawing::ViewControls &controls() const { return m_controls; }
     const platform::Form &form() const { return m_form; }

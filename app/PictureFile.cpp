@@ -54,8 +54,9 @@ LoadedPicture read(QIODevice &device)
 
 void limitPictureAllocation()
 {
-    // 32 bits a pixel at the largest size, in megabytes.
-    constexpr int megabytes = LargestPictureSide / 1024 * LargestPictureSide / 1024 * 4;
+    // The largest picture at 64 bits a pixel (16 bits a channel, as PNG and
+    // TIFF may hold), in megabytes.
+    constexpr int megabytes = LargestPictureSide / 1024 * LargestPictureSide / 1024 * 8;
     QImageReader::setAllocationLimit(megabytes);
 }
 

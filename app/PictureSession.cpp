@@ -1,6 +1,9 @@
 #include "PictureSession.h"
 
 #include "PictureFile.h"
+#include "platform/CommandButton.h"
+#include "platform/ImageConversion.h"
+#include "platform/PictureBox.h"
 
 #include <QImageReader>
 #include <QKeySequence>
@@ -42,11 +45,7 @@ bool PictureSession::open(const QString &path)
 {
     LoadedPicture loaded = loadPictureFile(path);
     if (!loaded.picture) {
-        const QString message = cannotOpenMessage(path, loaded.reason);
-        if (m_reportError)
-            m_reportError(message);
-        else
-            m_window->form().showError(message);
+        report(cannotOpenMessage(path, loaded.reason));
         return false;
     }
     // The new window takes the old one's place before the old one goes, so
@@ -59,10 +58,40 @@ bool PictureSession::open(const QString &path)
     return true;
 }
 
+void PictureSession::report(const QString &message)
+{
+    if (m_reportError)
+        m_reportError(message);
+    else
+        m_window->form().showError(message);
+}
+
 void PictureSession::attachTo(Form1 &window)
 {
-    window.form().addShortcut(QKeySequence::Open, [this] { askAndOpen(); });
-    window.form().setFileDropHandler([this](const QString &path) { openLater(path); });
+    platform::Form &form = window.form();
+    const drawing::ViewControls &controls = window.controls();
+    form.addShortcut(QKeySequence(Qt::Key_Left), [&controls] { controls.Rl.click(); });
+    form.addShortcut(QKeySequence(Qt::Key_Right), [&controls] { controls.Rr.click(); });
+    form.addShortcut(QKeySequence(Qt::Key_Return), [&controls] { controls.Ren.click(); });
+    form.addShortcut(QKeySequence(Qt::Key_Enter), [&controls] { controls.Ren.click(); });
+    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { askAndOpen(); });
+    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { askAndSaveView(); });
+    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [&form] { form.close(); });
+    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), [&form] { form.close(); });
+    form.setFileDropHandler([this](const QString &path) { openLater(path); });
+}
+
+// Saves the view's pixels, the whole square without the buttons.
+void PictureSession::askAndSaveView()
+{
+    const QString path = m_window->form().askForFileToSave(
+        QStringLiteral("Save View"), QStringLiteral("PNG pictures (*.png);;All files (*)"),
+        QStringLiteral("turned.png"));
+    if (path.isEmpty())
+        return;
+    const QString failure = platform::writeRasterFile(m_window->controls().Rot.shown().raster(), path);
+    if (!failure.isEmpty())
+        report(QStringLiteral("kelvane-bitmap: cannot save the view to '%1': %2").arg(path, failure));
 }
 
 void PictureSession::askAndOpen()

@@ -15,6 +15,10 @@ namespace app {
 // same way. The window is then what it would be had the program been
 // started with that picture: angle 0, the start-up readout, no outline.
 // A file that cannot be opened is reported and changes nothing.
+//
+// The keyboard: Left and Right arrows act as "L" and "R", Return and Enter
+// as "Ren"; Ctrl+S saves what the view shows as a picture; Ctrl+Q and
+// Ctrl+W close the window.
 class PictureSession
 {
 public:
@@ -34,6 +38,8 @@ public:
 private:
     void attachTo(Form1 &window);
     void askAndOpen();
+    void askAndSaveView();
+    void report(const QString &message);
     void openLater(const QString &path);
 
     std::unique_ptr<Form1> m_window;

@@ -16,4 +16,10 @@ CommandButton::CommandButton(const ControlDefinition &definition, QWidget *conta
     attachWidget(button);
 }
 
+void CommandButton::click()
+{
+    if (Visible() && m_click)
+        m_click();
+}
+
 } // namespace platform

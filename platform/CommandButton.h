@@ -15,6 +15,9 @@ public:
 
     const std::string &Caption() const { return m_caption; }
     void setClickHandler(std::function<void()> handler) { m_click = std::move(handler); }
+    // What a click does, as from the keyboard: runs the Click handler if the
+    // button is shown.
+    void click();
 
 private:
     std::string m_caption;

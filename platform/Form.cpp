@@ -188,6 +188,16 @@ QString Form::askForFileToOpen(const QString &title, const QString &filter) cons
     return QFileDialog::getOpenFileName(m_window.get(), title, QString(), filter);
 }
 
+QString Form::askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const
+{
+    return QFileDialog::getSaveFileName(m_window.get(), title, suggestion, filter);
+}
+
+void Form::close()
+{
+    m_window->close();
+}
+
 void Form::showError(const QString &message) const
 {
     QMessageBox::warning(m_window.get(), m_window->windowTitle(), message);

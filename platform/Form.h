@@ -47,6 +47,8 @@ public:
     void load();
     // Raises Load if it has not run yet, then shows the window.
     void show();
+    // Closes the window, as its close button does.
+    void close();
 
     // The client area's size in pixels. A client area larger than the
     // screen's available area scrolls within a window that fits the screen.
@@ -59,6 +61,8 @@ public:
     void setFileDropHandler(std::function<void(const QString &path)> handler);
     // Asks the user for a file to open; empty if they cancel.
     QString askForFileToOpen(const QString &title, const QString &filter) const;
+    // Asks the user where to save a file; empty if they cancel.
+    QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const;
     // Tells the user about a failure, in a message box over the window.
     void showError(const QString &message) const;
 

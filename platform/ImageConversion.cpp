@@ -1,5 +1,11 @@
 #include "ImageConversion.h"
 
+#include "PngWriter.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
 namespace platform {
 
 namespace {
@@ -40,6 +46,32 @@ QImage imageFromRaster(const Raster &raster, const QRect &area)
             line[x] = toQRgb(in[x]);
     }
     return image;
+}
+
+QString writeRasterFile(const Raster &raster, const QString &path)
+{
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        format = "png";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (format == "png") {
+        const QString failure = writePng(raster, file);
+        if (!failure.isEmpty()) {
+            file.cancelWriting();
+            return failure;
+        }
+    } else {
+        QImageWriter writer(&file, format);
+        if (!writer.write(imageFromRaster(raster))) {
+            file.cancelWriting();
+            return writer.errorString();
+        }
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
 }
 
 } // namespace platform

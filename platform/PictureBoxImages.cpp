@@ -3,6 +3,7 @@
 #include "RasterLine.h"
 #include "WholePixels.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -25,8 +26,7 @@ bool lineEndpoint(float x, float y, QPoint &point)
 
 PictureBoxImages::PictureBoxImages(int width, int height, Colour backColor)
     : m_backColor(backColor)
-    , m_background(width, height, backColor)
-    , m_persistent(Raster(width, height, backColor))
+    , m_size(std::max(width, 0), std::max(height, 0))
     , m_screen(Raster(width, height, backColor))
 {
 }
@@ -35,6 +35,7 @@ void PictureBoxImages::resizeClient(int width, int height)
 {
     if (width == ScaleWidth() && height == ScaleHeight())
         return;
+    m_size = QSize(std::max(width, 0), std::max(height, 0));
     // New parts show BackColor with the picture; the old pixels stay.
     const auto resized = [&](const Raster &old) {
         Raster image(width, height, m_backColor);
@@ -43,15 +44,11 @@ void PictureBoxImages::resizeClient(int width, int height)
         image.copyFrom(old);
         return image;
     };
-    if (m_backgroundIsPlain)
-        m_background = Raster(width, height, m_backColor);
-    else
+    if (!m_backgroundIsPlain)
         m_background = resized(m_background);
-    m_persistent.raster() = resized(m_persistent.raster());
-    m_screen.raster() = resized(m_screen.raster());
-    m_persistent.takeChanged();
-    m_screen.takeChanged();
-    target().markChanged(m_background.rect());
+    target().raster() = resized(target().raster());
+    target().takeChanged();
+    target().markChanged(QRect(QPoint(0, 0), m_size));
 }
 
 void PictureBoxImages::setBackColor(Colour colour)
@@ -69,7 +66,11 @@ void PictureBoxImages::setPicture(std::optional<Raster> picture)
 void PictureBoxImages::rebuildBackground()
 {
     m_backgroundIsPlain = !m_picture;
-    if (!m_backgroundIsPlain) {
+    if (m_backgroundIsPlain) {
+        m_background = Raster();
+    } else {
+        if (m_background.width() != ScaleWidth() || m_background.height() != ScaleHeight())
+            m_background = Raster(ScaleWidth(), ScaleHeight());
         m_background.fill(m_backColor);
         m_background.copyFrom(*m_picture);
     }
@@ -105,12 +106,13 @@ void PictureBoxImages::setAutoRedraw(bool autoRedraw)
         m_screen.raster() = m_background;
     } else {
         m_persistent.raster() = Raster(ScaleWidth(), ScaleHeight());
-        paintBackground(m_persistent.raster(), m_background.rect());
+        paintBackground(m_persistent.raster(), m_persistent.raster().rect());
+        m_screen.raster() = Raster();
     }
     target().setObserver(nullptr);
     m_autoRedraw = autoRedraw;
     target().setObserver(m_observer);
-    target().markChanged(m_background.rect());
+    target().markChanged(QRect(QPoint(0, 0), m_size));
     m_cleanTarget = &target();
     m_cleanAt = target().changeCount();
 }
@@ -163,7 +165,7 @@ void PictureBoxImages::resetTarget()
         image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
     else
         image = m_background;
-    target().markChanged(m_background.rect());
+    target().markChanged(QRect(QPoint(0, 0), m_size));
     m_cleanTarget = &target();
     m_cleanAt = target().changeCount();
 }
@@ -172,7 +174,7 @@ void PictureBoxImages::systemRepaint(const QRect &area)
 {
     if (m_autoRedraw)
         return;
-    paintBackground(m_screen.raster(), area & m_background.rect());
+    paintBackground(m_screen.raster(), area & m_screen.raster().rect());
 }
 
 void PictureBoxImages::setObserver(DeviceContextObserver *observer)

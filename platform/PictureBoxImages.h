@@ -6,6 +6,7 @@
 #include "Raster.h"
 
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <optional>
@@ -36,8 +37,8 @@ public:
     PictureBoxImages(const PictureBoxImages &) = delete;
     PictureBoxImages &operator=(const PictureBoxImages &) = delete;
 
-    int ScaleWidth() const { return m_background.width(); }
-    int ScaleHeight() const { return m_background.height(); }
+    int ScaleWidth() const { return m_size.width(); }
+    int ScaleHeight() const { return m_size.height(); }
 
     // Changes the client size. Every image keeps its pixels where they still
     // fit; the new parts show the background.
@@ -113,11 +114,14 @@ private:
     bool m_autoRedraw = false;
     DrawMode m_drawMode = DrawMode::CopyPen;
     int m_drawWidth = 1;
+    QSize m_size;
     // The background's pixels, except while it is plain BackColor (no
-    // picture, nothing left by AutoRedraw): then only its size counts and
-    // images are filled with the colour instead of copied.
+    // picture, nothing left by AutoRedraw): then it holds none and images are
+    // filled with the colour instead of copied.
     Raster m_background;
     bool m_backgroundIsPlain = true;
+    // Only the current target holds pixels; the other image is empty until
+    // AutoRedraw makes it the target.
     DeviceContext m_persistent;
     DeviceContext m_screen;
     DeviceContextObserver *m_observer = nullptr;

@@ -190,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureFileSizeTest, AllocationLimitRefusesWhatTheSizeCheckCannotSee)
 {
     // A reader that cannot tell the size from the header still may not
-    // allocate more than the largest picture needs.
+    // allocate more than the largest picture needs at 16 bits a channel.
     app::limitPictureAllocation();
-    EXPECT_EQ(QImageReader::allocationLimit(), 64);
+    EXPECT_EQ(QImageReader::allocationLimit(), 128);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "BatchRender.h"
+
+#include "BuiltInPicture.h"
+#include "Form1.h"
+#include "PictureFile.h"
+#include "platform/CommandButton.h"
+#include "platform/ImageConversion.h"
+#include "platform/PictureBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fputs(qPrintable(QStringLiteral("kelvane-bitmap: ") + message + QLatin1Char('\n')), stderr);
+    return 2;
+}
+
+} // namespace
+
+int runBatchRender(const BatchRender &batch)
+{
+    const QFileInfo output(batch.output);
+    if (output.isDir())
+        return fail(QStringLiteral("cannot write '%1': it is a folder").arg(batch.output));
+    if (!QFileInfo(output.absolutePath()).isWritable())
+        return fail(QStringLiteral("cannot write '%1': its folder cannot be written to").arg(batch.output));
+
+    platform::Raster picture;
+    SourceBox box = SourceBox::AsDefined;
+    if (batch.picture.isEmpty()) {
+        picture = builtInPicture();
+    } else {
+        LoadedPicture loaded = loadPictureFile(batch.picture);
+        if (!loaded.picture)
+            return fail(QStringLiteral("cannot open picture '%1': %2").arg(batch.picture, loaded.reason));
+        picture = std::move(*loaded.picture);
+        box = SourceBox::FitsPicture;
+    }
+
+    Form1 window(std::move(picture), box);
+    window.load();
+    window.setAngle(batch.angle);
+    window.controls().Ren.click();
+
+    const QString failure = platform::writeRasterFile(window.controls().Rot.shown().raster(), batch.output);
+    if (!failure.isEmpty())
+        return fail(QStringLiteral("cannot write '%1': %2").arg(batch.output, failure));
+    return 0;
+}
+
+} // namespace app

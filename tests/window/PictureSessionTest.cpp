@@ -150,4 +150,72 @@ TEST_F(PictureSessionTest, CtrlOAsksForAFileAndOpensIt)
     expectFreshWindowWith(patterned(300, 200));
 }
 
+// Answers the next file dialog with `path`, typed into its file name box.
+void answerFileDialogWith(const QString &path, bool &answered)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, &answered] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                name->setText(path);
+                QTest::keyClick(name, Qt::Key_Return);
+                answered = true;
+                poll->deleteLater();
+                poll->stop();
+                return;
+            }
+    });
+    poll->start(20);
+}
+
+TEST_F(PictureSessionTest, KeysActAsTheButtons)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_Left);
+    EXPECT_EQ(session.window().state().Angle, 2);
+    EXPECT_EQ(session.window().state().OutlineShown, 1);
+    QTest::keyClick(window(), Qt::Key_Left);
+    QTest::keyClick(window(), Qt::Key_Right);
+    EXPECT_EQ(session.window().state().Angle, 2);
+    EXPECT_EQ(controls().Text1.Text(), "   2 Degrees");
+
+    QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_EQ(session.window().state().OutlineShown, 0);
+    EXPECT_FALSE(controls().Rot.AutoRedraw()) << "Return rendered";
+    const platform::Raster rendered = controls().Rot.shown().raster();
+    QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(controls().Rot.shown().raster(), rendered) << "Enter rendered again at the same angle";
+}
+
+TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_Left);
+    const QString path = folder.filePath("view.png");
+    bool answered = false;
+    answerFileDialogWith(path, answered);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(answered);
+    const QImage saved(path);
+    ASSERT_EQ(saved.size(), QSize(173, 173));
+    const platform::Raster &view = controls().Rot.shown().raster();
+    for (int y = 0; y < 173; ++y)
+        for (int x = 0; x < 173; ++x)
+            ASSERT_EQ(testsupport::colourAt(saved, x, y), view.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(PictureSessionTest, CtrlQAndCtrlWCloseTheWindow)
+{
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::Key_W}) {
+        session.show();
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window()->isVisible());
+    }
+}
+
 } // namespace

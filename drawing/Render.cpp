@@ -7,6 +7,7 @@
 #include "platform/PixelWriter.h"
 #include "platform/PictureBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace drawing {
@@ -69,9 +70,11 @@ void Render(ViewState &state, const ViewControls &controls)
         // Positions are monotone along a row, so its ends span all of it.
         if (columns > 0) {
             const std::size_t last = std::size_t(columns - 1);
-            view.reportChanges(QRect(QPoint(row.x[0], row.y[0]), QPoint(row.x[0], row.below[0])) |
-                               QRect(QPoint(row.x[last], row.y[last]), QPoint(row.x[last], row.below[last]))
-                                   .normalized());
+            // Far-off positions are held near the view, so the area stays a valid rectangle.
+            const auto near = [](std::int32_t position) { return std::clamp(position, -1, 1 << 30); };
+            view.reportChanges(QRect(QPoint(near(std::min(row.x[0], row.x[last])), near(std::min(row.y[0], row.y[last]))),
+                                     QPoint(near(std::max(row.x[0], row.x[last])),
+                                            near(std::max(row.below[0], row.below[last])))));
         }
         sx = 0;
         sy = sy + 1;

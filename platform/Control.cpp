@@ -29,8 +29,7 @@ int realisedSize(float pixels)
 } // namespace
 
 Control::Control(const ControlDefinition &definition, QPoint containerOrigin)
-    : m_name(definition.name)
-    , m_containerOrigin(containerOrigin)
+    : m_containerOrigin(containerOrigin)
     , m_outer(pixelsFromTwipsRealised(definition.left), pixelsFromTwipsRealised(definition.top),
               std::max(0, pixelsFromTwipsRealised(definition.width)),
               std::max(0, pixelsFromTwipsRealised(definition.height)))

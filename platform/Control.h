@@ -21,8 +21,6 @@ public:
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
 
-    const std::string &name() const { return m_name; }
-
     float Left() const { return float(m_outer.x()); }
     float Top() const { return float(m_outer.y()); }
     float Width() const { return float(m_outer.width()); }
@@ -52,7 +50,6 @@ protected:
 private:
     void placeWidget();
 
-    std::string m_name;
     QPoint m_containerOrigin;
     QRect m_outer;
     bool m_visible = true;

@@ -19,7 +19,6 @@ class PictureBox final : public PictureBoxImages, public Control
 public:
     PictureBox(const ControlDefinition &definition, QWidget *container, QPoint containerOrigin);
 
-    BorderStyle borderStyle() const { return m_borderStyle; }
     int borderWidth() const;
     // Where the client area starts within the widget; controls lying on the
     // box are placed relative to it.

@@ -19,5 +19,4 @@ done
 dpkg-deb -f "$package" Depends | grep -q "libqt6widgets6"
 version=$(env -u DISPLAY "$work/root/usr/bin/kelvane-bitmap" --version)
 [ "$version" = "kelvane-bitmap $3" ] || { echo "--version printed '$version'" >&2; exit 1; }
-man -l "$work/root/usr/share/man/man1/kelvane-bitmap.1" >/dev/null 2>&1 || true
 echo "package $package unpacks and runs: $version"

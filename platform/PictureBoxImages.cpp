@@ -159,12 +159,12 @@ void PictureBoxImages::Cls()
 void PictureBoxImages::resetTarget()
 {
     Raster &image = target().raster();
-    if (m_backgroundIsPlain && image.width() == ScaleWidth() && image.height() == ScaleHeight())
-        image.fill(m_backColor);
-    else if (m_backgroundIsPlain)
-        image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
-    else
+    if (!m_backgroundIsPlain)
         image = m_background;
+    else if (image.width() == ScaleWidth() && image.height() == ScaleHeight())
+        image.fill(m_backColor); // in place: no new pages to fault in
+    else
+        image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
     target().markChanged(QRect(QPoint(0, 0), m_size));
     m_cleanTarget = &target();
     m_cleanAt = target().changeCount();

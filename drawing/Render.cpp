@@ -1,16 +1,28 @@
 #include "Render.h"
 
 #include "GeometryPrologue.h"
-#include "PixelRounding.h"
 #include "TurnedRow.h"
 #include "platform/CommandButton.h"
 #include "platform/PixelWriter.h"
 #include "platform/PictureBox.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace drawing {
+
+namespace {
+
+// The row of what Store shows that the render reads from the left, when all
+// of its `columns` pixels lie inside.
+const platform::Colour *sourceRow(const platform::PictureBox &Store, std::int64_t sy, std::int64_t columns)
+{
+    const platform::Raster &shown = Store.shown().raster();
+    if (sy < 0 || sy >= shown.height() || columns > shown.width())
+        return nullptr;
+    return shown.row(int(sy));
+}
+
+} // namespace
 
 void Render(ViewState &state, const ViewControls &controls)
 {
@@ -27,9 +39,6 @@ void Render(ViewState &state, const ViewControls &controls)
     Rot.setPicture(std::nullopt);
     Rot.setDrawMode(platform::DrawMode::CopyPen);
 
-    double r = state.HalfHeight - 2;
-    std::int64_t sx = 0;
-    std::int64_t sy = 0;
     Rot.Cls();
 
     // The same values for every pixel, so taken once: the row direction is
@@ -47,36 +56,30 @@ void Render(ViewState &state, const ViewControls &controls)
     // value repeated subtraction gives.
     const double firstColumn = state.HalfWidth - 2;
     const double lastColumn = -state.HalfWidth + 2;
-    const std::int64_t columns =
-        firstColumn >= lastColumn ? std::int64_t(std::floor(firstColumn - lastColumn)) + 1 : 0;
-    TurnedRow row;
+    const Columns columns{0, firstColumn >= lastColumn ? std::int64_t(std::floor(firstColumn - lastColumn)) + 1 : 0};
+    double r = state.HalfHeight - 2;
+    std::int64_t sy = 0;
 
     // Source rows from the top, each from the left; the body runs at least once.
     do {
-        const double X0 = r * rowSin + state.CentreX;
-        const double Y0 = r * rowCos + state.CentreY;
-        turnRow(firstColumn, columns, tx, ty, X0, Y0, row);
-        for (std::size_t k = 0; k < std::size_t(columns); ++k) {
-            const auto c = platform::Colour(Store.Point(sx, sy));
-            sx = sx + 1;
-            // Read before writing: a pixel store might otherwise be taken to
-            // change them.
-            const std::int64_t x = row.x[k];
-            const std::int64_t y = row.y[k];
-            const std::int64_t below = row.below[k];
-            view.SetPixelWithin(x, y, c);
-            view.SetPixelWithin(x, below, c);
+        const RowTurn turn{firstColumn, tx, ty, r * rowSin + state.CentreX, r * rowCos + state.CentreY};
+        const QRect area = turnedRowArea(turn, columns);
+        const platform::Colour *source = sourceRow(Store, sy, columns.to);
+        const bool inside = source && view.drawWithin(area, [&](platform::RasterPixels pixels) {
+            return drawTurnedRow(turn, columns, source, pixels, area);
+        });
+        if (!inside) {
+            // A row that leaves the view or the source: pixel by pixel, as
+            // SetPixel clips.
+            for (std::int64_t sx = columns.from; sx < columns.to; ++sx) {
+                const auto c = platform::Colour(Store.Point(sx, sy));
+                const TurnedPixel at = turnedPixel(turn, sx);
+                view.SetPixelWithin(at.x, at.y, c);
+                view.SetPixelWithin(at.x, at.below, c);
+            }
         }
-        // Positions are monotone along a row, so its ends span all of it.
-        if (columns > 0) {
-            const std::size_t last = std::size_t(columns - 1);
-            // Far-off positions are held near the view, so the area stays a valid rectangle.
-            const auto near = [](std::int32_t position) { return std::clamp(position, -1, 1 << 30); };
-            view.reportChanges(QRect(QPoint(near(std::min(row.x[0], row.x[last])), near(std::min(row.y[0], row.y[last]))),
-                                     QPoint(near(std::max(row.x[0], row.x[last])),
-                                            near(std::max(row.below[0], row.below[last])))));
-        }
-        sx = 0;
+        // Presents a long render as it goes.
+        view.reportChanges(area);
         sy = sy + 1;
         r = r - 1;
     } while (r > -state.HalfHeight + 2);

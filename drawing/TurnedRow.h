@@ -1,33 +1,67 @@
 #pragma once
 
+#include "platform/Colour.h"
+#include "platform/RasterPixels.h"
+
+#include <QRect>
+
 #include <cstdint>
-#include <vector>
 
 namespace drawing {
 
-// Where the render puts the pixels of one source row: for column k (i =
-// firstColumn - k), x = round(i * tx + X0), y = round(i * ty + Y0) and
-// below = round((i * ty + Y0) + 1), each rounding to the nearest whole
-// pixel with halves to even, applied to the finished double sum. A position
-// beyond 32 bits, which lies outside any view, is INT32_MIN.
-//
-// Every coordinate is monotone in k (rounded products and sums of a
-// constant are monotone), so a row's pixels lie within the rectangle
-// spanned by its first and last column.
-struct TurnedRow
+// One source row of the render and where it turns to: column k (i =
+// firstColumn - k) goes to x = round(i * tx + X0), y = round(i * ty + Y0)
+// and once more to below = round((i * ty + Y0) + 1), each rounding to the
+// nearest whole pixel with halves to even, applied to the finished double
+// sum.
+struct RowTurn
 {
-    std::vector<std::int32_t> x;
-    std::vector<std::int32_t> y;
-    std::vector<std::int32_t> below;
+    double firstColumn;
+    double tx;
+    double ty;
+    double X0;
+    double Y0;
 };
 
-// Fills `row` with `columns` positions. Two columns at a time where the
-// processor allows: the same IEEE operations in the same order, so the
-// positions are exactly those of one column at a time.
-void turnRow(double firstColumn, std::int64_t columns, double tx, double ty, double X0, double Y0, TurnedRow &row);
+struct TurnedPixel
+{
+    std::int64_t x;
+    std::int64_t y;
+    std::int64_t below;
+};
 
-// The same, one column at a time: the reference for turnRow().
-void turnRowOneByOne(double firstColumn, std::int64_t columns, double tx, double ty, double X0, double Y0,
-                     TurnedRow &row);
+// The positions of column k. Positions far beyond any view come out as
+// whatever the rounding gives there; they only need to lie outside.
+TurnedPixel turnedPixel(const RowTurn &turn, std::int64_t k);
+
+// The columns from up to but not including to.
+struct Columns
+{
+    std::int64_t from;
+    std::int64_t to;
+};
+
+// The rectangle spanned by the positions of the first and last of
+// `columns` (x from either end, y to below). Every coordinate is monotone in
+// k (rounded products and sums of a constant are monotone), so it holds all
+// of them. Far-off coordinates are held at -1 or 2^30, outside any view, so
+// that the rectangle stays valid. Empty for no columns.
+QRect turnedRowArea(const RowTurn &turn, Columns columns);
+
+// Draws `columns` of a row where they lie wholly inside `area`, itself
+// inside `view`: sets source[k] at (x, y) and then at (x, below) for each
+// column in order, so that a later write wins where two land on one pixel,
+// exactly as a pair of SetPixel calls per column would, and skips a value
+// that is not a colour, as SetPixel drops it. `source` is the row from
+// column 0. Returns the number of pixels set.
+//
+// Four columns at a time where the processor has AVX2: the same IEEE
+// operations in the same order, rounded by the same instruction's rule.
+std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const platform::Colour *source,
+                           platform::RasterPixels view, const QRect &area);
+
+// The same, one column at a time: the reference for drawTurnedRow().
+std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const platform::Colour *source,
+                                   platform::RasterPixels view);
 
 } // namespace drawing

@@ -49,7 +49,8 @@ void PictureBoxWidget::pixelsChanged(DeviceContext &)
         QMetaObject::invokeMethod(this, &PictureBoxWidget::requestRepaintOfChanges, Qt::QueuedConnection);
         return;
     }
-    if (m_sinceLastPresent.elapsed() >= frameIntervalMs(*this))
+    const qint64 interval = m_presentInterval ? qint64(m_presentInterval->count()) : frameIntervalMs(*this);
+    if (m_sinceLastPresent.elapsed() >= interval)
         presentChangesNow();
 }
 

@@ -6,6 +6,9 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <chrono>
+#include <optional>
+
 namespace platform {
 
 class PictureBoxImages;
@@ -28,6 +31,10 @@ public:
 
     int borderWidth() const { return m_borderWidth; }
 
+    // How long drawing may go on without returning before what it changed is
+    // presented; one frame of the widget's screen unless set.
+    void setPresentInterval(std::chrono::milliseconds interval) { m_presentInterval = interval; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -44,6 +51,7 @@ private:
     QRegion m_requested;
     bool m_repaintRequested = false;
     QElapsedTimer m_sinceLastPresent;
+    std::optional<std::chrono::milliseconds> m_presentInterval;
 };
 
 } // namespace platform

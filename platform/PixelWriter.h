@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceContext.h"
+#include "RasterPixels.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,9 +23,7 @@ class PixelWriter
 public:
     explicit PixelWriter(HDC context)
         : m_context(context)
-        , m_pixels(context->raster().data())
-        , m_width(context->raster().width())
-        , m_height(context->raster().height())
+        , m_raster{context->raster().data(), context->raster().width(), context->raster().height()}
     {
     }
 
@@ -52,6 +51,27 @@ public:
         m_writes += write(x, y, colour);
     }
 
+    // For a drawing loop that has worked out that every pixel it sets lies
+    // within `area`: when `area` lies inside the context, runs draw(pixels),
+    // which sets pixels straight into the raster and returns how many it
+    // set, and counts them as changes within `area`. Returns false, running
+    // nothing, when `area` is not inside the context.
+    template <typename Draw>
+    bool drawWithin(const QRect &area, Draw &&draw)
+    {
+        if (!m_raster.contains(area))
+            return false;
+        const std::int64_t set = draw(m_raster);
+        if (set > 0) {
+            m_left = std::min<std::int64_t>(m_left, area.left());
+            m_top = std::min<std::int64_t>(m_top, area.top());
+            m_right = std::max<std::int64_t>(m_right, area.right());
+            m_bottom = std::max<std::int64_t>(m_bottom, area.bottom());
+            m_writes += set;
+        }
+        return true;
+    }
+
     // Hands what changed since the last report, and `area`, to the context.
     void reportChanges(const QRect &area)
     {
@@ -77,19 +97,10 @@ public:
     }
 
 private:
-    bool write(std::int64_t x, std::int64_t y, Colour colour)
-    {
-        if (std::uint64_t(x) >= std::uint64_t(m_width) || std::uint64_t(y) >= std::uint64_t(m_height) ||
-            !isColour(colour))
-            return false;
-        m_pixels[y * m_width + x] = colour;
-        return true;
-    }
+    bool write(std::int64_t x, std::int64_t y, Colour colour) { return m_raster.set(x, y, colour); }
 
     HDC m_context;
-    Colour *m_pixels;
-    std::int64_t m_width;
-    std::int64_t m_height;
+    RasterPixels m_raster;
     std::int64_t m_left = INT64_MAX;
     std::int64_t m_top = INT64_MAX;
     std::int64_t m_right = INT64_MIN;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 Raster::Raster(int width, int height, Colour fill)
@@ -12,16 +16,34 @@ Raster::Raster(int width, int height, Colour fill)
 {
 }
 
+namespace {
+
+// Sixteen bytes per store: at the optimisation level the project uses, a
+// plain loop over pixels stays one pixel per store, and emptying a large
+// view is a noticeable part of a render.
+void fillPixels(Colour *pixels, std::size_t count, Colour colour)
+{
+    std::size_t filled = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(int(colour));
+    for (; filled + 4 <= count; filled += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + filled), four);
+#endif
+    std::fill(pixels + filled, pixels + count, colour);
+}
+
+} // namespace
+
 void Raster::fill(Colour colour)
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), colour);
+    fillPixels(m_pixels.data(), m_pixels.size(), colour);
 }
 
 void Raster::fillRect(const QRect &area, Colour colour)
 {
     const QRect clipped = area & rect();
     for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        std::fill_n(row(y) + clipped.left(), clipped.width(), colour);
+        fillPixels(row(y) + clipped.left(), std::size_t(clipped.width()), colour);
 }
 
 void Raster::copyFrom(const Raster &source, const QRect &sourceArea, QPoint destination)

@@ -3,6 +3,7 @@
 
 #include "app/Form1Definition.h"
 #include "drawing/Render.h"
+#include "platform/PictureBoxWidget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -69,11 +70,11 @@ TEST_F(RepaintTest, AfterARenderDirectDrawingIsLostAndTheEraseInvertsWhatIsThere
 
 TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
 {
-    // A picture large enough that its render outlasts a frame, so that it
+    // A render presented after every row, as a render that outlasts a frame
     // is presented while it draws; those repaints are the program's own and
     // reset nothing. The same render in a window that is never shown is the
     // reference.
-    platform::Raster picture(2400, 1600);
+    platform::Raster picture(300, 200);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, platform::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
@@ -91,8 +92,11 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     app::Form1 hidden(definition);
     hidden.load();
 
+    auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(shown.controls().Rot.widget());
+    ASSERT_NE(rotWidget, nullptr);
+    rotWidget->setPresentInterval(std::chrono::milliseconds(0));
     PaintCounter paints;
-    shown.controls().Rot.widget()->installEventFilter(&paints);
+    rotWidget->installEventFilter(&paints);
     for (app::Form1 *window : {&shown, &hidden}) {
         drawing::ViewState copy = window->state();
         copy.Angle = 30;

@@ -3,6 +3,7 @@
 #include "platform/ImageConversion.h"
 
 #include <QImage>
+#include <QImageReader>
 
 #include <stdexcept>
 
@@ -10,7 +11,11 @@ namespace app {
 
 platform::Raster builtInPicture()
 {
-    const QImage image(QStringLiteral(":/source.bmp"));
+    // Read as BMP, which Qt reads itself: guessing the format would load
+    // every image format plugin to ask it.
+    QImageReader reader(QStringLiteral(":/source.bmp"), "BMP");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
     if (image.isNull())
         throw std::runtime_error("the built-in picture is missing from the program's resources");
     return platform::rasterFromImage(image);

@@ -23,6 +23,10 @@ namespace {
 // view is a noticeable part of a render.
 void fillPixels(Colour *pixels, std::size_t count, Colour colour)
 {
+    if (colour == Black) {
+        std::memset(pixels, 0, count * sizeof(Colour));
+        return;
+    }
     std::size_t filled = 0;
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(int(colour));

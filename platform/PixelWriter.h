@@ -63,10 +63,7 @@ public:
             return false;
         const std::int64_t set = draw(m_raster);
         if (set > 0) {
-            m_left = std::min<std::int64_t>(m_left, area.left());
-            m_top = std::min<std::int64_t>(m_top, area.top());
-            m_right = std::max<std::int64_t>(m_right, area.right());
-            m_bottom = std::max<std::int64_t>(m_bottom, area.bottom());
+            widenChanges(area);
             m_writes += set;
         }
         return true;
@@ -77,10 +74,7 @@ public:
     {
         if (m_writes == 0)
             return;
-        m_left = std::min<std::int64_t>(m_left, area.left());
-        m_top = std::min<std::int64_t>(m_top, area.top());
-        m_right = std::max<std::int64_t>(m_right, area.right());
-        m_bottom = std::max<std::int64_t>(m_bottom, area.bottom());
+        widenChanges(area);
         reportChanges();
     }
 
@@ -97,6 +91,14 @@ public:
     }
 
 private:
+    void widenChanges(const QRect &area)
+    {
+        m_left = std::min<std::int64_t>(m_left, area.left());
+        m_top = std::min<std::int64_t>(m_top, area.top());
+        m_right = std::max<std::int64_t>(m_right, area.right());
+        m_bottom = std::max<std::int64_t>(m_bottom, area.bottom());
+    }
+
     bool write(std::int64_t x, std::int64_t y, Colour colour) { return m_raster.set(x, y, colour); }
 
     HDC m_context;

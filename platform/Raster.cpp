@@ -18,9 +18,10 @@ Raster::Raster(int width, int height, Colour fill)
 
 namespace {
 
-// Sixteen bytes per store: at the optimisation level the project uses, a
-// plain loop over pixels stays one pixel per store, and emptying a large
-// view is a noticeable part of a render.
+// Emptying a large view is a noticeable part of a render, and at the
+// optimisation level the project uses a plain loop over pixels stays one
+// pixel per store: black, the usual background, goes through memset, any
+// other colour sixteen bytes per store.
 void fillPixels(Colour *pixels, std::size_t count, Colour colour)
 {
     if (colour == Black) {

@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/Messages.h"
 #include "app/PictureFile.h"
 #include "drawing/Render.h"
 #include "platform/PictureBox.h"
@@ -130,11 +131,11 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
 {
     const FileCase &c = GetParam();
     const QString path = c.make(folder);
-    const app::LoadedPicture loaded = app::loadPictureFile(path);
+    const app::LoadedPicture loaded = app::loadPictureFile(app::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
         EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
-        EXPECT_EQ(app::cannotOpenMessage(path, loaded.reason),
+        EXPECT_EQ(app::cannotOpenPictureMessage(path, loaded.reason),
                   QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") +
                       loaded.reason);
         return;

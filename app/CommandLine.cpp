@@ -150,9 +150,14 @@ Invocation readCommandLine(const QByteArrayList &arguments)
         return refuse(QStringLiteral("--angle needs --output FILE to write the render to"));
     if (parser.value(output).isEmpty())
         return refuse(QStringLiteral("--output needs the name of the file to write"));
+    // The output is written through Qt, which takes names as UTF-8 text.
+    const QByteArray outputName = bytesOf(parser.value(output));
+    const QString outputText = QFile::decodeName(outputName);
+    if (QFile::encodeName(outputText) != outputName)
+        return refuse(QStringLiteral("cannot write '%1': its name is not valid UTF-8").arg(outputText));
     Invocation invocation;
     invocation.action = Invocation::Action::Render;
-    invocation.batch.output = QFile::decodeName(bytesOf(parser.value(output)));
+    invocation.batch.output = outputText;
     invocation.batch.picture = picture;
     if (parser.isSet(angle)) {
         const QString failure = readAngle(parser.value(angle), invocation.batch.angle);

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "kelvane-bitmap: --output needs the name of the file to write"},
         CommandLineCase{"EmptyOutputWithAngle", {"--angle", "30", "--output="}, Action::Refuse,
                         "kelvane-bitmap: --output needs the name of the file to write"},
+        CommandLineCase{"OutputNamedNotInUtf8", {"--output", "\xe9.png"}, Action::Refuse,
+                        QString::fromUtf8("kelvane-bitmap: cannot write '\xef\xbf\xbd.png': its name is not valid UTF-8")},
         CommandLineCase{"OutputWithoutValue", {"--output"}, Action::Refuse,
                         "kelvane-bitmap: Missing value after '--output'."},
         CommandLineCase{"UnknownOption", {"--angel", "30"}, Action::Refuse,

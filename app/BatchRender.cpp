@@ -26,6 +26,15 @@ QString cannotWrite(const QString &path, const QString &reason)
 
 } // namespace
 
+platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int64_t angle)
+{
+    Form1 window(std::move(picture), box);
+    window.load();
+    window.setAngle(angle);
+    window.controls().Ren.click();
+    return window.controls().Rot.shown().raster();
+}
+
 int runBatchRender(const BatchRender &batch)
 {
     const QFileInfo output(batch.output);
@@ -38,12 +47,8 @@ int runBatchRender(const BatchRender &batch)
     if (!start.picture)
         return fail(start.message);
 
-    Form1 window(std::move(*start.picture), start.box);
-    window.load();
-    window.setAngle(batch.angle);
-    window.controls().Ren.click();
-
-    const QString failure = savePictureFile(window.controls().Rot.shown().raster(), batch.output);
+    const QString failure = savePictureFile(renderedView(std::move(*start.picture), start.box, batch.angle),
+                                            batch.output);
     if (!failure.isEmpty())
         return fail(cannotWrite(batch.output, failure));
     return 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Form1Definition.h"
+#include "platform/Raster.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +21,12 @@ struct BatchRender
     // None for the built-in picture.
     std::optional<std::filesystem::path> picture;
 };
+
+// The view's pixels (the whole square, without the buttons) after the
+// window made for `picture` in `box` was loaded (not shown), its angle set
+// to `angle` and "Ren" clicked. The window is made of Qt widgets: call on
+// the main thread only.
+platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int64_t angle);
 
 // Runs it; returns the exit status: 0, or 2 after one line on stderr, with
 // nothing written.

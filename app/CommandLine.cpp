@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Messages.h"
+#include "StandardInput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <vector>
 
 namespace app {
 
@@ -84,6 +87,50 @@ QString readAngle(const QString &text, std::int64_t &degrees)
     return QStringLiteral("--angle takes a whole number of degrees, not '%1'").arg(text);
 }
 
+// A name from the command line as the text Qt writes files by, which is
+// UTF-8; none when its bytes are not valid UTF-8.
+std::optional<QString> utf8Name(const QString &argument)
+{
+    const QByteArray name = bytesOf(argument);
+    const QString text = QFile::decodeName(name);
+    if (QFile::encodeName(text) != name)
+        return std::nullopt;
+    return text;
+}
+
+QString notUtf8(const QString &argument)
+{
+    return QStringLiteral("cannot write '%1': its name is not valid UTF-8").arg(QFile::decodeName(bytesOf(argument)));
+}
+
+Invocation readFolderRender(bool outputToo, const QString &folder, const std::optional<QString> &format, bool force,
+                            std::vector<std::filesystem::path> pictures, std::int64_t angle)
+{
+    if (outputToo)
+        return refuse(QStringLiteral("give --output or --output-dir, not both"));
+    if (folder.isEmpty())
+        return refuse(QStringLiteral("--output-dir needs the name of the folder to write into"));
+    const std::optional<QString> folderText = utf8Name(folder);
+    if (!folderText)
+        return refuse(notUtf8(folder));
+    if (pictures.empty())
+        return refuse(QStringLiteral("--output-dir needs the pictures to render"));
+    for (const std::filesystem::path &picture : pictures)
+        if (isStandardInput(picture))
+            return refuse(QStringLiteral("--output-dir takes named pictures; standard input (-) has no name "
+                                         "to write under, so render it with --output FILE"));
+    if (format && format->isEmpty())
+        return refuse(QStringLiteral("--format needs the name of a format, such as png"));
+    Invocation invocation;
+    invocation.action = Invocation::Action::RenderFolder;
+    invocation.folder.angle = angle;
+    invocation.folder.folder = *folderText;
+    invocation.folder.format = format ? format->toLower() : QStringLiteral("png");
+    invocation.folder.replace = force ? FolderRender::Replace::Existing : FolderRender::Replace::Nothing;
+    invocation.folder.pictures = std::move(pictures);
+    return invocation;
+}
+
 } // namespace
 
 Invocation readCommandLine(const QByteArrayList &arguments)
@@ -106,12 +153,27 @@ Invocation readCommandLine(const QByteArrayList &arguments)
                                     QStringLiteral("Renders without a window and writes the view to this "
                                                    "file, in the format its extension names (PNG by default)."),
                                     QStringLiteral("file"));
+    const QCommandLineOption outputFolder(
+        QStringLiteral("output-dir"),
+        QStringLiteral("Renders each picture without a window into this folder, under the picture's own "
+                       "name, several at once."),
+        QStringLiteral("folder"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral("With --output-dir: the format to write, which also names the extension (default png)."),
+        QStringLiteral("format"));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("With --output-dir: replaces files that are already there."));
     parser.addOption(angle);
     parser.addOption(output);
+    parser.addOption(outputFolder);
+    parser.addOption(format);
+    parser.addOption(force);
     parser.addPositionalArgument(QStringLiteral("picture"),
-                                 QStringLiteral("The picture to turn, in any format Qt reads; "
-                                                "without it, the built-in photograph."),
-                                 QStringLiteral("[PICTURE]"));
+                                 QStringLiteral("The picture to turn, in any format Qt reads; without it, "
+                                                "the built-in photograph; - reads it from standard input. "
+                                                "Several with --output-dir."),
+                                 QStringLiteral("[PICTURE...]"));
 
     QStringList texts;
     for (const QByteArray &argument : arguments)
@@ -127,19 +189,36 @@ Invocation readCommandLine(const QByteArrayList &arguments)
         return print(QCoreApplication::applicationName() + QLatin1Char(' ') +
                      QCoreApplication::applicationVersion());
 
-    for (const QCommandLineOption *option : {&angle, &output})
+    for (const QCommandLineOption *option : {&angle, &output, &outputFolder, &format})
         if (parser.values(*option).size() > 1)
             return refuse(QStringLiteral("give --%1 only once").arg(option->names().constFirst()));
 
-    const QStringList pictures = parser.positionalArguments();
-    if (pictures.size() > 1)
-        return refuse(QStringLiteral("give one picture at a time"));
-    std::optional<std::filesystem::path> picture;
-    if (!pictures.isEmpty()) {
-        if (pictures.constFirst().isEmpty())
+    std::vector<std::filesystem::path> pictures;
+    for (const QString &picture : parser.positionalArguments()) {
+        if (picture.isEmpty())
             return refuseWith(cannotOpenPictureMessage({}, QStringLiteral("the name is empty")));
-        picture = std::filesystem::path(bytesOf(pictures.constFirst()).toStdString());
+        pictures.emplace_back(bytesOf(picture).toStdString());
     }
+
+    std::int64_t degrees = 0;
+    if (parser.isSet(angle)) {
+        const QString failure = readAngle(parser.value(angle), degrees);
+        if (!failure.isEmpty())
+            return refuse(failure);
+    }
+
+    if (parser.isSet(outputFolder))
+        return readFolderRender(parser.isSet(output), parser.value(outputFolder),
+                                parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
+                                parser.isSet(force), std::move(pictures), degrees);
+    for (const QCommandLineOption *option : {&format, &force})
+        if (parser.isSet(*option))
+            return refuse(QStringLiteral("--%1 goes with --output-dir").arg(option->names().constFirst()));
+    if (pictures.size() > 1)
+        return refuse(QStringLiteral("give one picture at a time, or several with --output-dir FOLDER"));
+    std::optional<std::filesystem::path> picture;
+    if (!pictures.empty())
+        picture = pictures.front();
 
     if (!parser.isSet(output) && !parser.isSet(angle)) {
         Invocation invocation;
@@ -147,23 +226,17 @@ Invocation readCommandLine(const QByteArrayList &arguments)
         return invocation;
     }
     if (!parser.isSet(output))
-        return refuse(QStringLiteral("--angle needs --output FILE to write the render to"));
+        return refuse(QStringLiteral("--angle needs --output FILE or --output-dir FOLDER to write the render to"));
     if (parser.value(output).isEmpty())
         return refuse(QStringLiteral("--output needs the name of the file to write"));
-    // The output is written through Qt, which takes names as UTF-8 text.
-    const QByteArray outputName = bytesOf(parser.value(output));
-    const QString outputText = QFile::decodeName(outputName);
-    if (QFile::encodeName(outputText) != outputName)
-        return refuse(QStringLiteral("cannot write '%1': its name is not valid UTF-8").arg(outputText));
+    const std::optional<QString> outputText = utf8Name(parser.value(output));
+    if (!outputText)
+        return refuse(notUtf8(parser.value(output)));
     Invocation invocation;
     invocation.action = Invocation::Action::Render;
-    invocation.batch.output = outputText;
+    invocation.batch.output = *outputText;
     invocation.batch.picture = picture;
-    if (parser.isSet(angle)) {
-        const QString failure = readAngle(parser.value(angle), invocation.batch.angle);
-        if (!failure.isEmpty())
-            return refuse(failure);
-    }
+    invocation.batch.angle = degrees;
     return invocation;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchRender.h"
+#include "FolderRender.h"
 
 #include <QByteArrayList>
 #include <QString>
@@ -17,6 +18,7 @@ struct Invocation
     enum class Action {
         OpenWindow,  // the window, with `picture` or the built-in one
         Render,      // a batch render, `batch`
+        RenderFolder, // a batch render of many pictures into a folder, `folder`
         PrintText,   // `text` on stdout, status 0 (--help, --version)
         Refuse,      // `text` on stderr, status 2
     };
@@ -24,6 +26,7 @@ struct Invocation
     // None for the built-in picture.
     std::optional<std::filesystem::path> picture;
     BatchRender batch;
+    FolderRender folder;
     QString text;
 };
 

@@ -3,6 +3,7 @@
 #include "BuiltInPicture.h"
 #include "Messages.h"
 #include "PictureFile.h"
+#include "StandardInput.h"
 
 namespace app {
 
@@ -10,7 +11,15 @@ StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &
 {
     if (!file)
         return StartingPicture{builtInPicture(), SourceBox::AsDefined, {}};
-    LoadedPicture loaded = loadPictureFile(*file);
+    std::filesystem::path path = *file;
+    if (isStandardInput(*file)) {
+        const StandardInputFile input = standardInputFile();
+        if (!input.path)
+            return StartingPicture{std::nullopt, SourceBox::FitsPicture,
+                                   cannotOpenPictureMessage(pictureName(*file), input.reason)};
+        path = *input.path;
+    }
+    LoadedPicture loaded = loadPictureFile(path);
     if (!loaded.picture)
         return StartingPicture{std::nullopt, SourceBox::FitsPicture,
                                cannotOpenPictureMessage(pictureName(*file), loaded.reason)};

@@ -21,7 +21,8 @@ struct StartingPicture
 };
 
 // The built-in photograph in the box as defined when no file is named;
-// otherwise the file's picture, in a box that fits it.
+// otherwise the file's picture, in a box that fits it. The name "-" reads
+// the picture from standard input.
 StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &file);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "BatchRender.h"
 #include "CommandLine.h"
+#include "FolderRender.h"
 #include "Messages.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
         app::printLine(stderr, invocation.text);
         return 2;
     case app::Invocation::Action::Render:
+    case app::Invocation::Action::RenderFolder:
         // A render opens no window: it needs no display unless one is named.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -54,5 +56,7 @@ int main(int argc, char **argv)
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return app::runBatchRender(invocation.batch);
+    if (invocation.action == app::Invocation::Action::RenderFolder)
+        return app::runFolderRender(invocation.folder);
     return openWindow(invocation.picture);
 }

@@ -118,7 +118,7 @@ TEST(HelpAndVersionTest, NeedNoDisplay)
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << asking.toStdString();
         EXPECT_EQ(program.exitCode(), 0) << asking.toStdString();
         const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-        EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE]"))) << help.toStdString();
+        EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE...]"))) << help.toStdString();
         EXPECT_TRUE(help.contains(QStringLiteral("--angle <degrees>")));
         EXPECT_TRUE(help.contains(QStringLiteral("--output <file>")));
     }

@@ -21,9 +21,13 @@ struct CommandLineCase
     QString text = {};
     // For OpenWindow and Render: the picture's bytes, if one is named.
     std::optional<QByteArray> picture = std::nullopt;
-    // For Render.
+    // For Render and RenderFolder.
     std::int64_t angle = 0;
     QString output = {};
+    // For RenderFolder: the folder is `output`.
+    QByteArrayList pictures = {};
+    QString format = QStringLiteral("png");
+    app::FolderRender::Replace replace = app::FolderRender::Replace::Nothing;
 
     friend void PrintTo(const CommandLineCase &value, std::ostream *out) { *out << value.name; }
 };
@@ -65,8 +69,22 @@ TEST_P(ReadCommandLineTest, ReadsWhatItAsksFor)
         EXPECT_EQ(invocation.batch.angle, c.angle);
         EXPECT_EQ(invocation.batch.output, c.output);
         break;
+    case Action::RenderFolder: {
+        QByteArrayList pictures;
+        for (const std::filesystem::path &picture : invocation.folder.pictures)
+            pictures << QByteArray::fromStdString(picture.native());
+        EXPECT_EQ(pictures, c.pictures);
+        EXPECT_EQ(invocation.folder.angle, c.angle);
+        EXPECT_EQ(invocation.folder.folder, c.output);
+        EXPECT_EQ(invocation.folder.format, c.format);
+        EXPECT_EQ(invocation.folder.replace, c.replace);
+        break;
+    }
     }
 }
+
+const QString TwoPicturesMessage =
+    QStringLiteral("kelvane-bitmap: give one picture at a time, or several with --output-dir FOLDER");
 
 const QString LimitMessage =
     QStringLiteral("kelvane-bitmap: --angle takes at most 9007199254740992 degrees either way, not '%1'");
@@ -82,10 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                         QByteArray("caf\xc3\xa9 \xf0\x90\x82\x80.png")},
         CommandLineCase{"EmptyPicture", {""}, Action::Refuse,
                         "kelvane-bitmap: cannot open picture '': the name is empty"},
-        CommandLineCase{"TwoPictures", {"a.png", "b.png"}, Action::Refuse,
-                        "kelvane-bitmap: give one picture at a time"},
+        CommandLineCase{"TwoPictures", {"a.png", "b.png"}, Action::Refuse, TwoPicturesMessage},
         CommandLineCase{"TwoPicturesInABatch", {"--output", "o.png", "a.png", "b.png"}, Action::Refuse,
-                        "kelvane-bitmap: give one picture at a time"},
+                        TwoPicturesMessage},
+        CommandLineCase{"StandardInput", {"-"}, Action::OpenWindow, {}, QByteArray("-")},
+        CommandLineCase{"RenderOfStandardInput", {"--output", "o.png", "-"}, Action::Render, {}, QByteArray("-"), 0,
+                        "o.png"},
         CommandLineCase{"Render", {"--angle", "30", "--output", "o.png", "cat.png"}, Action::Render, {},
                         QByteArray("cat.png"), 30, "o.png"},
         CommandLineCase{"RenderWithEquals", {"--angle=-46", "--output=o.bmp"}, Action::Render, {}, {}, -46,
@@ -114,7 +134,44 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"OutputTwice", {"--output", "a.png", "--output", "b.png"}, Action::Refuse,
                         "kelvane-bitmap: give --output only once"},
         CommandLineCase{"AngleWithoutOutput", {"--angle", "30"}, Action::Refuse,
-                        "kelvane-bitmap: --angle needs --output FILE to write the render to"},
+                        "kelvane-bitmap: --angle needs --output FILE or --output-dir FOLDER to write the render to"},
+        CommandLineCase{"Folder", {"--angle", "30", "--output-dir", "out", "a.png", "b/c.jpg"}, Action::RenderFolder,
+                        {}, {}, 30, "out", {"a.png", "b/c.jpg"}},
+        CommandLineCase{"FolderWithEquals", {"--output-dir=out", "--angle=-2", "a.png"}, Action::RenderFolder, {}, {},
+                        -2, "out", {"a.png"}},
+        CommandLineCase{"FolderOfPicturesNamedNotInUtf8", {"--output-dir", "out", "\xe9.png", "b.png"},
+                        Action::RenderFolder, {}, {}, 0, "out", {"\xe9.png", "b.png"}},
+        CommandLineCase{"FolderAsJpeg", {"--output-dir", "out", "--format", "JPG", "a.png"}, Action::RenderFolder, {},
+                        {}, 0, "out", {"a.png"}, "jpg"},
+        CommandLineCase{"FolderForced", {"--output-dir", "out", "--force", "a.png"}, Action::RenderFolder, {}, {}, 0,
+                        "out", {"a.png"}, "png", app::FolderRender::Replace::Existing},
+        CommandLineCase{"FolderWithoutPictures", {"--output-dir", "out"}, Action::Refuse,
+                        "kelvane-bitmap: --output-dir needs the pictures to render"},
+        CommandLineCase{"FolderEmpty", {"--output-dir=", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: --output-dir needs the name of the folder to write into"},
+        CommandLineCase{"FolderNamedNotInUtf8", {"--output-dir", "\xe9", "a.png"}, Action::Refuse,
+                        QString::fromUtf8("kelvane-bitmap: cannot write '\xef\xbf\xbd': its name is not valid UTF-8")},
+        CommandLineCase{"FolderTwice", {"--output-dir", "a", "--output-dir", "b", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: give --output-dir only once"},
+        CommandLineCase{"FolderAndOutput", {"--output-dir", "a", "--output", "o.png", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: give --output or --output-dir, not both"},
+        CommandLineCase{"FolderWithAnEmptyPicture", {"--output-dir", "a", "a.png", ""}, Action::Refuse,
+                        "kelvane-bitmap: cannot open picture '': the name is empty"},
+        CommandLineCase{"FolderOfStandardInput", {"--output-dir", "a", "a.png", "-"}, Action::Refuse,
+                        "kelvane-bitmap: --output-dir takes named pictures; standard input (-) has no name to "
+                        "write under, so render it with --output FILE"},
+        CommandLineCase{"FolderWithBadAngle", {"--output-dir", "a", "--angle", "1.5", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: --angle takes a whole number of degrees, not '1.5'"},
+        CommandLineCase{"FormatEmpty", {"--output-dir", "a", "--format=", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: --format needs the name of a format, such as png"},
+        CommandLineCase{"FormatTwice", {"--output-dir", "a", "--format", "png", "--format", "bmp", "a.png"},
+                        Action::Refuse, "kelvane-bitmap: give --format only once"},
+        CommandLineCase{"FormatWithoutFolder", {"--output", "o.png", "--format", "bmp"}, Action::Refuse,
+                        "kelvane-bitmap: --format goes with --output-dir"},
+        CommandLineCase{"ForceWithoutFolder", {"--output", "o.png", "--force"}, Action::Refuse,
+                        "kelvane-bitmap: --force goes with --output-dir"},
+        CommandLineCase{"ForceAlone", {"--force", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: --force goes with --output-dir"},
         CommandLineCase{"EmptyOutput", {"--output", ""}, Action::Refuse,
                         "kelvane-bitmap: --output needs the name of the file to write"},
         CommandLineCase{"EmptyOutputWithAngle", {"--angle", "30", "--output="}, Action::Refuse,
@@ -125,11 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "kelvane-bitmap: Missing value after '--output'."},
         CommandLineCase{"UnknownOption", {"--angel", "30"}, Action::Refuse,
                         "kelvane-bitmap: Unknown option 'angel'."},
-        CommandLineCase{"Help", {"--help"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE]\n"},
-        CommandLineCase{"HelpShort", {"-h"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE]\n"},
-        CommandLineCase{"HelpAll", {"--help-all"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE]\n"},
+        CommandLineCase{"Help", {"--help"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE...]\n"},
+        CommandLineCase{"HelpShort", {"-h"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE...]\n"},
+        CommandLineCase{"HelpAll", {"--help-all"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE...]\n"},
         CommandLineCase{"HelpAmongOthers", {"--angle", "30", "--help"}, Action::PrintText,
-                        "Usage: kelvane-bitmap [options] [PICTURE]\n"},
+                        "Usage: kelvane-bitmap [options] [PICTURE...]\n"},
         CommandLineCase{"Version", {"--version"}, Action::PrintText, "kelvane-bitmap 1.2.3"}),
     [](const ::testing::TestParamInfo<CommandLineCase> &info) { return std::string(info.param.name); });
 
@@ -141,6 +198,9 @@ TEST_F(ReadCommandLineTest, HelpIsOneText)
     EXPECT_TRUE(help.contains(QStringLiteral("--angle <degrees>")));
     EXPECT_TRUE(help.contains(QStringLiteral("-2^53 to")));
     EXPECT_TRUE(help.contains(QStringLiteral("--output <file>")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--output-dir <folder>")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--format <format>")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--force")));
     for (const char *asking : {"-h", "--help-all"})
         EXPECT_EQ(app::readCommandLine({"kelvane-bitmap", QByteArray(asking)}).text, help) << asking;
 }

@@ -1,0 +1,128 @@
+#include "app/FolderOutputs.h"
+#include "app/ProgressBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct FolderOutputsCase
+{
+    const char *name;
+    std::vector<std::filesystem::path> pictures;
+    QString folder;
+    QString format;
+    // One entry for each picture: its output path, or the whole refusal.
+    QStringList expected;
+
+    friend void PrintTo(const FolderOutputsCase &value, std::ostream *out) { *out << value.name; }
+};
+
+class PlanFolderOutputsTest : public ::testing::TestWithParam<FolderOutputsCase>
+{
+protected:
+    static void SetUpTestSuite() { QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap")); }
+};
+
+TEST_P(PlanFolderOutputsTest, NamesEachOutputOnceAndRefusesTheRest)
+{
+    const FolderOutputsCase &c = GetParam();
+    const std::vector<app::FolderOutput> outputs = app::planFolderOutputs(c.pictures, c.folder, c.format);
+    ASSERT_EQ(outputs.size(), std::size_t(c.expected.size()));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        // Exactly one of the two says what happens to the picture.
+        EXPECT_NE(outputs[i].path.isEmpty(), outputs[i].refusal.isEmpty()) << i;
+        EXPECT_EQ(outputs[i].path.isEmpty() ? outputs[i].refusal : outputs[i].path, c.expected[qsizetype(i)]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlanFolderOutputsTest,
+    ::testing::Values(
+        FolderOutputsCase{"ExtensionFollowsTheFormat", {"cat.jpg", "photos/dog.png"}, "out", "png",
+                          {"out/cat.png", "out/dog.png"}},
+        FolderOutputsCase{"OtherFormat", {"cat.png"}, "out/", "bmp", {"out/cat.bmp"}},
+        FolderOutputsCase{"OnlyTheLastExtensionGoes", {"holiday.2026.jpg", "noextension"}, "o", "png",
+                          {"o/holiday.2026.png", "o/noextension.png"}},
+        FolderOutputsCase{"HiddenFileKeepsItsName", {".cat"}, "o", "png", {"o/.cat.png"}},
+        FolderOutputsCase{"TrailingSlashesDoNotCount", {"pictures/cat.png/"}, "o", "png", {"o/cat.png"}},
+        FolderOutputsCase{"SameBaseNameTwice",
+                          {"a/cat.jpg", "b/cat.png", "dog.png", "cat.gif"},
+                          "out",
+                          "png",
+                          {"out/cat.png",
+                           "kelvane-bitmap: cannot write 'out/cat.png' for 'b/cat.png': 'a/cat.jpg' is written there "
+                           "in this run",
+                           "out/dog.png",
+                           "kelvane-bitmap: cannot write 'out/cat.png' for 'cat.gif': 'a/cat.jpg' is written there in "
+                           "this run"}},
+        FolderOutputsCase{"SamePictureTwice",
+                          {"cat.png", "cat.png"},
+                          "o",
+                          "png",
+                          {"o/cat.png",
+                           "kelvane-bitmap: cannot write 'o/cat.png' for 'cat.png': 'cat.png' is written there in this "
+                           "run"}},
+        FolderOutputsCase{"NameNotInUtf8",
+                          {"caf\xe9.png", "cafe.png"},
+                          "o",
+                          "png",
+                          {QString::fromUtf8("kelvane-bitmap: cannot write 'o/caf\xef\xbf\xbd.png': its name is not "
+                                             "valid UTF-8"),
+                           "o/cafe.png"}},
+        FolderOutputsCase{"NoName",
+                          {"/"},
+                          "o",
+                          "png",
+                          {"kelvane-bitmap: cannot open picture '/': it has no name to write under"}}),
+    [](const ::testing::TestParamInfo<FolderOutputsCase> &info) { return std::string(info.param.name); });
+
+struct ProgressLineCase
+{
+    const char *name;
+    int done;
+    int total;
+    std::optional<std::chrono::seconds> left;
+    QString current;
+    int width;
+    QString expected;
+
+    friend void PrintTo(const ProgressLineCase &value, std::ostream *out) { *out << value.name; }
+};
+
+class ProgressLineTest : public ::testing::TestWithParam<ProgressLineCase>
+{
+};
+
+TEST_P(ProgressLineTest, FitsTheWidth)
+{
+    const ProgressLineCase &c = GetParam();
+    const QString line = app::progressLine(c.done, c.total, c.left, c.current, c.width);
+    EXPECT_EQ(line.toStdString(), c.expected.toStdString());
+    EXPECT_LE(line.size(), c.width);
+}
+
+using std::chrono::seconds;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgressLineTest,
+    ::testing::Values(
+        ProgressLineCase{"AtTheStart", 0, 50, std::nullopt, "cat.png", 79,
+                         " 0/50 [------------------------]  cat.png"},
+        ProgressLineCase{"HalfWay", 25, 50, seconds(75), "photos/cat.png", 79,
+                         "25/50 [############------------]  1:15 left  photos/cat.png"},
+        ProgressLineCase{"HoursLeft", 1, 3, seconds(2 * 3600 + 5), "a", 79,
+                         "1/3 [########----------------]  2:00:05 left  a"},
+        ProgressLineCase{"AllDone", 7, 7, std::nullopt, {}, 79, "7/7 [########################]"},
+        ProgressLineCase{"LongNameShortenedFromTheLeft", 1, 2, seconds(3), "a/very/long/folder/cat.png", 53,
+                         "1/2 [############------------]  0:03 left  ...cat.png"},
+        ProgressLineCase{"NoRoomForTheName", 1, 2, seconds(3), "cat.png", 45,
+                         "1/2 [############------------]  0:03 left"},
+        ProgressLineCase{"NarrowTerminal", 1, 2, std::nullopt, "cat.png", 10, "1/2 [#####"}),
+    [](const ::testing::TestParamInfo<ProgressLineCase> &info) { return std::string(info.param.name); });
+
+} // namespace

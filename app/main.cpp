@@ -6,6 +6,7 @@
 #include "platform/FormsApplication.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
+    // Window titles end with it: "cat.png — Kelvane Bitmap".
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.

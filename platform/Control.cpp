@@ -49,6 +49,36 @@ QWidget *Control::widget() const
     return m_widget;
 }
 
+void Control::setToolTip(const QString &text)
+{
+    m_widget->setToolTip(text);
+}
+
+void Control::setAccessibleName(const QString &name)
+{
+    m_widget->setAccessibleName(name);
+}
+
+void Control::setAccessibleDescription(const QString &description)
+{
+    m_widget->setAccessibleDescription(description);
+}
+
+void Control::setFocusOrder(std::initializer_list<const Control *> controls)
+{
+    const Control *previous = nullptr;
+    for (const Control *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous->widget(), control->widget());
+        previous = control;
+    }
+}
+
+void Control::setFocus()
+{
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
 void Control::attachWidget(QWidget *widget)
 {
     m_widget = widget;

@@ -34,9 +34,11 @@ QString cannotPasteMessage(const QString &reason)
 
 } // namespace
 
-PictureSession::PictureSession(platform::Raster picture, SourceBox box)
+PictureSession::PictureSession(platform::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<Form1>(std::move(picture), box))
 {
+    if (!filePath.isEmpty())
+        m_window->form().setShownFile(filePath);
     attachTo(*m_window);
 }
 

@@ -24,7 +24,8 @@ namespace app {
 class PictureSession
 {
 public:
-    PictureSession(platform::Raster picture, SourceBox box);
+    // `filePath` names the file the picture came from, if any, for the title.
+    PictureSession(platform::Raster picture, SourceBox box, const QString &filePath = {});
 
     void show();
 

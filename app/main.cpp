@@ -38,7 +38,8 @@ int openWindow(const QString &picturePath)
             printLine(stderr, app::cannotOpenMessage(picturePath, loaded.reason));
             return 2;
         }
-        session = std::make_unique<app::PictureSession>(std::move(*loaded.picture), app::SourceBox::FitsPicture);
+        session = std::make_unique<app::PictureSession>(std::move(*loaded.picture), app::SourceBox::FitsPicture,
+                                                        picturePath);
     }
     session->show();
     return QCoreApplication::exec();

@@ -60,11 +60,20 @@ QByteArray XSession::runTool(const QString &program, const QStringList &argument
 
 QString XSession::waitForWindow(const QString &title) const
 {
-    const QString pattern = QStringLiteral("^") + title + QStringLiteral("$");
-    const QByteArray found = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                                 QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), pattern});
-    return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+    // Qt's WM_NAME, which xdotool searches, may differ from the title it
+    // sets in _NET_WM_NAME (a UTF-8 name, "cat.png — Kelvane Bitmap"): every
+    // visible window's title is compared whole.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        const QByteArray found = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                     QStringLiteral("--name"), QStringLiteral(".")});
+        for (const QString &window : QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (windowName(window) == title)
+                return window;
+        QThread::msleep(100);
+    } while (waited.elapsed() < 30000);
+    return {};
 }
 
 QString XSession::windowName(const QString &window) const

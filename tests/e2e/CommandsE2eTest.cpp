@@ -11,16 +11,9 @@ namespace {
 
 using e2e::Raster;
 
-const QStringList Clipboard{QStringLiteral("-selection"), QStringLiteral("clipboard")};
+using testsupport::rasterOf;
 
-Raster rasterOf(const QImage &image)
-{
-    Raster raster(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            raster.setPixel(x, y, testsupport::colourAt(image, x, y));
-    return raster;
-}
+const QStringList Clipboard{QStringLiteral("-selection"), QStringLiteral("clipboard")};
 
 // The window's commands against the real X server: its clipboard (read and
 // written by xclip, as another program would), its tooltips and its menu.

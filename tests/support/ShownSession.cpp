@@ -3,6 +3,9 @@
 #include "platform/PictureBox.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -82,6 +85,27 @@ QImage patterned(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
     return image;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+void putOnClipboard(const QString &type, const QByteArray &bytes)
+{
+    auto *data = new QMimeData;
+    data->setData(type, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QByteArray clipboardPng()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->data(QStringLiteral("image/png")) : QByteArray();
 }
 
 QStringList menuTexts(const QMenu &menu)

@@ -62,6 +62,15 @@ private:
 // A picture whose every pixel differs from its neighbours'.
 QImage patterned(int width, int height);
 
+// `image` as the bytes of a PNG file.
+QByteArray pngOf(const QImage &image);
+
+// Puts `bytes` on the clipboard as its only content, of MIME type `type`.
+void putOnClipboard(const QString &type, const QByteArray &bytes);
+
+// The PNG bytes on the clipboard; empty if there are none.
+QByteArray clipboardPng();
+
 // The menu's items' texts, without their mnemonics; "-" for a separator.
 QStringList menuTexts(const QMenu &menu);
 

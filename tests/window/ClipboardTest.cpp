@@ -3,7 +3,6 @@
 
 #include "platform/PictureBox.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -15,31 +14,10 @@
 
 namespace {
 
-QByteArray pngOf(const QImage &image)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
-
-void putOnClipboard(const QString &type, const QByteArray &bytes)
-{
-    auto *data = new QMimeData;
-    data->setData(type, bytes);
-    QGuiApplication::clipboard()->setMimeData(data);
-}
-
-// `image`'s pixels as a raster, read with QImage, apart from the program's
-// own conversion.
-platform::Raster rasterOf(const QImage &image)
-{
-    platform::Raster raster(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            raster.setPixel(x, y, testsupport::colourAt(image, x, y));
-    return raster;
-}
+using testsupport::clipboardPng;
+using testsupport::pngOf;
+using testsupport::putOnClipboard;
+using testsupport::rasterOf;
 
 class ClipboardTest : public ::testing::Test
 {
@@ -47,10 +25,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(shown.ready()); }
 
     const platform::Raster &view() { return shown.controls().Rot.shown().raster(); }
-    QByteArray clipboardPng() const
-    {
-        return QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"));
-    }
     // An outline at 32 degrees over a render at 30.
     void drawSomething()
     {

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -25,27 +24,12 @@
 
 namespace {
 
+using testsupport::clipboardPng;
 using testsupport::ShownSession;
-
-QByteArray pngOf(const QImage &image)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
-
-QByteArray clipboardPng()
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data ? data->data(QStringLiteral("image/png")) : QByteArray();
-}
 
 void putOnClipboard(const QImage &image)
 {
-    auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), pngOf(image));
-    QGuiApplication::clipboard()->setMimeData(data);
+    testsupport::putOnClipboard(QStringLiteral("image/png"), testsupport::pngOf(image));
 }
 
 // What a command may change, read from the window and the clipboard.
@@ -303,6 +287,37 @@ TEST_F(WindowCommandsTest, TitleNamesTheOpenedFile)
     ASSERT_TRUE(shown.session.paste());
     EXPECT_EQ(shown.window()->windowFilePath(), QString());
     EXPECT_EQ(title(), QStringLiteral("Pasted picture"));
+}
+
+// A tooltip and the menu closing over what a render drew straight to the
+// screen repaint it from what the window holds: no pixel changes.
+TEST_F(WindowCommandsTest, TooltipAndMenuOverARenderedViewChangeNoPixel)
+{
+    for (int i = 0; i < 15; ++i)
+        shown.press(QKeySequence(Qt::Key_Left));
+    shown.press(QKeySequence(Qt::Key_Return));
+    shown.press(QKeySequence(Qt::Key_Left));
+    ASSERT_FALSE(controls().Rot.AutoRedraw()) << "no render happened";
+    QWidget *view = controls().Rot.widget();
+    const platform::Raster before = controls().Rot.shown().raster();
+    const QImage shownBefore = view->grab().toImage();
+
+    QWidget *L = controls().Rl.widget();
+    QHelpEvent hover(QEvent::ToolTip, QPoint(8, 8), L->mapToGlobal(QPoint(8, 8)));
+    QApplication::sendEvent(L, &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QToolTip::hideText();
+    QTest::qWait(50);
+
+    QMenu *menu = shown.openMenuByRightClick();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::qWait(50);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    EXPECT_EQ(controls().Rot.shown().raster(), before)
+        << testsupport::describeDifferences(controls().Rot.shown().raster(), before);
+    EXPECT_EQ(view->grab().toImage(), shownBefore);
 }
 
 // What the window looks like at start-up is a bare Form1's, never shown

@@ -3,10 +3,10 @@
 #include "AboutText.h"
 #include "CommandKeys.h"
 #include "ControlDescriptions.h"
+#include "Messages.h"
 #include "PictureFile.h"
 #include "platform/Clipboard.h"
 #include "platform/CommandButton.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
 #include "platform/WindowCommands.h"
 
@@ -29,7 +29,7 @@ QString pictureFilter()
 
 QString cannotPasteMessage(const QString &reason)
 {
-    return QStringLiteral("kelvane-bitmap: cannot paste a picture: %1").arg(reason);
+    return programMessage(QStringLiteral("cannot paste a picture: %1").arg(reason));
 }
 
 } // namespace
@@ -55,9 +55,9 @@ void PictureSession::setErrorReporter(std::function<void(const QString &)> repor
 
 bool PictureSession::open(const QString &path)
 {
-    LoadedPicture loaded = loadPictureFile(path);
+    LoadedPicture loaded = loadPictureFile(picturePath(path));
     if (!loaded.picture) {
-        report(cannotOpenMessage(path, loaded.reason));
+        report(cannotOpenPictureMessage(path, loaded.reason));
         return false;
     }
     replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
@@ -145,9 +145,9 @@ void PictureSession::askAndSaveView()
         QStringLiteral("turned.png"));
     if (path.isEmpty())
         return;
-    const QString failure = platform::writeRasterFile(viewPixels(), path);
+    const QString failure = savePictureFile(viewPixels(), path);
     if (!failure.isEmpty())
-        report(QStringLiteral("kelvane-bitmap: cannot save the view to '%1': %2").arg(path, failure));
+        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(path, failure)));
 }
 
 void PictureSession::askAndOpen()

@@ -19,6 +19,13 @@ using testsupport::pngOf;
 using testsupport::putOnClipboard;
 using testsupport::rasterOf;
 
+QImage blank(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(0);
+    return image;
+}
+
 class ClipboardTest : public ::testing::Test
 {
 protected:
@@ -68,10 +75,10 @@ TEST_F(ClipboardTest, PasteRefusesWhatIsNoPictureOrTooLargeAndChangesNothing)
         {"text", [] { QGuiApplication::clipboard()->setText(QStringLiteral("some words")); },
          QStringLiteral("the clipboard holds no picture")},
         {"nothing", [] { QGuiApplication::clipboard()->clear(); }, QStringLiteral("the clipboard holds no picture")},
-        {"too wide", [] { putOnClipboard(QStringLiteral("image/png"), pngOf(QImage(4097, 1, QImage::Format_RGB32))); },
+        {"too wide", [] { putOnClipboard(QStringLiteral("image/png"), pngOf(blank(4097, 1))); },
          QStringLiteral("the picture is 4097 x 1 pixels, larger than 4096 x 4096")},
         {"too large an image",
-         [] { QGuiApplication::clipboard()->setImage(QImage(4096, 4097, QImage::Format_Mono)); },
+         [] { QGuiApplication::clipboard()->setImage(blank(4096, 4097)); },
          QStringLiteral("the picture is 4096 x 4097 pixels, larger than 4096 x 4096")},
         {"words said to be a PNG", [] { putOnClipboard(QStringLiteral("image/png"), "some words"); },
          QStringLiteral("not a picture Qt can read")},

@@ -79,6 +79,11 @@ struct CommandRow
     bool shownInMenu = true;
 };
 
+void PrintTo(const CommandRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 const CommandRow Commands[] = {
     {"TurnLeft", QStringLiteral("Turn left"), QKeySequence(Qt::Key_Left)},
     {"TurnRight", QStringLiteral("Turn right"), QKeySequence(Qt::Key_Right)},

@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -196,7 +197,8 @@ void Form::close()
 
 void Form::showError(const QString &message) const
 {
-    QMessageBox::warning(m_window.get(), m_window->windowTitle(), message);
+    // Titled with the program's name, whatever picture the window shows.
+    QMessageBox::warning(m_window.get(), QGuiApplication::applicationDisplayName(), message);
 }
 
 void Form::showAbout(const QString &title, const QString &text) const

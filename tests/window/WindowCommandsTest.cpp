@@ -93,6 +93,9 @@ const CommandRow Commands[] = {
     {"SaveViewAs", QStringLiteral("Save view as…"), QKeySequence(Qt::CTRL | Qt::Key_S)},
     {"CopyView", QStringLiteral("Copy view"), QKeySequence(Qt::CTRL | Qt::Key_C)},
     {"PastePicture", QStringLiteral("Paste picture"), QKeySequence(Qt::CTRL | Qt::Key_V)},
+    // Qt's standard keys for copy and paste beside Ctrl+C and Ctrl+V.
+    {"CopyViewWithCtrlInsert", QStringLiteral("Copy view"), QKeySequence(Qt::CTRL | Qt::Key_Insert), false},
+    {"PastePictureWithShiftInsert", QStringLiteral("Paste picture"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), false},
     {"About", QStringLiteral("About Kelvane Bitmap"), std::nullopt},
     {"QuitWithCtrlQ", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q)},
     {"QuitWithCtrlW", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_W), false},

@@ -1,3 +1,4 @@
+#include "ProgramEnvironment.h"
 #include "XSession.h"
 
 #include "support/ExpectedView.h"
@@ -234,10 +235,7 @@ TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
     };
     for (const auto &row : table) {
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::Offscreen, folder.path()));
         program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), row.arguments);
         ASSERT_TRUE(program.waitForFinished(20000));
         EXPECT_EQ(program.exitCode(), 2) << row.message.toStdString();

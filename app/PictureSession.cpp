@@ -1,8 +1,8 @@
 #include "PictureSession.h"
 
+#include "Messages.h"
 #include "PictureFile.h"
 #include "platform/CommandButton.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
 
 #include <QImageReader>
@@ -43,9 +43,9 @@ void PictureSession::setErrorReporter(std::function<void(const QString &)> repor
 
 bool PictureSession::open(const QString &path)
 {
-    LoadedPicture loaded = loadPictureFile(path);
+    LoadedPicture loaded = loadPictureFile(picturePath(path));
     if (!loaded.picture) {
-        report(cannotOpenMessage(path, loaded.reason));
+        report(cannotOpenPictureMessage(path, loaded.reason));
         return false;
     }
     // The new window takes the old one's place before the old one goes, so
@@ -89,9 +89,9 @@ void PictureSession::askAndSaveView()
         QStringLiteral("turned.png"));
     if (path.isEmpty())
         return;
-    const QString failure = platform::writeRasterFile(m_window->controls().Rot.shown().raster(), path);
+    const QString failure = savePictureFile(m_window->controls().Rot.shown().raster(), path);
     if (!failure.isEmpty())
-        report(QStringLiteral("kelvane-bitmap: cannot save the view to '%1': %2").arg(path, failure));
+        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(path, failure)));
 }
 
 void PictureSession::askAndOpen()

@@ -173,9 +173,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     QTemporaryDir folder;
     const QString batchPath = folder.filePath(QStringLiteral("batch.png"));
     QProcess batch;
-    QProcessEnvironment batchEnvironment = x.environment();
-    batchEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    batch.setProcessEnvironment(batchEnvironment);
+    batch.setProcessEnvironment(e2e::programEnvironment(e2e::Display::Offscreen, folder.path()));
     batch.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE),
                 {QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath});
     ASSERT_TRUE(batch.waitForFinished(30000));
@@ -299,7 +297,7 @@ TEST_F(E2ePictureTest, StartsWithThePictureCopiedIntoTheMiddleOfTheView)
 
 // The program asked to open what it cannot: one line on stderr, status 2,
 // no window.
-TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
+TEST(RefusedStartTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
 {
     QTemporaryDir folder;
     QFile text(folder.filePath(QStringLiteral("notes.bmp")));
@@ -317,6 +315,8 @@ TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
         {{text.fileName()},
          QStringLiteral("kelvane-bitmap: cannot open picture '%1': not a picture Qt can read").arg(text.fileName())},
         {{QStringLiteral("--no-such-option")}, QStringLiteral("kelvane-bitmap: Unknown option 'no-such-option'.")},
+        // Not the built-in photograph.
+        {{QString()}, QStringLiteral("kelvane-bitmap: cannot open picture '': the name is empty")},
     };
     for (const auto &row : table) {
         QProcess program;

@@ -1,7 +1,7 @@
 #include "Control.h"
 
 #include "Twips.h"
-#include "WholePixels.h"
+#include "PixelRounding.h"
 
 #include <QWidget>
 
@@ -13,17 +13,17 @@ namespace {
 
 int pixelsFromTwipsRealised(int twips)
 {
-    return int(realiseWholePixels(pixelsFromTwips(twips)));
+    return int(roundToPixel(pixelsFromTwips(twips)));
 }
 
 int realisedPosition(float pixels)
 {
-    return int(realiseWholePixels(pixels));
+    return int(roundToPixel(pixels));
 }
 
 int realisedSize(float pixels)
 {
-    return std::max(0, int(realiseWholePixels(pixels)));
+    return std::max(0, int(roundToPixel(pixels)));
 }
 
 } // namespace

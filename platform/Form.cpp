@@ -4,7 +4,7 @@
 #include "PictureBox.h"
 #include "TextBox.h"
 #include "Twips.h"
-#include "WholePixels.h"
+#include "PixelRounding.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,7 +28,7 @@ namespace {
 
 int pixels(int twips)
 {
-    return int(realiseWholePixels(pixelsFromTwips(twips)));
+    return int(roundToPixel(pixelsFromTwips(twips)));
 }
 
 // The path of the first local file among dropped URLs, or empty.

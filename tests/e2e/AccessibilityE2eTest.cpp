@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,6 @@ protected:
         QProcessEnvironment environment = x.environment();
         // Qt's AT-SPI bridge starts without asking the desktop's settings.
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         client.setProcessEnvironment(environment);
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         client.start(QStringLiteral("dbus-run-session"),
@@ -69,7 +67,6 @@ protected:
     }
 
     e2e::XSession x;
-    QTemporaryDir runtime;
     QProcess client;
 };
 

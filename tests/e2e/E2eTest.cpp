@@ -1,4 +1,5 @@
 #include "E2eFixture.h"
+#include "ProgramEnvironment.h"
 
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
@@ -103,9 +104,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     QTemporaryDir folder;
     const QString batchPath = folder.filePath(QStringLiteral("batch.png"));
     QProcess batch;
-    QProcessEnvironment batchEnvironment = x.environment();
-    batchEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    batch.setProcessEnvironment(batchEnvironment);
+    batch.setProcessEnvironment(e2e::programEnvironment(e2e::Display::Offscreen, folder.path()));
     batch.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE),
                 {QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath});
     ASSERT_TRUE(batch.waitForFinished(30000));
@@ -254,10 +253,7 @@ TEST(RefusedStartTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
     };
     for (const auto &row : table) {
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::Offscreen, folder.path()));
         program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), row.arguments);
         ASSERT_TRUE(program.waitForFinished(20000));
         EXPECT_EQ(program.exitCode(), 2) << row.message.toStdString();

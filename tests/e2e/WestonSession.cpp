@@ -1,5 +1,7 @@
 #include "WestonSession.h"
 
+#include "ProgramEnvironment.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,11 +26,7 @@ WestonSession::WestonSession(int scale)
     // Wayland requires the runtime folder to be its owner's alone.
     QFile::setPermissions(m_runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    m_compositor->setProcessEnvironment(environment);
+    m_compositor->setProcessEnvironment(programEnvironment(Display::None, m_runtimeDir.path()));
     m_compositor->setProcessChannelMode(QProcess::MergedChannels);
     m_compositor->setStandardOutputFile(m_runtimeDir.filePath(QStringLiteral("weston.log")));
     m_compositor->start(QStringLiteral("weston"),
@@ -70,13 +68,7 @@ WestonSession::~WestonSession()
 
 QProcessEnvironment WestonSession::environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_socket);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    return environment;
+    return programEnvironment(Display::Wayland, m_runtimeDir.path(), m_socket);
 }
 
 QImage WestonSession::screenshot() const

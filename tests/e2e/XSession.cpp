@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include "ProgramEnvironment.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -38,11 +40,7 @@ XSession::~XSession()
 
 QProcessEnvironment XSession::environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    return environment;
+    return programEnvironment(Display::X, m_runtimeFolder.path(), m_display);
 }
 
 QByteArray XSession::runTool(const QString &program, const QStringList &arguments, const QByteArray &input) const

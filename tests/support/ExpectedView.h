@@ -36,10 +36,6 @@ std::string describeDifferences(const platform::Raster &actual, const platform::
 // The pixels of the closed rectangle outline with corners `corners`.
 std::vector<QPoint> rectangleOutline(const QRect &corners);
 
-} // namespace testsupport
-
-namespace testsupport {
-
 // `raster` with every pixel at `positions` inverted.
 platform::Raster withInverted(platform::Raster raster, const std::vector<QPoint> &positions);
 

@@ -1,5 +1,7 @@
 #include "WestonSession.h"
 
+#include "ScreenshotWait.h"
+
 #include "ProgramEnvironment.h"
 
 #include <QDir>
@@ -91,16 +93,9 @@ QImage WestonSession::screenshot() const
 }
 
 QImage WestonSession::screenshotWhen(const std::function<bool(const QImage &)> &done,
-                                     std::chrono::milliseconds timeout) const
+                                std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    QImage shot = screenshot();
-    while (!done(shot) && waited.elapsed() < timeout.count()) {
-        QThread::msleep(100);
-        shot = screenshot();
-    }
-    return shot;
+    return e2e::screenshotWhen([this] { return screenshot(); }, done, timeout, std::chrono::milliseconds(100));
 }
 
 } // namespace e2e

@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include "ScreenshotWait.h"
+
 #include "ProgramEnvironment.h"
 
 #include <QElapsedTimer>
@@ -145,14 +147,7 @@ QImage XSession::screenshot() const
 QImage XSession::screenshotWhen(const std::function<bool(const QImage &)> &done,
                                 std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    QImage shot = screenshot();
-    while (!done(shot) && waited.elapsed() < timeout.count()) {
-        QThread::msleep(50);
-        shot = screenshot();
-    }
-    return shot;
+    return e2e::screenshotWhen([this] { return screenshot(); }, done, timeout, std::chrono::milliseconds(50));
 }
 
 } // namespace e2e

@@ -6,14 +6,15 @@
 #include "PictureFile.h"
 #include "ProgressBar.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QThread>
 #include <QThreadPool>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <malloc.h>
 #include <deque>
 #include <mutex>
@@ -94,21 +95,36 @@ QString cannotWrite(const QString &path, const QString &why)
     return programMessage(QStringLiteral("cannot write '%1': %2").arg(path, why));
 }
 
+QString systemReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("permission denied");
+    case ENOENT: return QStringLiteral("its folder does not exist");
+    case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 // Why nothing can be written into `folder`, which is made if it is
-// missing; empty if pictures can be written there.
+// missing (its own folder must be there); empty if pictures can be written
+// there.
 QString folderProblem(const QString &folder)
 {
     const auto cannot = [&](const QString &why) {
         return programMessage(QStringLiteral("cannot write into '%1': %2").arg(folder, why));
     };
-    const QFileInfo info(folder);
-    if (!info.exists() && !QDir().mkdir(folder))
-        return cannot(QFileInfo(info.absolutePath()).isDir() ? QStringLiteral("it cannot be made")
-                                                              : QStringLiteral("its folder does not exist"));
-    if (!QFileInfo(folder).isDir())
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0 && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+        return cannot(systemReason(errno));
+    if (::stat(name.constData(), &status) != 0)
+        return cannot(systemReason(errno));
+    if (!S_ISDIR(status.st_mode))
         return cannot(QStringLiteral("it is not a folder"));
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return cannot(QStringLiteral("permission denied"));
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return cannot(systemReason(errno));
     return {};
 }
 

@@ -78,7 +78,11 @@ void ProgressBar::setDone(int done)
 
 void ProgressBar::refresh()
 {
-    if (m_drawing && (!m_lastDrawn.isValid() || m_lastDrawn.elapsed() >= RedrawMilliseconds))
+    // First drawn once there is a picture's name to show, or a moment after
+    // the start; then again a few times a second.
+    const bool first = !m_lastDrawn.isValid() && !m_current.isEmpty();
+    const qint64 since = m_lastDrawn.isValid() ? m_lastDrawn.elapsed() : m_started.elapsed();
+    if (m_drawing && (first || since >= RedrawMilliseconds))
         draw();
 }
 

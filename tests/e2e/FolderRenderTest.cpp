@@ -1,0 +1,331 @@
+// The many-picture batch render (--output-dir), run as the built program:
+// every output against the one-picture batch render of the same picture,
+// the failure lines, the summary, the exit status, what is left in the
+// folder, and the progress bar on a terminal.
+#include "ProgramEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+namespace {
+
+struct ProgramRun
+{
+    int status = -1;
+    QByteArray output;
+    QByteArray error;
+};
+
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &runtimeFolder,
+                      const QByteArray &input = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, runtimeFolder));
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+ProgramRun runKelvane(const QStringList &arguments, const QString &runtimeFolder, const QByteArray &input = {})
+{
+    return runProgram(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments, runtimeFolder, input);
+}
+
+QStringList linesOf(const QByteArray &text)
+{
+    return QString::fromLocal8Bit(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A small picture of its own for each seed: sizes and pixels differ.
+QImage testPicture(int seed)
+{
+    QImage image(17 + 5 * seed, 11 + 3 * seed, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + seed * 11) & 255, (y * 53 + seed * 29) & 255, (x * y + seed) & 255));
+    return image;
+}
+
+constexpr int Angle = 30;
+
+struct FolderCase
+{
+    const char *name;
+    // Pictures the test makes, by name in the work folder: a seed for a
+    // good picture, or -1 for a file that is no picture.
+    std::vector<std::pair<QString, int>> made;
+    // The pictures named on the command line, in order.
+    QStringList pictures;
+    // Files already in the output folder before the run.
+    QStringList existing;
+    QStringList options;
+    // The outputs written, by file name, and the picture each must equal.
+    std::vector<std::pair<QString, QString>> written;
+    // Every line on stderr but the summary, in any order; {out} is the
+    // output folder and {work} the one the pictures are in.
+    QStringList failures;
+    QString summary;
+    int status;
+
+    friend void PrintTo(const FolderCase &value, std::ostream *out) { *out << value.name; }
+};
+
+class FolderRenderTest : public ::testing::TestWithParam<FolderCase>
+{
+protected:
+    QTemporaryDir work;
+    QString path(const QString &name) const { return work.filePath(name); }
+
+    // The one-picture batch render of `picture`: the second route.
+    QImage batchRender(const QString &picture)
+    {
+        const QString reference = path(QStringLiteral("reference.png"));
+        const ProgramRun run = runKelvane({QStringLiteral("--angle"), QString::number(Angle),
+                                           QStringLiteral("--output"), reference, picture},
+                                          work.path());
+        EXPECT_EQ(run.status, 0) << run.error.toStdString();
+        QImage image(reference);
+        QFile::remove(reference);
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+const QByteArray OldContent = "not overwritten";
+
+TEST_P(FolderRenderTest, WritesEachPictureAsTheOnePictureBatchDoes)
+{
+    const FolderCase &c = GetParam();
+    for (const auto &[name, seed] : c.made) {
+        QDir(work.path()).mkpath(QFileInfo(path(name)).path());
+        if (seed < 0) {
+            QFile file(path(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("this is no picture\n");
+        } else {
+            ASSERT_TRUE(testPicture(seed).save(path(name)));
+        }
+    }
+    const QString out = path(QStringLiteral("out"));
+    if (!c.existing.isEmpty()) {
+        QDir().mkpath(out);
+        for (const QString &name : c.existing) {
+            QFile file(QDir(out).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(OldContent);
+        }
+    }
+
+    QStringList arguments{QStringLiteral("--angle"), QString::number(Angle), QStringLiteral("--output-dir"), out};
+    arguments += c.options;
+    for (const QString &picture : c.pictures)
+        arguments << path(picture);
+    const ProgramRun run = runKelvane(arguments, work.path());
+
+    EXPECT_EQ(run.status, c.status);
+    QStringList lines = linesOf(run.error);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeLast().toStdString(), "kelvane-bitmap: " + c.summary.toStdString());
+    QStringList failures;
+    for (const QString &failure : c.failures)
+        failures << QString(failure).replace(QStringLiteral("{out}"), out).replace(QStringLiteral("{work}"), work.path());
+    EXPECT_TRUE(QSet<QString>(lines.begin(), lines.end()) == QSet<QString>(failures.begin(), failures.end()))
+        << run.error.toStdString();
+    EXPECT_EQ(lines.size(), failures.size());
+    // Without a terminal, no progress bar.
+    EXPECT_FALSE(run.error.contains('\r'));
+    EXPECT_FALSE(run.error.contains("\x1b["));
+
+    // Nothing but the outputs, each whole, and what was there before.
+    QSet<QString> expected(c.existing.begin(), c.existing.end());
+    for (const auto &[name, picture] : c.written)
+        expected << name;
+    const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(QSet<QString>(left.begin(), left.end()), expected) << left.join(' ').toStdString();
+    for (const auto &[name, picture] : c.written) {
+        const QImage written = QImage(QDir(out).filePath(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(written.isNull()) << name.toStdString();
+        EXPECT_EQ(written, batchRender(path(picture))) << name.toStdString() << " differs from the batch render";
+    }
+    for (const QString &name : c.existing) {
+        if (std::any_of(c.written.begin(), c.written.end(), [&](const auto &w) { return w.first == name; }))
+            continue;
+        QFile file(QDir(out).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), OldContent) << name.toStdString();
+    }
+}
+
+const std::vector<std::pair<QString, int>> ThreePictures{{"a.png", 1}, {"b.bmp", 2}, {"c.png", 3}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderRenderTest,
+    ::testing::Values(
+        FolderCase{"AllGood", ThreePictures, {"a.png", "b.bmp", "c.png"}, {}, {},
+                   {{"a.png", "a.png"}, {"b.png", "b.bmp"}, {"c.png", "c.png"}}, {}, "3 rendered, 0 failed", 0},
+        FolderCase{"AllGoodAsBmp", ThreePictures, {"a.png", "b.bmp", "c.png"}, {}, {"--format", "BMP"},
+                   {{"a.bmp", "a.png"}, {"b.bmp", "b.bmp"}, {"c.bmp", "c.png"}}, {}, "3 rendered, 0 failed", 0},
+        FolderCase{"OneBadAmongGood",
+                   {{"a.png", 1}, {"bad.png", -1}, {"c.png", 3}},
+                   {"a.png", "bad.png", "c.png"},
+                   {},
+                   {},
+                   {{"a.png", "a.png"}, {"c.png", "c.png"}},
+                   {"kelvane-bitmap: cannot open picture '{work}/bad.png': not a picture Qt can read"},
+                   "2 rendered, 1 failed",
+                   2},
+        FolderCase{"MissingAmongGood",
+                   {{"a.png", 1}},
+                   {"a.png", "gone.png"},
+                   {},
+                   {},
+                   {{"a.png", "a.png"}},
+                   {"kelvane-bitmap: cannot open picture '{work}/gone.png': no such file"},
+                   "1 rendered, 1 failed",
+                   2},
+        FolderCase{"ExistingOutputKept",
+                   ThreePictures,
+                   {"a.png", "b.bmp"},
+                   {"a.png"},
+                   {},
+                   {{"b.png", "b.bmp"}},
+                   {"kelvane-bitmap: cannot write '{out}/a.png': it is already there (--force replaces it)"},
+                   "1 rendered, 1 failed",
+                   2},
+        FolderCase{"ExistingOutputReplacedWithForce", ThreePictures, {"a.png", "b.bmp"}, {"a.png"}, {"--force"},
+                   {{"a.png", "a.png"}, {"b.png", "b.bmp"}}, {}, "2 rendered, 0 failed", 0},
+        FolderCase{"SameBaseNameTwice",
+                   {{"a.png", 1}, {"sub/a.bmp", 2}, {"c.png", 3}},
+                   {"a.png", "sub/a.bmp", "c.png"},
+                   {},
+                   {},
+                   {{"a.png", "a.png"}, {"c.png", "c.png"}},
+                   {"kelvane-bitmap: cannot write '{out}/a.png' for '{work}/sub/a.bmp': '{work}/a.png' is written there in "
+                    "this run"},
+                   "2 rendered, 1 failed",
+                   2}),
+    [](const ::testing::TestParamInfo<FolderCase> &info) { return std::string(info.param.name); });
+
+// A folder nothing can be written into is refused with one line before any
+// picture is opened.
+TEST(FolderRenderRefusalTest, FolderThatCannotBeWrittenIsRefusedAtOnce)
+{
+    QTemporaryDir work;
+    const QString picture = work.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(testPicture(1).save(picture));
+    QFile file(work.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct
+    {
+        QString folder;
+        QString reason;
+    } table[] = {
+        {work.filePath(QStringLiteral("file")), QStringLiteral("it is not a folder")},
+        {work.filePath(QStringLiteral("file/out")), QStringLiteral("a part of its path is not a folder")},
+        {work.filePath(QStringLiteral("missing/out")), QStringLiteral("its folder does not exist")},
+        // No one may make files there, whoever runs the test.
+        {QStringLiteral("/proc/self"), QStringLiteral("permission denied")},
+    };
+    for (const auto &row : table) {
+        const ProgramRun run =
+            runKelvane({QStringLiteral("--output-dir"), row.folder, picture, picture}, work.path());
+        EXPECT_EQ(run.status, 2) << row.folder.toStdString();
+        EXPECT_EQ(linesOf(run.error),
+                  QStringList{QStringLiteral("kelvane-bitmap: cannot write into '%1': %2").arg(row.folder, row.reason)});
+    }
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("missing"))));
+}
+
+// A missing folder whose own folder is there is made.
+TEST(FolderRenderRefusalTest, MissingFolderIsMade)
+{
+    QTemporaryDir work;
+    const QString picture = work.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(testPicture(1).save(picture));
+    const QString out = work.filePath(QStringLiteral("new"));
+    const ProgramRun run = runKelvane({QStringLiteral("--output-dir"), out, picture}, work.path());
+    EXPECT_EQ(run.status, 0) << run.error.toStdString();
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/a.png")).isFile());
+}
+
+// A picture on standard input, for the one-picture batch render: the same
+// pixels as from its file.
+TEST(StandardInputTest, PictureOnStandardInputRendersAsFromItsFile)
+{
+    QTemporaryDir work;
+    const QString picture = work.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(testPicture(2).save(picture));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    const QString fromFile = work.filePath(QStringLiteral("file.png"));
+    const QString fromInput = work.filePath(QStringLiteral("input.png"));
+    ASSERT_EQ(runKelvane({QStringLiteral("--angle=30"), QStringLiteral("--output"), fromFile, picture}, work.path()).status, 0);
+    const ProgramRun run =
+        runKelvane({QStringLiteral("--angle=30"), QStringLiteral("--output"), fromInput, QStringLiteral("-")},
+                   work.path(), bytes);
+    ASSERT_EQ(run.status, 0) << run.error.toStdString();
+    EXPECT_EQ(QImage(fromInput), QImage(fromFile));
+
+    const ProgramRun empty =
+        runKelvane({QStringLiteral("--output"), fromInput, QStringLiteral("-")}, work.path(), QByteArray());
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(linesOf(empty.error), QStringList{QStringLiteral("kelvane-bitmap: cannot open picture '-': the file is empty")});
+}
+
+// On a terminal (a pseudo-terminal made by script(1)) the progress bar is
+// drawn on stderr, in place, and wiped before the summary.
+TEST(ProgressBarTest, DrawnOnATerminalAndWipedAtTheEnd)
+{
+    QTemporaryDir work;
+    QStringList command{QStringLiteral(KELVANE_BITMAP_EXECUTABLE), QStringLiteral("--angle=30"),
+                        QStringLiteral("--output-dir"), work.filePath(QStringLiteral("out"))};
+    for (int seed = 1; seed <= 3; ++seed) {
+        const QString picture = work.filePath(QStringLiteral("p%1.png").arg(seed));
+        ASSERT_TRUE(testPicture(seed).save(picture));
+        command << picture;
+    }
+    // The terminal's input, too: standard input there is refused at once.
+    const QString refused =
+        QStringLiteral("%1 --output %2 -").arg(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), work.filePath("x.png"));
+    const ProgramRun run = runProgram(QStringLiteral("script"),
+                                      {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
+                                       command.join(QLatin1Char(' ')) + QStringLiteral("; ") + refused,
+                                       QStringLiteral("/dev/null")},
+                                      work.path());
+    ASSERT_EQ(run.status, 2) << run.error.toStdString();
+    const QByteArray screen = run.output;
+    // Drawn once the first picture is rendered: the count, the bar and the
+    // picture's name.
+    EXPECT_TRUE(screen.startsWith("\r0/3 [------------------------]  ")) << screen.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\r0/3 \\[-+\\]  .*/p[123]\\.png\x1b\\[K"))
+                    .match(QString::fromLocal8Bit(screen))
+                    .hasMatch())
+        << screen.toStdString();
+    // Drawn in place: no new line until the bar is wiped, just before the
+    // summary.
+    const qsizetype summary = screen.indexOf("kelvane-bitmap: 3 rendered, 0 failed");
+    ASSERT_GT(summary, 0) << screen.toStdString();
+    EXPECT_EQ(screen.left(summary).count('\n'), 0);
+    EXPECT_TRUE(screen.left(summary).endsWith("\r\x1b[K")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("kelvane-bitmap: cannot open picture '-': standard input is a terminal, not a picture"));
+}
+
+} // namespace

@@ -169,6 +169,11 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     parser.addOption(outputFolder);
     parser.addOption(format);
     parser.addOption(force);
+    // Internal: the run is a lane of another (RenderLanes.h), with this
+    // many worker threads.
+    QCommandLineOption lane(QStringLiteral("render-lane"), {}, QStringLiteral("threads"));
+    lane.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(lane);
     parser.addPositionalArgument(QStringLiteral("picture"),
                                  QStringLiteral("The picture to turn, in any format Qt reads; without it, "
                                                 "the built-in photograph; - reads it from standard input. "
@@ -207,10 +212,14 @@ Invocation readCommandLine(const QByteArrayList &arguments)
             return refuse(failure);
     }
 
-    if (parser.isSet(outputFolder))
-        return readFolderRender(parser.isSet(output), parser.value(outputFolder),
-                                parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
-                                parser.isSet(force), std::move(pictures), degrees);
+    if (parser.isSet(outputFolder)) {
+        Invocation invocation =
+            readFolderRender(parser.isSet(output), parser.value(outputFolder),
+                             parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
+                             parser.isSet(force), std::move(pictures), degrees);
+        invocation.folder.laneThreads = parser.value(lane).toInt();
+        return invocation;
+    }
     for (const QCommandLineOption *option : {&format, &force})
         if (parser.isSet(*option))
             return refuse(QStringLiteral("--%1 goes with --output-dir").arg(option->names().constFirst()));

@@ -21,11 +21,13 @@ struct FolderRender
     QString format = QStringLiteral("png");
     Replace replace = Replace::Nothing;
     std::vector<std::filesystem::path> pictures;
+    // Above 0 in a lane, the child process that renders a share of another
+    // run's pictures with this many worker threads (RenderLanes.h).
+    int laneThreads = 0;
 };
 
-// Runs it. Several pictures are decoded and written at once on worker
-// threads while the main thread renders them one after another; a picture
-// that fails gets its one line on stderr and does not stop the others. Ends
+// Runs it, on all cores (see FolderRender.cpp for how); a picture that
+// fails gets its one line on stderr and does not stop the others. Ends
 // with the line "N rendered, M failed" on stderr; on a terminal, a progress
 // bar on stderr while it runs. Returns the exit status: 0 when every
 // picture was written, otherwise 2. Call on the main thread, with the

@@ -5,10 +5,10 @@
 # render, by the one-picture batch render under xargs -P on every core, by
 # ImageMagick's mogrify over the same folder and by libvips (vips rotate)
 # under GNU parallel on every core.
-#   bench/many-pictures.sh [build folder] [runs]   (default: build, 5)
+#   bench/many-pictures.sh [build folder] [runs]   (default: build, 3)
 set -euo pipefail
 build=${1:-build}
-runs=${2:-5}
+runs=${2:-3}
 program=$(realpath "$build/app/kelvane-bitmap")
 for tool in hyperfine convert mogrify vips parallel; do
     command -v "$tool" >/dev/null || { echo "$0: needs $tool (hyperfine, imagemagick, libvips-tools, parallel)" >&2; exit 1; }

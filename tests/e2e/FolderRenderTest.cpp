@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
 
 #include <ostream>
 
@@ -288,6 +292,50 @@ TEST(StandardInputTest, PictureOnStandardInputRendersAsFromItsFile)
         runKelvane({QStringLiteral("--output"), fromInput, QStringLiteral("-")}, work.path(), QByteArray());
     EXPECT_EQ(empty.status, 2);
     EXPECT_EQ(linesOf(empty.error), QStringList{QStringLiteral("kelvane-bitmap: cannot open picture '-': the file is empty")});
+}
+
+// Stopped by SIGTERM once the first picture is written: the pictures being
+// written are finished, no more are begun, and nothing partial is left.
+// However far it got, every file there is whole and the summary adds up.
+TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), out};
+    constexpr int Pictures = 40;
+    for (int seed = 0; seed < Pictures; ++seed) {
+        const QString picture = work.filePath(QStringLiteral("p%1.png").arg(seed));
+        ASSERT_TRUE(testPicture(seed).scaled(300, 200).save(picture));
+        arguments << picture;
+    }
+    QProcess process;
+    process.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, work.path()));
+    process.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (QDir(out).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty() && waited.elapsed() < 30000 &&
+           process.state() == QProcess::Running)
+        QThread::msleep(1);
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    const QStringList lines = linesOf(process.readAllStandardError());
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    const QRegularExpressionMatch summary =
+        QRegularExpression(QStringLiteral("^kelvane-bitmap: (\\d+) rendered, 0 failed(, (\\d+) not begun \\(stopped\\))?$"))
+            .match(lines.front());
+    ASSERT_TRUE(summary.hasMatch()) << lines.front().toStdString();
+    const int rendered = summary.captured(1).toInt();
+    EXPECT_EQ(rendered + summary.captured(3).toInt(), Pictures);
+    EXPECT_EQ(process.exitCode(), summary.captured(3).isEmpty() ? 0 : 128 + SIGTERM);
+
+    const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.size(), rendered) << left.join(' ').toStdString();
+    for (const QString &name : left) {
+        EXPECT_TRUE(name.startsWith('p') && name.endsWith(QStringLiteral(".png"))) << name.toStdString();
+        EXPECT_FALSE(QImage(QDir(out).filePath(name)).isNull()) << name.toStdString() << " is not whole";
+    }
 }
 
 // On a terminal (a pseudo-terminal made by script(1)) the progress bar is

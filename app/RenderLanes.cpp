@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "PictureFile.h"
 #include "StopRequest.h"
+#include "WriteAll.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,20 +33,9 @@ namespace {
 constexpr char Rendering = 'R';
 constexpr char Finished = 'F';
 
-bool writeAll(int descriptor, const QByteArray &bytes)
+void send(const QByteArray &record)
 {
-    const char *data = bytes.constData();
-    std::size_t left = std::size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= std::size_t(written);
-    }
-    return true;
+    writeAll(STDOUT_FILENO, record.constData(), std::size_t(record.size()));
 }
 
 class LaneReport : public FolderReport
@@ -53,12 +43,11 @@ class LaneReport : public FolderReport
 public:
     void rendering(std::size_t index) override
     {
-        writeAll(STDOUT_FILENO, QByteArray(1, Rendering) + QByteArray::number(qulonglong(index)) + '\0');
+        send(QByteArray(1, Rendering) + QByteArray::number(qulonglong(index)) + '\0');
     }
     void finished(std::size_t index, const QString &failure) override
     {
-        writeAll(STDOUT_FILENO, QByteArray(1, Finished) + QByteArray::number(qulonglong(index)) + '\0' +
-                                    failure.toUtf8() + '\0');
+        send(QByteArray(1, Finished) + QByteArray::number(qulonglong(index)) + '\0' + failure.toUtf8() + '\0');
     }
 };
 

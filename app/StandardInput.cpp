@@ -1,5 +1,7 @@
 #include "StandardInput.h"
 
+#include "WriteAll.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -18,20 +20,6 @@ constexpr std::size_t LargestInput = std::size_t(512) << 20;
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool writeAll(int descriptor, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
 }
 
 StandardInputFile readStandardInput()

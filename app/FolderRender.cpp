@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <malloc.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,28 +82,14 @@ QString formatProblem(const QString &format)
                               .arg(format, names.join(QStringLiteral(", "))));
 }
 
-// Every picture's window allocates rasters of the same few sizes, and each
-// one is freed once its picture is written. By default the C library hands
-// such large blocks back to the system when they are freed and gets fresh
-// ones for the next picture, which the system must clear page by page: that
-// took the main thread, which every render runs on, nearly half its time.
-// Kept in the heap instead, they are used again as they are.
 // About one lane for every this many cores.
 constexpr int CoresPerLane = 3;
-
-void keepFreedMemory()
-{
-    constexpr int Large = 1 << 30;
-    mallopt(M_MMAP_THRESHOLD, Large);
-    mallopt(M_TRIM_THRESHOLD, Large);
-}
 
 } // namespace
 
 int runFolderRender(const FolderRender &render)
 {
     const std::vector<FolderOutput> outputs = planFolderOutputs(render.pictures, render.folder, render.format);
-    keepFreedMemory();
     catchStopRequests();
     if (render.laneThreads > 0) {
         runAsLane(render, outputs);

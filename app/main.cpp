@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
+#include "StandardInput.h"
 #include "StartingPicture.h"
 #include "platform/FormsApplication.h"
 
@@ -21,7 +22,10 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
         app::printLine(stderr, start.message);
         return 2;
     }
-    app::PictureSession session(std::move(*start.picture), start.box, picture ? app::pictureName(*picture) : QString());
+    QString name;
+    if (picture)
+        name = app::isStandardInput(*picture) ? QStringLiteral("standard input") : app::pictureName(*picture);
+    app::PictureSession session(std::move(*start.picture), start.box, name);
     session.show();
     return QCoreApplication::exec();
 }

@@ -138,7 +138,7 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Turns a picture by an angle you set, pixel by pixel.\n"
-                       "Without --output it opens the window; with it, it renders without one."));
+                       "Without --output or --output-dir it opens the window; with either, it renders without one."));
     // Our own help option: Qt's would list --help-all as showing Qt's
     // options, which this program does not take.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("help-all")},

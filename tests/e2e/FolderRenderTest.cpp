@@ -90,7 +90,16 @@ struct FolderCase
     friend void PrintTo(const FolderCase &value, std::ostream *out) { *out << value.name; }
 };
 
-class FolderRenderTest : public ::testing::TestWithParam<FolderCase>
+// On every core the pictures are dealt out to lanes, child processes of
+// the program; on one core (taskset) one process renders them all.
+enum class Cores { All, One };
+
+void PrintTo(Cores cores, std::ostream *out)
+{
+    *out << (cores == Cores::All ? "all cores" : "one core");
+}
+
+class FolderRenderTest : public ::testing::TestWithParam<std::tuple<FolderCase, Cores>>
 {
 protected:
     QTemporaryDir work;
@@ -114,7 +123,7 @@ const QByteArray OldContent = "not overwritten";
 
 TEST_P(FolderRenderTest, WritesEachPictureAsTheOnePictureBatchDoes)
 {
-    const FolderCase &c = GetParam();
+    const FolderCase &c = std::get<0>(GetParam());
     for (const auto &[name, seed] : c.made) {
         QDir(work.path()).mkpath(QFileInfo(path(name)).path());
         if (seed < 0) {
@@ -139,7 +148,13 @@ TEST_P(FolderRenderTest, WritesEachPictureAsTheOnePictureBatchDoes)
     arguments += c.options;
     for (const QString &picture : c.pictures)
         arguments << path(picture);
-    const ProgramRun run = runKelvane(arguments, work.path());
+    const ProgramRun run =
+        std::get<1>(GetParam()) == Cores::All
+            ? runKelvane(arguments, work.path())
+            : runProgram(QStringLiteral("taskset"),
+                         QStringList{QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(KELVANE_BITMAP_EXECUTABLE)} +
+                             arguments,
+                         work.path());
 
     EXPECT_EQ(run.status, c.status);
     QStringList lines = linesOf(run.error);
@@ -179,7 +194,7 @@ const std::vector<std::pair<QString, int>> ThreePictures{{"a.png", 1}, {"b.bmp",
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, FolderRenderTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         FolderCase{"AllGood", ThreePictures, {"a.png", "b.bmp", "c.png"}, {}, {},
                    {{"a.png", "a.png"}, {"b.png", "b.bmp"}, {"c.png", "c.png"}}, {}, "3 rendered, 0 failed", 0},
         FolderCase{"AllGoodAsBmp", ThreePictures, {"a.png", "b.bmp", "c.png"}, {}, {"--format", "BMP"},
@@ -223,7 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "this run"},
                    "2 rendered, 1 failed",
                    2}),
-    [](const ::testing::TestParamInfo<FolderCase> &info) { return std::string(info.param.name); });
+                       ::testing::Values(Cores::All, Cores::One)),
+    [](const ::testing::TestParamInfo<std::tuple<FolderCase, Cores>> &info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Cores::All ? "OnAllCores" : "OnOneCore");
+    });
 
 // A folder nothing can be written into is refused with one line before any
 // picture is opened.

@@ -95,7 +95,8 @@ QString start(Lane &lane, const QByteArrayList &arguments)
     for (QByteArray &argument : kept)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&lane.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // The running executable, even if its file has been replaced since.
+    const int spawned = ::posix_spawn(&lane.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (spawned != 0) {
@@ -114,7 +115,7 @@ void readRecords(Lane &lane, FolderReport &report)
         const qsizetype kindEnd = lane.unread.indexOf('\0');
         if (kindEnd < 0)
             return;
-        const char kind = lane.unread.isEmpty() ? 0 : lane.unread.front();
+        const char kind = lane.unread.front();
         bool number = false;
         const std::size_t place = lane.unread.mid(1, kindEnd - 1).toULongLong(&number);
         if (!number || place >= lane.pictures.size()) {

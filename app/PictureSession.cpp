@@ -43,7 +43,21 @@ void PictureSession::setErrorReporter(std::function<void(const QString &)> repor
 
 bool PictureSession::open(const QString &path)
 {
-    LoadedPicture loaded = loadPictureFile(path);
+    m_opening.reset();
+    return take(path, loadPictureFile(path));
+}
+
+void PictureSession::openInBackground(const QString &path)
+{
+    m_opening = std::make_unique<PictureOpening>(path, [this, path](DecodedPicture decoded) {
+        // The opening is done with; it goes once this call is over.
+        QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
+        take(path, LoadedPicture{std::move(decoded.picture), std::move(decoded.reason)});
+    });
+}
+
+bool PictureSession::take(const QString &path, LoadedPicture loaded)
+{
     if (!loaded.picture) {
         report(cannotOpenMessage(path, loaded.reason));
         return false;
@@ -105,7 +119,7 @@ void PictureSession::askAndOpen()
 // with the old one.
 void PictureSession::openLater(const QString &path)
 {
-    QTimer::singleShot(0, &m_context, [this, path] { open(path); });
+    QTimer::singleShot(0, &m_context, [this, path] { openInBackground(path); });
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "BatchRender.h"
 #include "BuiltInPicture.h"
 #include "CommandLine.h"
+#include "DecoderChild.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
 #include "platform/FormsApplication.h"
@@ -47,6 +48,9 @@ int openWindow(const QString &picturePath)
 
 int main(int argc, char **argv)
 {
+    // The decoder process (see DecoderProcess.h) is this program again.
+    if (const auto status = app::runDecoderIfAsked(argc, argv))
+        return *status;
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
 

@@ -1,0 +1,126 @@
+#include "PictureDecoder.h"
+
+#include "DecoderMessages.h"
+#include "PictureStructure.h"
+#include "platform/ImageConversion.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <malloc.h>
+
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+// Two fills that differ in every bit, so that any pixel left as it was
+// allocated differs between the decodes.
+constexpr unsigned char FirstFill = 0x5A;
+constexpr unsigned char SecondFill = 0xA5;
+
+// Makes glibc fill every block it hands out with `fill` (not calloc's), so
+// that a decoder that allocates its own picture leaves a known pattern where
+// it writes nothing. Other allocators ignore it; the prefilled picture below
+// covers the decoders that write into the one they are given.
+void fillAllocationsWith(unsigned char fill)
+{
+    mallopt(M_PERTURB, fill ^ 0xFF);
+}
+
+struct Decode
+{
+    QImage image;
+    QString failure;
+};
+
+QString damaged(const QString &detail)
+{
+    return QStringLiteral("the picture is damaged (%1)").arg(detail);
+}
+
+Decode decodeOnce(QBuffer &buffer, const QByteArray &format, unsigned char fill)
+{
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    QImage image;
+    const QSize size = reader.size();
+    if (size.isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+        image = QImage(size, reader.imageFormat());
+        if (!image.isNull())
+            std::memset(image.bits(), fill, std::size_t(image.sizeInBytes()));
+    }
+    fillAllocationsWith(fill);
+    DecoderMessages messages;
+    const bool read = reader.read(&image);
+    fillAllocationsWith(0xFF);
+    const QString warning = messages.firstHarmful();
+    if (!warning.isEmpty())
+        return {{}, damaged(warning)};
+    if (!read)
+        return {{}, damaged(reader.errorString())};
+    return {image, {}};
+}
+
+// Whether the pixels of `a` and `b` agree, looking only at the bytes that
+// hold pixels (rows may carry padding a decoder never writes).
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    if (a.depth() < 8)
+        return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    const std::size_t rowBytes = std::size_t(a.width()) * std::size_t(a.depth() / 8);
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+DecodedPicture decodePicture(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return refusedPicture(QStringLiteral("the file is empty"));
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+
+    QByteArray format;
+    {
+        DecoderMessages quiet;
+        format = QImageReader::imageFormat(&buffer);
+    }
+    if (format.isEmpty())
+        return refusedPicture(QStringLiteral("not a picture Qt can read"));
+    const QString problem = structuralProblem(bytes, format);
+    if (!problem.isEmpty())
+        return refusedPicture(problem);
+    {
+        DecoderMessages quiet;
+        buffer.seek(0);
+        QImageReader reader(&buffer, format);
+        const QSize claimed = reader.size();
+        if (claimed.isValid() && (claimed.width() > LargestSide || claimed.height() > LargestSide))
+            return refusedPicture(tooLargeReason(claimed.width(), claimed.height()));
+    }
+
+    Decode first = decodeOnce(buffer, format, FirstFill);
+    if (!first.failure.isEmpty())
+        return refusedPicture(first.failure);
+    if (first.image.isNull() || first.image.width() == 0 || first.image.height() == 0)
+        return refusedPicture(QStringLiteral("the picture is empty"));
+    if (first.image.width() > LargestSide || first.image.height() > LargestSide)
+        return refusedPicture(tooLargeReason(first.image.width(), first.image.height()));
+    const Decode second = decodeOnce(buffer, format, SecondFill);
+    if (!second.failure.isEmpty())
+        return refusedPicture(second.failure);
+    if (!samePixels(first.image, second.image))
+        return refusedPicture(damaged(QStringLiteral("part of it is missing")));
+    return DecodedPicture{platform::rasterFromImage(first.image), {}};
+}
+
+} // namespace app

@@ -24,7 +24,6 @@ public:
     // box are placed relative to it.
     QPoint clientOrigin() const { return QPoint(borderWidth(), borderWidth()); }
 
-    ScaleMode scaleMode() const { return ScaleMode::Pixel; }
     void setScaleMode(ScaleMode) {}
 
 private:

@@ -2,7 +2,9 @@
 
 #include "BuiltInPicture.h"
 #include "Form1.h"
+#include "EscapedText.h"
 #include "PictureFile.h"
+#include "PictureOutput.h"
 #include "platform/CommandButton.h"
 #include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
@@ -26,11 +28,8 @@ int fail(const QString &message)
 
 int runBatchRender(const BatchRender &batch)
 {
-    const QFileInfo output(batch.output);
-    if (output.isDir())
-        return fail(QStringLiteral("cannot write '%1': it is a folder").arg(batch.output));
-    if (!QFileInfo(output.absolutePath()).isWritable())
-        return fail(QStringLiteral("cannot write '%1': its folder cannot be written to").arg(batch.output));
+    if (const QString problem = pictureOutputProblem(batch.output); !problem.isEmpty())
+        return fail(QStringLiteral("cannot write '%1': %2").arg(withControlsEscaped(batch.output), problem));
 
     platform::Raster picture;
     SourceBox box = SourceBox::AsDefined;
@@ -39,7 +38,7 @@ int runBatchRender(const BatchRender &batch)
     } else {
         LoadedPicture loaded = loadPictureFile(batch.picture);
         if (!loaded.picture)
-            return fail(QStringLiteral("cannot open picture '%1': %2").arg(batch.picture, loaded.reason));
+            return fail(QStringLiteral("cannot open picture '%1': %2").arg(withControlsEscaped(batch.picture), loaded.reason));
         picture = std::move(*loaded.picture);
         box = SourceBox::FitsPicture;
     }
@@ -49,9 +48,9 @@ int runBatchRender(const BatchRender &batch)
     window.setAngle(batch.angle);
     window.controls().Ren.click();
 
-    const QString failure = platform::writeRasterFile(window.controls().Rot.shown().raster(), batch.output);
+    const QString failure = writePictureOutput(window.controls().Rot.shown().raster(), batch.output);
     if (!failure.isEmpty())
-        return fail(QStringLiteral("cannot write '%1': %2").arg(batch.output, failure));
+        return fail(QStringLiteral("cannot write '%1': %2").arg(withControlsEscaped(batch.output), failure));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "DecoderProcess.h"
+#include "EscapedText.h"
 #include "PictureDecoder.h"
 
 #include <QImageReader>
@@ -35,7 +36,7 @@ LoadedPicture loadPictureData(const QByteArray &bytes)
 
 QString cannotOpenMessage(const QString &path, const QString &reason)
 {
-    return QStringLiteral("kelvane-bitmap: cannot open picture '%1': %2").arg(path, reason);
+    return QStringLiteral("kelvane-bitmap: cannot open picture '%1': %2").arg(withControlsEscaped(path), reason);
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "PictureSession.h"
 
 #include "PictureFile.h"
+#include "PictureOutput.h"
 #include "platform/CommandButton.h"
 #include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
@@ -103,7 +104,7 @@ void PictureSession::askAndSaveView()
         QStringLiteral("turned.png"));
     if (path.isEmpty())
         return;
-    const QString failure = platform::writeRasterFile(m_window->controls().Rot.shown().raster(), path);
+    const QString failure = writePictureOutput(m_window->controls().Rot.shown().raster(), path);
     if (!failure.isEmpty())
         report(QStringLiteral("kelvane-bitmap: cannot save the view to '%1': %2").arg(path, failure));
 }

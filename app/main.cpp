@@ -4,6 +4,7 @@
 #include "DecoderChild.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
+#include "QuietQt.h"
 #include "platform/FormsApplication.h"
 
 #include <QCoreApplication>
@@ -70,9 +71,17 @@ int main(int argc, char **argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         break;
     case app::Invocation::Action::OpenWindow:
+        if (const QString problem = app::missingDisplay(); !problem.isEmpty()) {
+            printLine(stderr, QStringLiteral("kelvane-bitmap: cannot open the window: ") + problem);
+            return 2;
+        }
         break;
     }
 
+    // From here on the program's own line is the only one on stderr.
+    app::provideRuntimeFolder();
+    app::keepQtQuiet(invocation.action == app::Invocation::Action::Render ? QStringLiteral("cannot render")
+                                                                           : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)

@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QThreadPool>
 
 #include <malloc.h>
 #include <sys/stat.h>
@@ -103,10 +102,9 @@ int decodeStandardInput(int argc, char **argv)
     QCoreApplication application(argc, argv);
     loadImagePlugins();
     QImageReader::setAllocationLimit(DecoderAllocationLimitMegabytes);
-    // One malloc arena and one worker thread: every thread's arena and stack
-    // would take address space from the budget.
+    // One malloc arena, should a decoder start a thread after all: every
+    // arena would take address space from the budget.
     mallopt(M_ARENA_MAX, 1);
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())

@@ -2,7 +2,6 @@
 
 #include "DecoderMessages.h"
 #include "PictureStructure.h"
-#include "platform/ImageConversion.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -64,18 +63,41 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format, unsigned char fill)
     return {image, {}};
 }
 
+// Row `y` of `image` as QImage::Format_RGB32. A row at a time: Qt converts
+// a whole large picture on threads of its own, which the decoder process may
+// not start.
+QImage rgbRow(const QImage &image, int y)
+{
+    return image.copy(0, y, image.width(), 1).convertToFormat(QImage::Format_RGB32);
+}
+
+platform::Raster rasterOf(const QImage &image)
+{
+    platform::Raster raster(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const QImage row = rgbRow(image, y);
+        const auto *in = reinterpret_cast<const QRgb *>(row.constScanLine(0));
+        platform::Colour *out = raster.row(y);
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = platform::rgb(std::uint8_t(qRed(in[x])), std::uint8_t(qGreen(in[x])), std::uint8_t(qBlue(in[x])));
+    }
+    return raster;
+}
+
 // Whether the pixels of `a` and `b` agree, looking only at the bytes that
 // hold pixels (rows may carry padding a decoder never writes).
 bool samePixels(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size() || a.format() != b.format())
         return false;
-    if (a.depth() < 8)
-        return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
     const std::size_t rowBytes = std::size_t(a.width()) * std::size_t(a.depth() / 8);
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0)
+    for (int y = 0; y < a.height(); ++y) {
+        // Below 8 bits a pixel the last byte of a row may hold padding bits.
+        const bool same = a.depth() < 8 ? rgbRow(a, y) == rgbRow(b, y)
+                                        : std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) == 0;
+        if (!same)
             return false;
+    }
     return true;
 }
 
@@ -120,7 +142,7 @@ DecodedPicture decodePicture(const QByteArray &bytes)
         return refusedPicture(second.failure);
     if (!samePixels(first.image, second.image))
         return refusedPicture(damaged(QStringLiteral("part of it is missing")));
-    return DecodedPicture{platform::rasterFromImage(first.image), {}};
+    return DecodedPicture{rasterOf(first.image), {}};
 }
 
 } // namespace app

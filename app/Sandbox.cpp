@@ -33,6 +33,7 @@ QString failed(const char *what)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+#ifndef KELVANE_ADDRESS_SANITIZER
 // The address space mapped now, in bytes.
 long long mappedBytes()
 {
@@ -41,6 +42,7 @@ long long mappedBytes()
     statm >> pages;
     return pages * sysconf(_SC_PAGESIZE);
 }
+#endif
 
 bool setLimit(int resource, rlim_t value)
 {

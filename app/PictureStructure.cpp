@@ -3,7 +3,6 @@
 #include "DecodedPicture.h"
 
 #include <QRegularExpression>
-#include <QtEndian>
 
 #include <cstdint>
 
@@ -26,10 +25,14 @@ public:
     explicit Bytes(const QByteArray &bytes) : m_bytes(bytes) {}
 
     bool has(qsizetype at, qsizetype count) const { return at >= 0 && count >= 0 && at <= m_bytes.size() - count; }
-    std::uint8_t u8(qsizetype at) const { return std::uint8_t(m_bytes[at]); }
-    std::uint16_t le16(qsizetype at) const { return qFromLittleEndian<std::uint16_t>(m_bytes.constData() + at); }
-    std::uint32_t le32(qsizetype at) const { return qFromLittleEndian<std::uint32_t>(m_bytes.constData() + at); }
-    std::uint32_t be32(qsizetype at) const { return qFromBigEndian<std::uint32_t>(m_bytes.constData() + at); }
+    // Bytes past the end read as zero; callers check has() first.
+    std::uint8_t u8(qsizetype at) const { return at >= 0 && at < m_bytes.size() ? std::uint8_t(m_bytes[at]) : 0; }
+    std::uint16_t le16(qsizetype at) const { return std::uint16_t(u8(at) | u8(at + 1) << 8); }
+    std::uint32_t le32(qsizetype at) const { return std::uint32_t(le16(at)) | std::uint32_t(le16(at + 2)) << 16; }
+    std::uint32_t be32(qsizetype at) const
+    {
+        return std::uint32_t(u8(at)) << 24 | std::uint32_t(u8(at + 1)) << 16 | std::uint32_t(u8(at + 2)) << 8 | u8(at + 3);
+    }
     qsizetype size() const { return m_bytes.size(); }
     bool startsWith(qsizetype at, QByteArrayView prefix) const
     {

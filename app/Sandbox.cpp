@@ -16,11 +16,13 @@
 #include <fstream>
 #include <vector>
 
+// The sanitized builds (AddressSanitizer always with
+// UndefinedBehaviorSanitizer here) need more: see below.
 #if defined(__SANITIZE_ADDRESS__)
-#define KELVANE_ADDRESS_SANITIZER 1
+#define KELVANE_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define KELVANE_ADDRESS_SANITIZER 1
+#define KELVANE_SANITIZED 1
 #endif
 #endif
 
@@ -33,7 +35,7 @@ QString failed(const char *what)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-#ifndef KELVANE_ADDRESS_SANITIZER
+#ifndef KELVANE_SANITIZED
 // The address space mapped now, in bytes.
 long long mappedBytes()
 {
@@ -60,6 +62,11 @@ constexpr int Allowed[] = {
     SYS_clock_gettime, SYS_clock_getres, SYS_gettimeofday, SYS_clock_nanosleep, SYS_nanosleep,
     SYS_getrandom, SYS_getrusage, SYS_prlimit64, SYS_restart_syscall,
     SYS_exit, SYS_exit_group,
+#ifdef KELVANE_SANITIZED
+    // The sanitizers test whether memory may be read by writing it into a
+    // pipe of their own, and read their executable's name to report.
+    SYS_pipe, SYS_pipe2, SYS_readlink, SYS_readlinkat,
+#endif
 };
 
 std::vector<sock_filter> seccompProgram()
@@ -111,11 +118,16 @@ QString enterSandbox(const SandboxLimits &limits)
     const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds + 1)};
     if (setrlimit(RLIMIT_CPU, &cpu) != 0)
         return failed("the processor time limit");
-#ifndef KELVANE_ADDRESS_SANITIZER
+#ifndef KELVANE_SANITIZED
     if (!setLimit(RLIMIT_AS, rlim_t(mappedBytes() + limits.addressSpaceBudget)))
         return failed("the address space limit");
 #endif
-    if (!setLimit(RLIMIT_NOFILE, 3))
+#ifdef KELVANE_SANITIZED
+    constexpr rlim_t descriptors = 8;
+#else
+    constexpr rlim_t descriptors = 3;
+#endif
+    if (!setLimit(RLIMIT_NOFILE, descriptors))
         return failed("the descriptor limit");
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return failed("no_new_privs");

@@ -38,6 +38,8 @@ constexpr app::SandboxLimits Limits{2, 64 << 20};
 
 TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
 {
+    const int inherited = open("/dev/null", O_RDONLY);
+    ASSERT_GT(inherited, 2);
     const struct
     {
         const char *name;
@@ -53,10 +55,8 @@ TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
          }},
         {"kill", [] { return kill(getppid(), 0) < 0; }},
         // Inherited descriptors above standard error are closed.
-        {"an inherited descriptor", [] { return fcntl(3, F_GETFD) < 0; }},
+        {"an inherited descriptor", [inherited] { return fcntl(inherited, F_GETFD) < 0; }},
     };
-    const int inherited = open("/dev/null", O_RDONLY);
-    ASSERT_EQ(inherited, 3) << "the test needs descriptor 3 free";
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
         const int status = inSandbox(Limits, [&] { return row.refused() ? 0 : 1; });

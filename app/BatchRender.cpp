@@ -1,18 +1,13 @@
 #include "BatchRender.h"
 
-#include "BuiltInPicture.h"
 #include "Form1.h"
 #include "EscapedText.h"
+#include "Messages.h"
 #include "PictureFile.h"
 #include "PictureOutput.h"
+#include "StartingPicture.h"
 #include "platform/CommandButton.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <cstdio>
 
 namespace app {
 
@@ -20,37 +15,36 @@ namespace {
 
 int fail(const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("kelvane-bitmap: ") + message + QLatin1Char('\n')), stderr);
+    printLine(stderr, message);
     return 2;
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot write '%1': %2").arg(withControlsEscaped(path), reason));
 }
 
 } // namespace
 
 int runBatchRender(const BatchRender &batch)
 {
+    // Checked before the picture is decoded and drawn; the size the format
+    // can hold once the view's size is known.
     if (const QString problem = pictureOutputProblem(batch.output); !problem.isEmpty())
-        return fail(QStringLiteral("cannot write '%1': %2").arg(withControlsEscaped(batch.output), problem));
+        return fail(cannotWrite(batch.output, problem));
 
-    platform::Raster picture;
-    SourceBox box = SourceBox::AsDefined;
-    if (batch.picture.isEmpty()) {
-        picture = builtInPicture();
-    } else {
-        LoadedPicture loaded = loadPictureFile(batch.picture);
-        if (!loaded.picture)
-            return fail(QStringLiteral("cannot open picture '%1': %2").arg(withControlsEscaped(batch.picture), loaded.reason));
-        picture = std::move(*loaded.picture);
-        box = SourceBox::FitsPicture;
-    }
+    StartingPicture start = openStartingPicture(batch.picture);
+    if (!start.picture)
+        return fail(start.message);
 
-    Form1 window(std::move(picture), box);
+    Form1 window(std::move(*start.picture), start.box);
     window.load();
     window.setAngle(batch.angle);
     window.controls().Ren.click();
 
-    const QString failure = writePictureOutput(window.controls().Rot.shown().raster(), batch.output);
+    const QString failure = savePictureFile(window.controls().Rot.shown().raster(), batch.output);
     if (!failure.isEmpty())
-        return fail(QStringLiteral("cannot write '%1': %2").arg(withControlsEscaped(batch.output), failure));
+        return fail(cannotWrite(batch.output, failure));
     return 0;
 }
 

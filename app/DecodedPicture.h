@@ -9,7 +9,7 @@
 namespace app {
 
 // The largest picture the program turns, in either direction.
-inline constexpr int LargestSide = 4096;
+inline constexpr int LargestPictureSide = 4096;
 
 // A decoded picture, or why there is none.
 struct DecodedPicture

@@ -23,12 +23,12 @@ namespace {
 
 // The largest file the decoder reads: an uncompressed picture of the
 // largest size at 16 bits a channel with alpha, and a megabyte of headers.
-constexpr long long LargestFileBytes = (long long)LargestSide * LargestSide * 8 + (1 << 20);
+constexpr long long LargestFileBytes = (long long)LargestPictureSide * LargestPictureSide * 8 + (1 << 20);
 
 // Room for the file, two decodes of the largest picture at 16 bits a
 // channel with alpha held at once (or one and its conversion), and the
 // decoders' own tables and buffers.
-constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestSide * LargestSide * 8 + (256LL << 20);
+constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
 
 bool writeAll(int descriptor, const char *data, std::size_t size)
 {
@@ -119,7 +119,7 @@ int decodeStandardInput(int argc, char **argv)
         }
         return answer(decoded);
     } catch (const std::bad_alloc &) {
-        return answer(refusedPicture(QStringLiteral("the picture needs more memory than a %1 x %1 picture").arg(LargestSide)));
+        return answer(refusedPicture(QStringLiteral("the picture needs more memory than a %1 x %1 picture").arg(LargestPictureSide)));
     }
 }
 

@@ -54,7 +54,7 @@ QString outOfTimeReason()
     return QStringLiteral("the picture could not be decoded within %1 s").arg(DecoderCpuSeconds);
 }
 
-DecoderProcess::DecoderProcess(const QString &path)
+DecoderProcess::DecoderProcess(const std::filesystem::path &path)
 {
     const PictureInput input = openPictureInput(path);
     if (input.descriptor < 0) {
@@ -178,7 +178,7 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
     return m_reader.finish();
 }
 
-DecodedPicture decodeInChild(const QString &path)
+DecodedPicture decodeInChild(const std::filesystem::path &path)
 {
     DecoderProcess process(path);
     if (!process.running())

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 #include <chrono>
 #include <sys/types.h>
 
@@ -28,7 +30,7 @@ public:
     // processor limit (DecoderCpuSeconds) usually ends a slow one first.
     static constexpr std::chrono::seconds Deadline{10};
 
-    explicit DecoderProcess(const QString &path);
+    explicit DecoderProcess(const std::filesystem::path &path);
     ~DecoderProcess();
     DecoderProcess(const DecoderProcess &) = delete;
     DecoderProcess &operator=(const DecoderProcess &) = delete;
@@ -59,7 +61,7 @@ private:
 
 // Decodes the picture file at `path` in a decoder process, waiting for it
 // for at most DecoderProcess::Deadline.
-DecodedPicture decodeInChild(const QString &path);
+DecodedPicture decodeInChild(const std::filesystem::path &path);
 
 // The reason given when the decoder ran out of time.
 QString outOfTimeReason();

@@ -126,7 +126,7 @@ DecodedPicture decodePicture(const QByteArray &bytes)
         buffer.seek(0);
         QImageReader reader(&buffer, format);
         const QSize claimed = reader.size();
-        if (claimed.isValid() && (claimed.width() > LargestSide || claimed.height() > LargestSide))
+        if (claimed.isValid() && (claimed.width() > LargestPictureSide || claimed.height() > LargestPictureSide))
             return refusedPicture(tooLargeReason(claimed.width(), claimed.height()));
     }
 
@@ -135,7 +135,7 @@ DecodedPicture decodePicture(const QByteArray &bytes)
         return refusedPicture(first.failure);
     if (first.image.isNull() || first.image.width() == 0 || first.image.height() == 0)
         return refusedPicture(QStringLiteral("the picture is empty"));
-    if (first.image.width() > LargestSide || first.image.height() > LargestSide)
+    if (first.image.width() > LargestPictureSide || first.image.height() > LargestPictureSide)
         return refusedPicture(tooLargeReason(first.image.width(), first.image.height()));
     const Decode second = decodeOnce(buffer, format, SecondFill);
     if (!second.failure.isEmpty())

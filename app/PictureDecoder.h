@@ -11,7 +11,7 @@ namespace app {
 // - any format Qt reads serves; anything else is "not a picture Qt can read";
 // - every size the file declares (QImageReader's, and for GIF and ICO every
 //   frame and screen; see structuralProblem()) is checked against
-//   LargestSide before any pixel is allocated;
+//   LargestPictureSide before any pixel is allocated;
 // - a decoder's report of an error or a premature end refuses the picture,
 //   and so does a warning it prints while decoding (except a PNG's notes on
 //   its ancillary chunks, which never touch pixels); the warning is the
@@ -26,6 +26,6 @@ DecodedPicture decodePicture(const QByteArray &bytes);
 
 // The most a decoder may allocate for one picture, in megabytes: the largest
 // picture at 16 bits a channel with alpha.
-inline constexpr int DecoderAllocationLimitMegabytes = LargestSide / 1024 * (LargestSide / 1024) * 8;
+inline constexpr int DecoderAllocationLimitMegabytes = LargestPictureSide / 1024 * (LargestPictureSide / 1024) * 8;
 
 } // namespace app

@@ -1,42 +1,42 @@
 #include "PictureFile.h"
 
 #include "DecoderProcess.h"
-#include "EscapedText.h"
 #include "PictureDecoder.h"
+#include "PictureOutput.h"
 
+#include <QFile>
 #include <QImageReader>
 
 namespace app {
 
-namespace {
-
-LoadedPicture loaded(DecodedPicture decoded)
-{
-    return LoadedPicture{std::move(decoded.picture), std::move(decoded.reason)};
-}
-
-} // namespace
-
 void limitPictureAllocation()
 {
-    // The largest picture at 64 bits a pixel (16 bits a channel, as PNG and
-    // TIFF may hold), in megabytes.
     QImageReader::setAllocationLimit(DecoderAllocationLimitMegabytes);
 }
 
-LoadedPicture loadPictureFile(const QString &path)
+LoadedPicture loadPictureFile(const std::filesystem::path &path)
 {
-    return loaded(decodeInChild(path));
+    return decodeInChild(path);
 }
 
 LoadedPicture loadPictureData(const QByteArray &bytes)
 {
-    return loaded(decodePicture(bytes));
+    return decodePicture(bytes);
 }
 
-QString cannotOpenMessage(const QString &path, const QString &reason)
+QString savePictureFile(const platform::Raster &raster, const QString &path)
 {
-    return QStringLiteral("kelvane-bitmap: cannot open picture '%1': %2").arg(withControlsEscaped(path), reason);
+    return writePictureOutput(raster, path);
+}
+
+std::filesystem::path picturePath(const QString &name)
+{
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QString pictureName(const std::filesystem::path &path)
+{
+    return QFile::decodeName(path.c_str());
 }
 
 } // namespace app

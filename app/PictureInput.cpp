@@ -1,7 +1,5 @@
 #include "PictureInput.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,18 +74,18 @@ PictureInput::~PictureInput()
         close(descriptor);
 }
 
-PictureInput openPictureInput(const QString &path)
+PictureInput openPictureInput(const std::filesystem::path &path)
 {
-    if (path.isEmpty())
+    if (path.empty())
         return refused(QStringLiteral("no such file"));
-    const QByteArray name = QFile::encodeName(path);
+    const char *name = path.c_str();
     struct stat before = {};
-    if (stat(name.constData(), &before) != 0)
+    if (stat(name, &before) != 0)
         return refused(errorReason(errno));
     if (const QString what = notRegular(before.st_mode); !what.isEmpty())
         return refused(what);
     PictureInput input;
-    input.descriptor = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    input.descriptor = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (input.descriptor < 0)
         return refused(errorReason(errno));
     // The path may have been changed between the look and the open.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace app {
 
 // A picture file opened for reading, or why it could not be.
@@ -25,6 +27,6 @@ struct PictureInput
 // ("permission denied"), a folder ("it is a folder"), a FIFO, device or
 // socket ("not a regular file (a FIFO)" and so on), an empty file ("the
 // file is empty").
-PictureInput openPictureInput(const QString &path);
+PictureInput openPictureInput(const std::filesystem::path &path);
 
 } // namespace app

@@ -9,7 +9,7 @@
 
 namespace app {
 
-PictureOpening::PictureOpening(const QString &path, std::function<void(DecodedPicture)> done)
+PictureOpening::PictureOpening(const std::filesystem::path &path, std::function<void(DecodedPicture)> done)
     : m_process(std::make_unique<DecoderProcess>(path)), m_done(std::move(done))
 {
     if (!m_process->running()) {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
+
 #include <functional>
 #include <memory>
 
@@ -23,7 +25,7 @@ class DecoderProcess;
 class PictureOpening : public QObject
 {
 public:
-    PictureOpening(const QString &path, std::function<void(DecodedPicture)> done);
+    PictureOpening(const std::filesystem::path &path, std::function<void(DecodedPicture)> done);
     ~PictureOpening() override;
 
 private:

@@ -1,9 +1,9 @@
 #include "PictureSession.h"
 
+#include "EscapedText.h"
+#include "Messages.h"
 #include "PictureFile.h"
-#include "PictureOutput.h"
 #include "platform/CommandButton.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
 
 #include <QImageReader>
@@ -45,22 +45,22 @@ void PictureSession::setErrorReporter(std::function<void(const QString &)> repor
 bool PictureSession::open(const QString &path)
 {
     m_opening.reset();
-    return take(path, loadPictureFile(path));
+    return take(path, loadPictureFile(picturePath(path)));
 }
 
 void PictureSession::openInBackground(const QString &path)
 {
-    m_opening = std::make_unique<PictureOpening>(path, [this, path](DecodedPicture decoded) {
+    m_opening = std::make_unique<PictureOpening>(picturePath(path), [this, path](LoadedPicture loaded) {
         // The opening is done with; it goes once this call is over.
         QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
-        take(path, LoadedPicture{std::move(decoded.picture), std::move(decoded.reason)});
+        take(path, std::move(loaded));
     });
 }
 
 bool PictureSession::take(const QString &path, LoadedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotOpenMessage(path, loaded.reason));
+        report(cannotOpenPictureMessage(path, loaded.reason));
         return false;
     }
     // The new window takes the old one's place before the old one goes, so
@@ -104,9 +104,9 @@ void PictureSession::askAndSaveView()
         QStringLiteral("turned.png"));
     if (path.isEmpty())
         return;
-    const QString failure = writePictureOutput(m_window->controls().Rot.shown().raster(), path);
+    const QString failure = savePictureFile(m_window->controls().Rot.shown().raster(), path);
     if (!failure.isEmpty())
-        report(QStringLiteral("kelvane-bitmap: cannot save the view to '%1': %2").arg(path, failure));
+        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
 }
 
 void PictureSession::askAndOpen()

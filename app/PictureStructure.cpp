@@ -14,7 +14,7 @@ const QString EndsEarly = QStringLiteral("the file ends before the picture does"
 
 bool fits(long long width, long long height)
 {
-    return width <= LargestSide && height <= LargestSide;
+    return width <= LargestPictureSide && height <= LargestPictureSide;
 }
 
 // Reads little- and big-endian words of `bytes`, reporting a read past its
@@ -186,7 +186,7 @@ QString xbmProblem(const QByteArray &xbm)
 
 QString tooLargeReason(long long width, long long height)
 {
-    return QStringLiteral("the picture is %1 x %2 pixels, larger than %3 x %3").arg(width).arg(height).arg(LargestSide);
+    return QStringLiteral("the picture is %1 x %2 pixels, larger than %3 x %3").arg(width).arg(height).arg(LargestPictureSide);
 }
 
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format)

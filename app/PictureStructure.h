@@ -17,12 +17,12 @@ namespace app {
 // - XBM: that the file holds as many bytes of pixels as its size needs.
 //
 // Returns an empty string when the file may be decoded, or why not: a
-// declared size beyond LargestSide in either direction, or a file that ends
+// declared size beyond LargestPictureSide in either direction, or a file that ends
 // early or is damaged. `format` is QImageReader's name for it ("gif",
 // "ico", ...); other formats pass.
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format);
 
-// The reason given for a picture larger than LargestSide in either
+// The reason given for a picture larger than LargestPictureSide in either
 // direction: "the picture is W x H pixels, larger than 4096 x 4096".
 QString tooLargeReason(long long width, long long height);
 

@@ -100,7 +100,7 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
     }
 }
 
-TEST(CommandLineTest, HelpAndVersionNeedNoDisplay)
+TEST(HelpAndVersionTest, NeedNoDisplay)
 {
     QTemporaryDir folder;
     QProcess program;
@@ -112,13 +112,16 @@ TEST(CommandLineTest, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardOutput(), QByteArray("kelvane-bitmap " KELVANE_VERSION "\n"));
 
-    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {QStringLiteral("--help")});
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitCode(), 0);
-    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE]"))) << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("--angle <degrees>")));
-    EXPECT_TRUE(help.contains(QStringLiteral("--output <file>")));
+    for (const QString &asking : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
+        program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {asking});
+        ASSERT_TRUE(program.waitForFinished(20000)) << asking.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << asking.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << asking.toStdString();
+        const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+        EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE]"))) << help.toStdString();
+        EXPECT_TRUE(help.contains(QStringLiteral("--angle <degrees>")));
+        EXPECT_TRUE(help.contains(QStringLiteral("--output <file>")));
+    }
 }
 
 } // namespace

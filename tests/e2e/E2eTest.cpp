@@ -298,7 +298,7 @@ TEST_F(E2ePictureTest, StartsWithThePictureCopiedIntoTheMiddleOfTheView)
 
 // The program asked to open what it cannot: one line on stderr, status 2,
 // no window.
-TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
+TEST(RefusedStartTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
 {
     QTemporaryDir folder;
     QFile text(folder.filePath(QStringLiteral("notes.bmp")));
@@ -316,6 +316,8 @@ TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
         {{text.fileName()},
          QStringLiteral("kelvane-bitmap: cannot open picture '%1': not a picture Qt can read").arg(text.fileName())},
         {{QStringLiteral("--no-such-option")}, QStringLiteral("kelvane-bitmap: Unknown option 'no-such-option'.")},
+        // Not the built-in photograph.
+        {{QString()}, QStringLiteral("kelvane-bitmap: cannot open picture '': the name is empty")},
     };
     for (const auto &row : table) {
         QProcess program;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 // The window tests' entry point: one application object on Qt's offscreen
@@ -17,5 +18,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     platform::FormsApplication application(argc, argv);
+    // As the program names itself, which its messages begin with.
+    QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     return RUN_ALL_TESTS();
 }

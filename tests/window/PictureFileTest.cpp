@@ -1,7 +1,9 @@
 #include "app/Form1.h"
+#include "app/Messages.h"
 #include "app/PictureFile.h"
 #include "drawing/Render.h"
 #include "platform/PictureBox.h"
+#include "support/ExpectedView.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -130,11 +133,11 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
 {
     const FileCase &c = GetParam();
     const QString path = c.make(folder);
-    const app::LoadedPicture loaded = app::loadPictureFile(path);
+    const app::LoadedPicture loaded = app::loadPictureFile(app::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
         EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
-        EXPECT_EQ(app::cannotOpenMessage(path, loaded.reason),
+        EXPECT_EQ(app::cannotOpenPictureMessage(path, loaded.reason),
                   QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") +
                       loaded.reason);
         return;
@@ -186,6 +189,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "it is a folder"},
         FileCase{"Missing", [](auto &d) { return d.filePath("nothing-here.png"); }, {}, "no such file"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A path is the file system's bytes: a name that is not valid UTF-8 opens,
+// and is shown with a replacement character.
+TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
+{
+    QTemporaryDir folder;
+    const QImage image = patterned(7, 5);
+    const QString made = writeImage(folder, QStringLiteral("a.png"), image, "PNG");
+    const std::filesystem::path path = app::picturePath(folder.path()) / std::string("caf\xe9.png");
+    std::filesystem::rename(app::picturePath(made), path);
+
+    const app::LoadedPicture loaded = app::loadPictureFile(path);
+    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    ASSERT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), image.size());
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            wrong += loaded.picture->pixel(x, y) != testsupport::colourAt(image, x, y);
+    EXPECT_EQ(wrong, 0) << "pixels differ";
+    EXPECT_EQ(app::pictureName(path), folder.path() + QString::fromUtf8("/caf\xef\xbf\xbd.png"));
+    EXPECT_EQ(app::loadPictureFile(app::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
+              QStringLiteral("no such file"));
+}
 
 TEST(PictureFileSizeTest, AllocationLimitRefusesWhatTheSizeCheckCannotSee)
 {

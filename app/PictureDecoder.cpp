@@ -74,9 +74,11 @@ QImage rgbRow(const QImage &image, int y)
 platform::Raster rasterOf(const QImage &image)
 {
     platform::Raster raster(image.width(), image.height());
+    // These two hold their colours as QImage::Format_RGB32 does.
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
     for (int y = 0; y < image.height(); ++y) {
-        const QImage row = rgbRow(image, y);
-        const auto *in = reinterpret_cast<const QRgb *>(row.constScanLine(0));
+        const QImage row = direct ? QImage() : rgbRow(image, y);
+        const auto *in = reinterpret_cast<const QRgb *>(direct ? image.constScanLine(y) : row.constScanLine(0));
         platform::Colour *out = raster.row(y);
         for (int x = 0; x < image.width(); ++x)
             out[x] = platform::rgb(std::uint8_t(qRed(in[x])), std::uint8_t(qGreen(in[x])), std::uint8_t(qBlue(in[x])));

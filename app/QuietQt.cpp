@@ -1,6 +1,7 @@
 #include "QuietQt.h"
 
 #include "EscapedText.h"
+#include "Messages.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -20,7 +21,6 @@ namespace {
 
 QMutex messagesLock;
 QString first;
-QString latest;
 QString fatalStage;
 QByteArray runtimeFolder;
 
@@ -32,15 +32,13 @@ void keep(QtMsgType type, const QMessageLogContext &, const QString &message)
     if (type != QtFatalMsg) {
         if (first.isEmpty())
             first = message;
-        latest = message;
         return;
     }
     // A fatal message is the long explanation; the first warning says what
     // failed ("could not connect to display :1").
     const QString reason = first.isEmpty() ? message : first;
     removeRuntimeFolder();
-    const QString line = QStringLiteral("kelvane-bitmap: %1: %2\n").arg(fatalStage, withControlsEscaped(reason.trimmed()));
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    printLine(stderr, programMessage(QStringLiteral("%1: %2").arg(fatalStage, withControlsEscaped(reason.trimmed()))));
     std::fflush(stderr);
     _exit(2);
 }
@@ -58,12 +56,6 @@ void keepQtQuiet(const QString &stage)
 {
     fatalStage = stage;
     qInstallMessageHandler(keep);
-}
-
-QString lastQtMessage()
-{
-    QMutexLocker locker(&messagesLock);
-    return latest;
 }
 
 void provideRuntimeFolder()

@@ -6,14 +6,12 @@ namespace app {
 
 // Keeps Qt's own messages (warnings of its platform plugins, image readers
 // and writers, libpng's notes) off the terminal, so that every failure is
-// the program's one line. The messages are kept: lastQtMessage() gives the
-// latest, for a reason. A fatal message ends the program with the one line
-// "NAME: STAGE: MESSAGE" and exit status 2 instead of an abort. Called at
-// start-up, before the application object exists.
+// the program's one line. The first is kept as the reason for a fatal
+// message, which ends the program with the one line "NAME: STAGE: REASON"
+// and exit status 2 instead of an abort ("cannot open the window: could not
+// connect to display :1"). Called at start-up, before the application
+// object exists.
 void keepQtQuiet(const QString &stage);
-
-// The latest message Qt gave, or an empty string.
-QString lastQtMessage();
 
 // Gives Qt a private runtime folder when XDG_RUNTIME_DIR names none, as
 // for root under cron, in CI or in a container, so that it has nothing to

@@ -1,7 +1,6 @@
 #include "DecoderProcess.h"
 
 #include "DecoderChild.h"
-#include "PictureInput.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -56,7 +55,16 @@ QString outOfTimeReason()
 
 DecoderProcess::DecoderProcess(const std::filesystem::path &path)
 {
-    const PictureInput input = openPictureInput(path);
+    start(openPictureInput(path));
+}
+
+DecoderProcess::DecoderProcess(const QByteArray &bytes)
+{
+    start(pictureInputOf(bytes));
+}
+
+void DecoderProcess::start(PictureInput input)
+{
     if (input.descriptor < 0) {
         m_failure = input.reason;
         return;
@@ -178,9 +186,10 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
     return m_reader.finish();
 }
 
-DecodedPicture decodeInChild(const std::filesystem::path &path)
+namespace {
+
+DecodedPicture waitFor(DecoderProcess &process)
 {
-    DecoderProcess process(path);
     if (!process.running())
         return process.finish();
     const auto deadline = Clock::now() + DecoderProcess::Deadline;
@@ -195,6 +204,20 @@ DecodedPicture decodeInChild(const std::filesystem::path &path)
         if (ready > 0 && process.readAvailable())
             return process.finish();
     }
+}
+
+} // namespace
+
+DecodedPicture decodeInChild(const std::filesystem::path &path)
+{
+    DecoderProcess process(path);
+    return waitFor(process);
+}
+
+DecodedPicture decodeInChild(const QByteArray &bytes)
+{
+    DecoderProcess process(bytes);
+    return waitFor(process);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "DecodedPicture.h"
 #include "DecoderAnswer.h"
+#include "PictureInput.h"
 
 #include <QString>
 
@@ -31,6 +32,8 @@ public:
     static constexpr std::chrono::seconds Deadline{10};
 
     explicit DecoderProcess(const std::filesystem::path &path);
+    // The same for a picture file's bytes held in memory.
+    explicit DecoderProcess(const QByteArray &bytes);
     ~DecoderProcess();
     DecoderProcess(const DecoderProcess &) = delete;
     DecoderProcess &operator=(const DecoderProcess &) = delete;
@@ -50,6 +53,7 @@ public:
     DecodedPicture finish(bool timedOut = false);
 
 private:
+    void start(PictureInput input);
     void endProcess();
 
     pid_t m_pid = -1;
@@ -62,6 +66,7 @@ private:
 // Decodes the picture file at `path` in a decoder process, waiting for it
 // for at most DecoderProcess::Deadline.
 DecodedPicture decodeInChild(const std::filesystem::path &path);
+DecodedPicture decodeInChild(const QByteArray &bytes);
 
 // The reason given when the decoder ran out of time.
 QString outOfTimeReason();

@@ -21,7 +21,7 @@ LoadedPicture loadPictureFile(const std::filesystem::path &path)
 
 LoadedPicture loadPictureData(const QByteArray &bytes)
 {
-    return decodePicture(bytes);
+    return decodeInChild(bytes);
 }
 
 QString savePictureFile(const platform::Raster &raster, const QString &path)

@@ -26,8 +26,7 @@ using LoadedPicture = DecodedPicture;
 // time.
 LoadedPicture loadPictureFile(const std::filesystem::path &path);
 
-// The same for a picture held in memory, decoded in this process: for the
-// fuzzer and the tests.
+// The same for a picture file's bytes held in memory (a pasted one).
 LoadedPicture loadPictureData(const QByteArray &bytes);
 
 // Keeps Qt from allocating more for one decoded picture than the largest

@@ -1,6 +1,7 @@
 #include "PictureInput.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,29 @@ PictureInput openPictureInput(const std::filesystem::path &path)
         return refused(what);
     if (opened.st_size == 0)
         return refused(QStringLiteral("the file is empty"));
+    return input;
+}
+
+PictureInput pictureInputOf(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return refused(QStringLiteral("the file is empty"));
+    PictureInput input;
+    input.descriptor = memfd_create("picture", MFD_CLOEXEC);
+    if (input.descriptor < 0)
+        return refused(QStringLiteral("it cannot be held (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const char *data = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = write(input.descriptor, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return refused(QStringLiteral("it cannot be held (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        data += written;
+        left -= std::size_t(written);
+    }
+    lseek(input.descriptor, 0, SEEK_SET);
     return input;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <filesystem>
@@ -28,5 +29,9 @@ struct PictureInput
 // socket ("not a regular file (a FIFO)" and so on), an empty file ("the
 // file is empty").
 PictureInput openPictureInput(const std::filesystem::path &path);
+
+// A picture file's bytes held in memory (pasted, for one) as a file of its
+// own that no path names, to be read from its start.
+PictureInput pictureInputOf(const QByteArray &bytes);
 
 } // namespace app

@@ -10,7 +10,17 @@
 namespace app {
 
 PictureOpening::PictureOpening(const std::filesystem::path &path, std::function<void(DecodedPicture)> done)
-    : m_process(std::make_unique<DecoderProcess>(path)), m_done(std::move(done))
+    : PictureOpening(std::make_unique<DecoderProcess>(path), std::move(done))
+{
+}
+
+PictureOpening::PictureOpening(const QByteArray &bytes, std::function<void(DecodedPicture)> done)
+    : PictureOpening(std::make_unique<DecoderProcess>(bytes), std::move(done))
+{
+}
+
+PictureOpening::PictureOpening(std::unique_ptr<DecoderProcess> process, std::function<void(DecodedPicture)> done)
+    : m_process(std::move(process)), m_done(std::move(done))
 {
     if (!m_process->running()) {
         // Refused before any process started: still answer from the event

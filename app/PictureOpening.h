@@ -26,9 +26,12 @@ class PictureOpening : public QObject
 {
 public:
     PictureOpening(const std::filesystem::path &path, std::function<void(DecodedPicture)> done);
+    // The same for a picture file's bytes held in memory.
+    PictureOpening(const QByteArray &bytes, std::function<void(DecodedPicture)> done);
     ~PictureOpening() override;
 
 private:
+    PictureOpening(std::unique_ptr<DecoderProcess> process, std::function<void(DecodedPicture)> done);
     void readAnswer();
     void complete(bool timedOut);
 

@@ -1,13 +1,17 @@
 #include "PictureSession.h"
 
+#include "AboutText.h"
+#include "CommandKeys.h"
+#include "ControlDescriptions.h"
 #include "EscapedText.h"
 #include "Messages.h"
 #include "PictureFile.h"
+#include "platform/Clipboard.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
+#include "platform/WindowCommands.h"
 
 #include <QImageReader>
-#include <QKeySequence>
 #include <QStringList>
 #include <QTimer>
 
@@ -24,17 +28,25 @@ QString pictureFilter()
     return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
+QString cannotPasteMessage(const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot paste a picture: %1").arg(reason));
+}
+
 } // namespace
 
-PictureSession::PictureSession(platform::Raster picture, SourceBox box)
+PictureSession::PictureSession(platform::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<Form1>(std::move(picture), box))
 {
+    if (!filePath.isEmpty())
+        m_window->form().setShownFile(filePath);
     attachTo(*m_window);
 }
 
 void PictureSession::show()
 {
     m_window->show();
+    focusFirstControl(m_window->controls());
 }
 
 void PictureSession::setErrorReporter(std::function<void(const QString &)> reporter)
@@ -51,10 +63,14 @@ bool PictureSession::open(const QString &path)
 void PictureSession::openInBackground(const QString &path)
 {
     m_opening = std::make_unique<PictureOpening>(picturePath(path), [this, path](LoadedPicture loaded) {
-        // The opening is done with; it goes once this call is over.
-        QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
+        dropOpening();
         take(path, std::move(loaded));
     });
+}
+
+void PictureSession::dropOpening()
+{
+    QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
 }
 
 bool PictureSession::take(const QString &path, LoadedPicture loaded)
@@ -63,14 +79,64 @@ bool PictureSession::take(const QString &path, LoadedPicture loaded)
         report(cannotOpenPictureMessage(path, loaded.reason));
         return false;
     }
-    // The new window takes the old one's place before the old one goes, so
-    // that the program never has no window.
-    auto replacement = std::make_unique<Form1>(std::move(*loaded.picture), SourceBox::FitsPicture);
-    replacement->form().moveTo(m_window->form().position());
-    attachTo(*replacement);
-    replacement->show();
-    m_window = std::move(replacement);
+    replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
     return true;
+}
+
+bool PictureSession::paste()
+{
+    m_opening.reset();
+    const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
+    return takePasted(bytes && !bytes->isEmpty()
+                          ? loadPictureData(*bytes)
+                          : LoadedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+}
+
+void PictureSession::pasteInBackground()
+{
+    const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
+    if (!bytes || bytes->isEmpty()) {
+        m_opening.reset();
+        takePasted(LoadedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+        return;
+    }
+    m_opening = std::make_unique<PictureOpening>(*bytes, [this](LoadedPicture loaded) {
+        dropOpening();
+        takePasted(std::move(loaded));
+    });
+}
+
+bool PictureSession::takePasted(LoadedPicture loaded)
+{
+    if (!loaded.picture) {
+        report(cannotPasteMessage(loaded.reason));
+        return false;
+    }
+    replaceWindow(std::move(*loaded.picture),
+                  [](platform::Form &form) { form.setShownName(QStringLiteral("Pasted picture")); });
+    return true;
+}
+
+// The new window takes the old one's place before the old one goes, so that
+// the program never has no window.
+void PictureSession::replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name)
+{
+    auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture);
+    replacement->form().moveTo(m_window->form().position());
+    name(replacement->form());
+    attachTo(*replacement);
+    m_window.swap(replacement);
+    show();
+}
+
+void PictureSession::copyView()
+{
+    platform::putPictureOnClipboard(viewPixels());
+}
+
+const platform::Raster &PictureSession::viewPixels() const
+{
+    return m_window->controls().Rot.shown().raster();
 }
 
 void PictureSession::report(const QString &message)
@@ -85,15 +151,28 @@ void PictureSession::attachTo(Form1 &window)
 {
     platform::Form &form = window.form();
     const drawing::ViewControls &controls = window.controls();
-    form.addShortcut(QKeySequence(Qt::Key_Left), [&controls] { controls.Rl.click(); });
-    form.addShortcut(QKeySequence(Qt::Key_Right), [&controls] { controls.Rr.click(); });
-    form.addShortcut(QKeySequence(Qt::Key_Return), [&controls] { controls.Ren.click(); });
-    form.addShortcut(QKeySequence(Qt::Key_Enter), [&controls] { controls.Ren.click(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { askAndOpen(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { askAndSaveView(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [&form] { form.close(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), [&form] { form.close(); });
+    describeControls(controls);
+    platform::setWindowCommands(
+        form, {
+                  {QStringLiteral("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
+                  {QStringLiteral("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
+                  {QStringLiteral("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
+                  platform::menuSeparator(),
+                  {QStringLiteral("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
+                  {QStringLiteral("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
+                  platform::menuSeparator(),
+                  {QStringLiteral("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
+                  {QStringLiteral("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
+                  platform::menuSeparator(),
+                  {QStringLiteral("&") + aboutTitle(), {}, [this] { showAbout(); }},
+                  {QStringLiteral("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
+              });
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
+}
+
+void PictureSession::showAbout()
+{
+    m_window->form().showAbout(aboutTitle(), aboutText());
 }
 
 // Saves the view's pixels, the whole square without the buttons.
@@ -104,7 +183,7 @@ void PictureSession::askAndSaveView()
         QStringLiteral("turned.png"));
     if (path.isEmpty())
         return;
-    const QString failure = savePictureFile(m_window->controls().Rot.shown().raster(), path);
+    const QString failure = savePictureFile(viewPixels(), path);
     if (!failure.isEmpty())
         report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
 }
@@ -121,6 +200,11 @@ void PictureSession::askAndOpen()
 void PictureSession::openLater(const QString &path)
 {
     QTimer::singleShot(0, &m_context, [this, path] { openInBackground(path); });
+}
+
+void PictureSession::pasteLater()
+{
+    QTimer::singleShot(0, &m_context, [this] { pasteInBackground(); });
 }
 
 } // namespace app

@@ -10,6 +10,7 @@
 
 #include <QByteArrayList>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 namespace {
@@ -21,7 +22,7 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
         app::printLine(stderr, start.message);
         return 2;
     }
-    app::PictureSession session(std::move(*start.picture), start.box);
+    app::PictureSession session(std::move(*start.picture), start.box, picture ? app::pictureName(*picture) : QString());
     session.show();
     return QCoreApplication::exec();
 }
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
         return *status;
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
+    // Window titles end with it: "cat.png — Kelvane Bitmap".
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.

@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include "AngleArithmetic.h"
 #include "GeometryPrologue.h"
 #include "TurnedRow.h"
 #include "platform/CommandButton.h"
@@ -45,8 +46,8 @@ void Render(ViewState &state, const ViewControls &controls)
     // that of Angle + 180, the column direction that of Angle + 270.
     const double rowSin = std::sin(double(state.EdgeAngles[2]) * state.DegToRad);
     const double rowCos = std::cos(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double tx = std::sin(double(state.EdgeAngles[2] + 90) * state.DegToRad);
-    const double ty = std::cos(double(state.EdgeAngles[2] + 90) * state.DegToRad);
+    const double tx = std::sin(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
+    const double ty = std::cos(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
     // Sets each pixel as SetPixel(Rot.hDC, ...) does, straight into the
     // screen image.
     platform::PixelWriter view(Rot.hDC());

@@ -1,6 +1,6 @@
 #include "TurnedRow.h"
 
-#include "PixelRounding.h"
+#include "platform/PixelRounding.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +11,8 @@
 #endif
 
 namespace drawing {
+
+using platform::roundToPixel;
 
 TurnedPixel turnedPixel(const RowTurn &turn, std::int64_t k)
 {

@@ -1,3 +1,5 @@
+#include "ProgramEnvironment.h"
+
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 
@@ -21,13 +23,8 @@ struct ProgramRun
 ProgramRun runProgram(const QStringList &arguments, const QTemporaryDir &folder)
 {
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // No display: the batch render needs none.
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, folder.path()));
     program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
     if (!program.waitForFinished(60000))
         return {-1, QStringLiteral("did not finish")};
@@ -104,9 +101,7 @@ TEST(HelpAndVersionTest, NeedNoDisplay)
 {
     QTemporaryDir folder;
     QProcess program;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, folder.path()));
     program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {QStringLiteral("--version")});
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitCode(), 0);

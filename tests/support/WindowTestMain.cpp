@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 // The window tests' entry point: one application object on Qt's offscreen
@@ -20,5 +21,6 @@ int main(int argc, char **argv)
     platform::FormsApplication application(argc, argv);
     // As the program names itself, which its messages begin with.
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
     return RUN_ALL_TESTS();
 }

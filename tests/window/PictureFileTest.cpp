@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -145,7 +146,7 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), c.size);
 
-    // The window builds, renders and steps with it.
+    // The window builds with it and renders it.
     app::Form1 window(*loaded.picture, app::SourceBox::FitsPicture);
     window.load();
     EXPECT_EQ(window.controls().Store.ScaleWidth(), c.size.width());
@@ -213,12 +214,41 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
               QStringLiteral("no such file"));
 }
 
-TEST(PictureFileSizeTest, AllocationLimitRefusesWhatTheSizeCheckCannotSee)
+// A 16-bit PNG of `size`, made by this test: one colour, a different one at
+// the far corner.
+QString write16BitPng(const QTemporaryDir &folder, QSize size)
 {
-    // A reader that cannot tell the size from the header still may not
-    // allocate more than the largest picture needs at 16 bits a channel.
+    QImage image(size, QImage::Format_RGBX64);
+    image.fill(QColor::fromRgba64(0x1234, 0x5678, 0x9ABC));
+    image.setPixelColor(size.width() - 1, size.height() - 1, QColor::fromRgba64(0xFFFF, 0, 0x8000));
+    const QString path = folder.filePath(QStringLiteral("deep-%1x%2.png").arg(size.width()).arg(size.height()));
+    QImageWriter writer(path, "png");
+    writer.setCompression(1);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return path;
+}
+
+// Qt decodes a 16-bit PNG at 8 bytes a pixel: the largest picture must get
+// through the allocation limit, and one row more must not, even for a
+// reader that does not refuse it from its header first.
+TEST(PictureFileSizeTest, AllocationLimitPassesTheLargest16BitPictureAndNotOnePixelMore)
+{
     app::limitPictureAllocation();
-    EXPECT_EQ(QImageReader::allocationLimit(), 128);
+    QTemporaryDir folder;
+
+    const QString largest = write16BitPng(folder, QSize(4096, 4096));
+    const app::LoadedPicture loaded = app::loadPictureFile(app::picturePath(largest));
+    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), QSize(4096, 4096));
+    EXPECT_EQ(loaded.picture->pixel(0, 0), platform::rgb(0x12, 0x56, 0x9A));
+    EXPECT_EQ(loaded.picture->pixel(4095, 4095), platform::rgb(0xFF, 0x00, 0x80));
+
+    const QString tooTall = write16BitPng(folder, QSize(4096, 4097));
+    EXPECT_FALSE(app::loadPictureFile(app::picturePath(tooTall)).picture);
+    QImageReader reader(tooTall);
+    QImage decoded;
+    EXPECT_FALSE(reader.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
+                                        << decoded.height() << " through";
 }
 
 } // namespace

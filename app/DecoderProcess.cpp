@@ -97,7 +97,14 @@ void DecoderProcess::start(PictureInput input)
     QByteArray option(DecoderOption);
     char *arguments[] = {program.data(), option.data(), nullptr};
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    if (spawned == ENOENT) {
+        // The executable was replaced since the program started (an
+        // upgrade): the running one is still there.
+        program = "/proc/self/exe";
+        arguments[0] = program.data();
+        spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(pipeEnds[1]);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,9 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The pipe's size asked for, and the most read from it at once.
+constexpr std::size_t PipeBytes = std::size_t(1) << 20;
 
 // This executable, as a path to start again. Read once: a debugger or
 // valgrind gives the program's own path, not its own.
@@ -115,6 +119,8 @@ void DecoderProcess::start(PictureInput input)
     }
     m_pid = pid;
     m_answer = pipeEnds[0];
+    // Fewer, larger reads for a large picture; the default size serves too.
+    fcntl(m_answer, F_SETPIPE_SZ, int(PipeBytes));
     fcntl(m_answer, F_SETFL, fcntl(m_answer, F_GETFL) | O_NONBLOCK);
 }
 
@@ -132,7 +138,9 @@ bool DecoderProcess::readAvailable()
         // Pixels go straight into the picture; the rest through the buffer.
         std::size_t awaited = 0;
         char *target = m_reader.directTarget(awaited);
-        const ssize_t count = target ? read(m_answer, target, awaited) : read(m_answer, buffer.data(), buffer.size());
+        // No more at once than the pipe holds.
+        const ssize_t count = target ? read(m_answer, target, std::min(awaited, PipeBytes))
+                                     : read(m_answer, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,9 +31,9 @@
 namespace {
 
 // The decoder processes this test process has started that still run.
-int runningDecoders()
+QList<pid_t> runningDecoderIds()
 {
-    int count = 0;
+    QList<pid_t> ids;
     const QString parent = QString::number(getpid());
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -42,9 +43,14 @@ int runningDecoders()
         // "pid (name) state ppid ...": the name may hold spaces.
         const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
         if (fields.size() > 1 && fields[1] == parent.toLatin1() && command.readAll().contains(app::DecoderOption))
-            ++count;
+            ids << pid_t(pid.toInt());
     }
-    return count;
+    return ids;
+}
+
+int runningDecoders()
+{
+    return int(runningDecoderIds().size());
 }
 
 QString write(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
@@ -136,6 +142,29 @@ TEST_F(PictureOpeningTest, ClosingTheWindowWhileAPictureDecodesEndsTheDecoder)
     EXPECT_EQ(runningDecoders(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A decoder that crashes (here: aborts, made to from outside, as a decoder's
+// failed assertion would) is one message, and the window stays as it was.
+TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
+{
+    turnAndRender();
+    app::Form1 *before = &session->window();
+    const platform::Raster view = controls().Rot.shown().raster();
+    const QString path = write(folder, "slow.jpg", slowJpeg());
+    session->openInBackground(path);
+    ASSERT_TRUE(QTest::qWaitFor([] { return runningDecoders() == 1; }, 5000));
+    kill(runningDecoderIds().front(), SIGABRT);
+    ASSERT_TRUE(waitForOpening(5000));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front().toStdString(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': the picture is "
+                                                           "damaged (its decoder crashed: Aborted)")
+                                                .arg(path)
+                                                .toStdString());
+    EXPECT_EQ(&session->window(), before);
+    EXPECT_EQ(session->window().state().Angle, 4);
+    EXPECT_EQ(controls().Rot.shown().raster(), view);
+    EXPECT_EQ(runningDecoders(), 0);
 }
 
 TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)

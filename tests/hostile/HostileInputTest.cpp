@@ -417,7 +417,7 @@ TEST_P(HostileInputTest, RefusedOrHandledWithinBounds)
     EXPECT_EQ(run.status, c.status) << run.standardError.toStdString();
     const QString error = QString::fromLocal8Bit(run.standardError);
     if (c.line.isEmpty()) {
-        EXPECT_EQ(error, QString());
+        EXPECT_EQ(error.toStdString(), "");
     } else {
         QString pattern = c.line;
         pattern.replace(QLatin1String("NAME"), QRegularExpression::escape(escaped(setup.name)));

@@ -11,7 +11,7 @@ constexpr std::int64_t WriteCost = 8;
 constexpr std::int64_t ClearCost = 1;
 // At most this many writes to a strip, so that one worker alone still shows
 // a large picture's progress a few times a frame.
-constexpr std::int64_t MostWritesPerStrip = std::int64_t(2) << 20;
+constexpr std::int64_t MostWritesPerStrip = std::int64_t(1) << 20;
 
 } // namespace
 

@@ -30,7 +30,6 @@ public:
     // is shown: one frame of the screen unless set on the widget.
     std::chrono::milliseconds presentInterval() const;
 
-    ScaleMode scaleMode() const { return ScaleMode::Pixel; }
     void setScaleMode(ScaleMode) {}
 
 private:

@@ -186,9 +186,11 @@ void PictureBoxImages::resetTarget()
 
 void PictureBoxImages::systemRepaint(const QRect &area)
 {
-    if (m_autoRedraw)
+    const QRect part = area & m_screen.raster().rect();
+    if (m_autoRedraw || part.isEmpty())
         return;
-    paintBackground(m_screen.raster(), area & m_screen.raster().rect());
+    paintBackground(m_screen.raster(), part);
+    m_screen.markChanged(part);
 }
 
 void PictureBoxImages::setObserver(DeviceContextObserver *observer)

@@ -27,8 +27,9 @@ namespace platform {
 // background and the screen image a copy of it; setting it from False to True
 // starts the persistent image afresh from the background. Cls resets the
 // current target to the background; assigning Picture replaces the background
-// and resets the current target to it. A system repaint while AutoRedraw is
-// False resets the repainted part of the screen image to the background.
+// and resets the current target to it. A system repaint of the window (see
+// SystemRepaintWatcher) while AutoRedraw is False resets the repainted part
+// of the screen image to the background.
 class PictureBoxImages
 {
 public:
@@ -47,10 +48,8 @@ public:
     Colour BackColor() const { return m_backColor; }
     // Rebuilds the background in the new colour and resets the current target to it.
     void setBackColor(Colour colour);
-    Colour ForeColor() const { return m_foreColor; }
     void setForeColor(Colour colour) { m_foreColor = colour; }
 
-    const std::optional<Raster> &Picture() const { return m_picture; }
     // Replaces the whole background, including what AutoRedraw left there,
     // and resets the current target to it. std::nullopt is no picture.
     void setPicture(std::optional<Raster> picture);
@@ -60,7 +59,6 @@ public:
 
     DrawMode drawMode() const { return m_drawMode; }
     void setDrawMode(DrawMode mode) { m_drawMode = mode; }
-    int DrawWidth() const { return m_drawWidth; }
     // The layer draws one-pixel lines only, which is all the program asks for.
     void setDrawWidth(int width);
 
@@ -95,9 +93,9 @@ public:
     // or shows it; otherwise runs Cls and returns std::nullopt.
     std::optional<Colour> ClsLeavingFillToCaller();
 
-    // The system asks for `area` to be repainted (not as a result of the
-    // program's own drawing). While AutoRedraw is False, what was drawn there
-    // straight to the screen is lost: that part shows the background again.
+    // The window system has the window painted afresh, `area` of this box
+    // included. While AutoRedraw is False, what was drawn there straight to
+    // the screen is lost: that part shows the background again.
     void systemRepaint(const QRect &area);
 
     Raster background() const;

@@ -2,6 +2,7 @@
 
 #include "ImageConversion.h"
 #include "PictureBoxImages.h"
+#include "SystemRepaintWatcher.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -34,6 +35,10 @@ PictureBoxWidget::PictureBoxWidget(PictureBoxImages &images, int borderWidth, QW
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
     m_images.setObserver(this);
+    // The box lies in this top-level window for its life.
+    new SystemRepaintWatcher(
+        *window(), [this] { m_images.systemRepaint(QRect(0, 0, m_images.ScaleWidth(), m_images.ScaleHeight())); },
+        this);
 }
 
 PictureBoxWidget::~PictureBoxWidget()
@@ -64,7 +69,6 @@ QRect PictureBoxWidget::takeChangesInWidget()
     // A hidden widget is painted whole when it is shown again; nothing to ask for.
     if (!isVisible())
         return {};
-    m_requested += changed;
     return changed;
 }
 
@@ -87,11 +91,6 @@ void PictureBoxWidget::presentChangesNow()
 void PictureBoxWidget::paintEvent(QPaintEvent *event)
 {
     const QPoint clientOrigin(m_borderWidth, m_borderWidth);
-    const QRegion systemPart = event->region() - m_requested;
-    m_requested -= event->region();
-    for (const QRect &area : systemPart)
-        m_images.systemRepaint(area.translated(-clientOrigin));
-
     QPainter painter(this);
     if (m_borderWidth > 0)
         drawBorder(painter);

@@ -3,7 +3,6 @@
 #include "DeviceContext.h"
 
 #include <QElapsedTimer>
-#include <QRegion>
 #include <QWidget>
 
 #include <chrono>
@@ -21,15 +20,15 @@ class PictureBoxImages;
 // control returns to the event loop. While drawing goes on without returning
 // (a long render), the changes are presented at most once per frame interval,
 // synchronously, so the picture builds up on screen without any input being
-// handled meanwhile. Any other repaint is the system's, which the images are
-// told about, so that what was drawn straight to the screen is lost there.
+// handled meanwhile. Every repaint shows the images as they are: only a
+// system repaint of the window (see SystemRepaintWatcher) resets what was
+// drawn straight to the screen, and the images are told of it before Qt
+// paints.
 class PictureBoxWidget final : public QWidget, private DeviceContextObserver
 {
 public:
     PictureBoxWidget(PictureBoxImages &images, int borderWidth, QWidget *parent);
     ~PictureBoxWidget() override;
-
-    int borderWidth() const { return m_borderWidth; }
 
     // How long drawing may go on without returning before what it changed is
     // presented; one frame of the widget's screen unless set.
@@ -48,8 +47,6 @@ private:
 
     PictureBoxImages &m_images;
     const int m_borderWidth;
-    // Parts whose repaint the program's own drawing asked for, in widget coordinates.
-    QRegion m_requested;
     bool m_repaintRequested = false;
     QElapsedTimer m_sinceLastPresent;
     std::optional<std::chrono::milliseconds> m_presentInterval;

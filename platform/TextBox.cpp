@@ -9,9 +9,10 @@ TextBox::TextBox(const ControlDefinition &definition, QWidget *container, QPoint
     , m_edit(new QLineEdit(container))
 {
     m_edit->setReadOnly(true);
-    // Not in the tab chain: when a render hides the focused button, the focus
-    // must not land here and select the readout.
-    m_edit->setFocusPolicy(Qt::ClickFocus);
+    // It takes no focus: the window's keys (the arrows, Return) must reach
+    // the window whatever the user clicked, and a render that hides the
+    // focused button must not move the focus here and select the readout.
+    m_edit->setFocusPolicy(Qt::NoFocus);
     m_edit->setText(QString::fromStdString(definition.caption));
     attachWidget(m_edit);
 }

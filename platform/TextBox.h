@@ -8,8 +8,9 @@ class QLineEdit;
 
 namespace platform {
 
-// A one-line text box. The user can select and copy its text but not edit
-// it: the program writes it.
+// A one-line text box that the program writes and the user only reads. It
+// takes no keyboard focus; its text can still be selected with the mouse and
+// copied from its own context menu.
 class TextBox final : public Control
 {
 public:

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,90 @@ TEST_F(E2eTest, RenderShowsTheTurnedPictureAndKeepsTheClipboard)
     shown = viewFrom(x.screenshotWhen([&](const QImage &s) { return sameOutsideButtons(viewFrom(s), black); }));
     EXPECT_TRUE(sameOutsideButtons(shown, black)) << differencesOutsideButtons(shown, black).size()
                                                   << " view pixels are not black after the repaint";
+}
+
+// After a render the buttons lie over the rendered pixels: hovering,
+// pressing and releasing them repaints them, and must erase nothing. The
+// expectation is the batch render at the same angle, a separate run of the
+// program that never shows a window.
+TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
+{
+    constexpr int angle = 54; // the render reaches beneath "Ren"
+    QTemporaryDir folder;
+    const QString batchPath = folder.filePath(QStringLiteral("batch.png"));
+    QProcess batch;
+    QProcessEnvironment batchEnvironment = x.environment();
+    batchEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    batch.setProcessEnvironment(batchEnvironment);
+    batch.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE),
+                {QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath});
+    ASSERT_TRUE(batch.waitForFinished(30000));
+    ASSERT_EQ(batch.exitCode(), 0);
+    const QImage batchImage(batchPath);
+    ASSERT_EQ(batchImage.size(), QSize(173, 173));
+    Raster expected(173, 173);
+    for (int y = 0; y < 173; ++y)
+        for (int px = 0; px < 173; ++px)
+            expected.setPixel(px, y, testsupport::colourAt(batchImage, px, y));
+    const auto differing = [&](const Raster &shown) { return testsupport::differences(shown, expected).size(); };
+
+    // The server has no window manager: the window is given the keyboard
+    // focus, then 27 steps of "L" and Return.
+    const QPoint inView = client.topLeft() + QPoint(86, 150);
+    x.runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(inView.x()),
+                                          QString::number(inView.y()), QStringLiteral("windowfocus"),
+                                          QStringLiteral("--sync"), windowId});
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
+    for (int i = 0; i < angle / 2; ++i)
+        keys << QStringLiteral("Left");
+    keys << QStringLiteral("Return");
+    x.runTool(QStringLiteral("xdotool"), keys);
+    Raster shown = viewFrom(x.screenshotWhen([&](const QImage &s) { return sameOutsideButtons(viewFrom(s), expected); }));
+    ASSERT_TRUE(sameOutsideButtons(shown, expected)) << differencesOutsideButtons(shown, expected).size()
+                                                     << " view pixels differ from the batch render";
+
+    // Hover each button and leave it; press "Ren" and release away from it.
+    const auto mouse = [&](QStringList arguments) { x.runTool(QStringLiteral("xdotool"), arguments); };
+    for (const QPoint centre : {LCentre, RenCentre, RCentre}) {
+        const QPoint on = client.topLeft() + centre;
+        mouse({QStringLiteral("mousemove"), QString::number(on.x()), QString::number(on.y()),
+               QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousemove"),
+               QString::number(inView.x()), QString::number(inView.y()), QStringLiteral("sleep"),
+               QStringLiteral("0.1")});
+    }
+    const QPoint onRen = client.topLeft() + RenCentre;
+    mouse({QStringLiteral("mousemove"), QString::number(onRen.x()), QString::number(onRen.y()),
+           QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.1"),
+           QStringLiteral("mousemove"), QString::number(inView.x()), QString::number(inView.y()),
+           QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2")});
+
+    shown = viewFrom(x.screenshot());
+    EXPECT_TRUE(sameOutsideButtons(shown, expected)) << differencesOutsideButtons(shown, expected).size()
+                                                     << " view pixels beside the buttons differ after hovering";
+    // The buttons' rounded corners let the view show through.
+    for (const QRect &area : ButtonAreas)
+        for (const QPoint corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+            EXPECT_EQ(shown.pixel(corner.x(), corner.y()), expected.pixel(corner.x(), corner.y()))
+                << "corner " << corner.x() << "," << corner.y();
+
+    // Ctrl+S saves the view, beneath the buttons too.
+    const QString savedPath = folder.filePath(QStringLiteral("saved.png"));
+    x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    ASSERT_FALSE(x.waitForWindow(QStringLiteral("Save View")).isEmpty());
+    x.runTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
+                                          QStringLiteral("ctrl+a"), QStringLiteral("type"), savedPath});
+    x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    QImage saved;
+    for (int tries = 0; tries < 100 && saved.isNull(); ++tries) {
+        QThread::msleep(100);
+        saved = QImage(savedPath);
+    }
+    ASSERT_EQ(saved.size(), QSize(173, 173)) << "nothing saved at " << savedPath.toStdString();
+    Raster savedView(173, 173);
+    for (int y = 0; y < 173; ++y)
+        for (int px = 0; px < 173; ++px)
+            savedView.setPixel(px, y, testsupport::colourAt(saved, px, y));
+    EXPECT_EQ(differing(savedView), 0u) << testsupport::describeDifferences(savedView, expected);
 }
 
 // The program started with a picture file of its user's.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -49,11 +51,14 @@ protected:
     // What Qt paints for the box, read back from its widget.
     Raster painted() const { return platform::rasterFromImage(box->widget()->grab().toImage()); }
 
-    // A repaint that the program's drawing did not ask for, as after the
-    // window was covered or resized.
+    // The window system has the window painted afresh: here the window is
+    // hidden and shown again, which drops what Qt's backing store held.
     void systemRepaint()
     {
-        box->widget()->update();
+        window.hide();
+        settle();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         settle();
     }
 
@@ -104,6 +109,35 @@ TEST_F(PictureBoxTest, SystemRepaintLosesWhatWasDrawnStraightToTheScreen)
 
     systemRepaint();
     EXPECT_EQ(box->shown().raster(), Raster(60, 40, platform::Black));
+}
+
+TEST_F(PictureBoxTest, RepaintsQtMakesForItsOwnWidgetsKeepWhatWasDrawnStraightToTheScreen)
+{
+    box->setAutoRedraw(false);
+    box->setDrawMode(DrawMode::CopyPen);
+    box->Line(0, 5, 60, 5, Pen);
+    box->Line(2, 0, 2, 40, Pen);
+    settle();
+    const Raster drawn = box->shown().raster();
+
+    // A child lying on the box, shown, hidden and repainted, as the buttons
+    // on the view are; the box repainted whole; the window moved.
+    QWidget child(box->widget());
+    child.setGeometry(0, 0, 20, 10);
+    const std::pair<const char *, std::function<void()>> repaints[] = {
+        {"a child shown", [&] { child.show(); }},
+        {"a child repainted", [&] { child.update(); }},
+        {"a child hidden", [&] { child.hide(); }},
+        {"the box repainted", [&] { box->widget()->update(); }},
+        {"the box repainted at once", [&] { box->widget()->repaint(); }},
+        {"the window moved", [&] { window.move(window.pos() + QPoint(7, 3)); }},
+    };
+    for (const auto &[what, repaint] : repaints) {
+        repaint();
+        settle();
+        EXPECT_EQ(box->shown().raster(), drawn) << what;
+        EXPECT_EQ(painted(), drawn) << what << ": what Qt paints";
+    }
 }
 
 TEST_F(PictureBoxTest, ResizedWindowRepaintsTheBoxAsTheSystemDoes)

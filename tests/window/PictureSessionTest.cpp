@@ -219,3 +219,46 @@ TEST_F(PictureSessionTest, CtrlQAndCtrlWCloseTheWindow)
 }
 
 } // namespace
+
+// The window's keys work whatever the user clicked last: the readout takes
+// no focus, and the buttons and picture boxes that do leave the keys alone.
+TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
+{
+    using Controls = drawing::ViewControls;
+    const std::pair<const char *, QWidget *(*)(const Controls &)> clicked[] = {
+        {"the readout", [](const Controls &c) { return c.Text1.widget(); }},
+        {"the view", [](const Controls &c) { return c.Rot.widget(); }},
+        {"the source box", [](const Controls &c) { return c.Store.widget(); }},
+        {"Ren", [](const Controls &c) { return c.Ren.widget(); }},
+    };
+    for (const auto &[what, widgetOf] : clicked) {
+        SCOPED_TRACE(what);
+        app::PictureSession session(app::builtInPicture(), app::SourceBox::AsDefined);
+        session.show();
+        QWidget *window = session.window().form().widget();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const Controls &controls = session.window().controls();
+        auto *readout = qobject_cast<QLineEdit *>(controls.Text1.widget());
+        ASSERT_NE(readout, nullptr);
+
+        QWidget *target = widgetOf(controls);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() - 3));
+        QCoreApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), readout) << "the readout took the focus";
+        const QString before = readout->text();
+
+        const auto press = [](int key) {
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : QApplication::activeWindow(), Qt::Key(key));
+            QCoreApplication::processEvents();
+        };
+        press(Qt::Key_Left);
+        EXPECT_EQ(readout->text(), "   2 Degrees") << "Left after " << what << " (was '" << before.toStdString() << "')";
+        press(Qt::Key_Right);
+        EXPECT_EQ(readout->text(), "   0 Degrees");
+        const platform::Raster outlined = controls.Rot.shown().raster();
+        press(Qt::Key_Return);
+        EXPECT_NE(controls.Rot.shown().raster(), outlined) << "Return rendered";
+    }
+}

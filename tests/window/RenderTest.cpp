@@ -209,7 +209,9 @@ TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
     clickSequence("L");
     clickRen();
     clickL(); // an outline drawn straight to the screen as well
-    controls().Rot.widget()->update();
+    // The window resized: Qt paints it afresh.
+    QWidget *form = window.form().widget();
+    form->resize(form->size() + QSize(40, 30));
     QCoreApplication::processEvents();
     EXPECT_EQ(view(), Raster(173, 173, platform::Black));
 }

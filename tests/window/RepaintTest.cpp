@@ -3,12 +3,16 @@
 
 #include "app/Form1Definition.h"
 #include "drawing/Render.h"
+#include "platform/ImageConversion.h"
 #include "platform/PictureBoxWidget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,26 +21,88 @@ using testsupport::withInverted;
 
 const Raster Black(173, 173, platform::Black);
 
-class PaintCounter : public QObject
+// What a picture box shows each time Qt paints its widget.
+class PaintRecorder : public QObject
 {
 public:
+    explicit PaintRecorder(const platform::PictureBox &box) : m_box(box) {}
+
     bool eventFilter(QObject *, QEvent *event) override
     {
-        count += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint)
+            shownAtPaint.push_back(m_box.shown().raster());
         return false;
     }
-    int count = 0;
+
+    std::vector<Raster> shownAtPaint;
+
+private:
+    const platform::PictureBox &m_box;
 };
 
-// System repaints of the view (as after the window was covered or resized)
-// before, between and after outlines and renders.
+// The view at `angle` after a render, from a window that is never shown.
+Raster renderedView(std::int64_t angle)
+{
+    app::Form1 hidden(app::builtInPicture());
+    hidden.load();
+    hidden.setAngle(angle);
+    hidden.controls().Ren.click();
+    return hidden.controls().Rot.shown().raster();
+}
+
+// System repaints of the view (the window painted afresh, as after it was
+// resized) before, between and after outlines and renders, and the repaints
+// Qt makes for its own widgets, which lose nothing.
 class RepaintTest : public testsupport::Form1Fixture
 {
 protected:
+    // The window hidden and shown again: Qt paints it afresh.
     void systemRepaint()
     {
-        controls().Rot.widget()->update();
+        QWidget *form = window.form().widget();
+        form->hide();
         QCoreApplication::processEvents();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::processEvents();
+    }
+
+    // Every kind of repaint Qt makes for the buttons lying on the view, and
+    // for the focus moving between them, with the events each causes.
+    void deliverTheButtonsOwnRepaints()
+    {
+        const drawing::ViewControls &c = controls();
+        QWidget *view = c.Rot.widget();
+        const QPoint away(view->width() / 2, view->height() - 5);
+        for (const platform::CommandButton *button : {&c.Rl, &c.Ren, &c.Rr}) {
+            QWidget *widget = button->widget();
+            QTest::mouseMove(widget); // hovered
+            QCoreApplication::processEvents();
+            QTest::mouseMove(view, away);
+            QCoreApplication::processEvents();
+            widget->setFocus(); // focus gained, then lost to the next
+            QCoreApplication::processEvents();
+        }
+        // Pressed, then released away from the button: no click.
+        QTest::mousePress(c.Ren.widget(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(view, Qt::LeftButton, {}, away);
+        QCoreApplication::processEvents();
+        for (const platform::CommandButton *button : {&c.Rl, &c.Ren, &c.Rr}) {
+            button->widget()->hide();
+            QCoreApplication::processEvents();
+            button->widget()->show();
+            QCoreApplication::processEvents();
+            button->widget()->repaint();
+        }
+        c.Text1.widget()->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    void stepTo(std::int64_t angle)
+    {
+        while (state().Angle < angle)
+            clickL();
     }
 };
 
@@ -68,13 +134,42 @@ TEST_F(RepaintTest, AfterARenderDirectDrawingIsLostAndTheEraseInvertsWhatIsThere
     EXPECT_EQ(state().OutlineShown, 1);
 }
 
+TEST_F(RepaintTest, TheButtonsCoverTheRenderedPixelsBeneathThemAndEraseNone)
+{
+    // At 54 degrees the render reaches beneath "Ren".
+    stepTo(54);
+    clickRen();
+    deliverTheButtonsOwnRepaints();
+    const Raster expected = renderedView(54);
+    EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
+
+    // What Qt paints for the view with its buttons hidden is that image too.
+    for (const platform::CommandButton *button : {&controls().Rl, &controls().Ren, &controls().Rr})
+        button->widget()->hide();
+    const Raster painted = platform::rasterFromImage(controls().Rot.widget()->grab().toImage());
+    EXPECT_EQ(painted, expected) << testsupport::describeDifferences(painted, expected);
+}
+
+TEST_F(RepaintTest, AnOutlineDrawnAndErasedBeneathTheButtonsLeavesTheRender)
+{
+    stepTo(54);
+    clickRen();
+    clickL(); // at 56, over the render, reaching beneath the buttons
+    deliverTheButtonsOwnRepaints();
+    clickR(); // erases 56, draws 54
+    clickL(); // erases 54, draws 56
+    deliverTheButtonsOwnRepaints();
+    EXPECT_EQ(view(), withInverted(renderedView(54), outlinePixelsAt(56)));
+}
+
 TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
 {
-    // A render presented after every row, as a render that outlasts a frame
-    // is presented while it draws; those repaints are the program's own and
-    // reset nothing. The same render in a window that is never shown is the
-    // reference.
-    platform::Raster picture(300, 200);
+    // A render presented whenever it can be, as a render that outlasts a
+    // frame is presented while it draws; those repaints are the program's
+    // own and reset nothing. The same render in a window that is never shown
+    // is the reference. The picture is large enough to be drawn in strips,
+    // more of them than two per worker, which are presented as they finish.
+    platform::Raster picture(2000, 1500);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, platform::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
@@ -95,16 +190,24 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(shown.controls().Rot.widget());
     ASSERT_NE(rotWidget, nullptr);
     rotWidget->setPresentInterval(std::chrono::milliseconds(0));
-    PaintCounter paints;
+    PaintRecorder paints(shown.controls().Rot);
     rotWidget->installEventFilter(&paints);
     for (app::Form1 *window : {&shown, &hidden}) {
         drawing::ViewState copy = window->state();
         copy.Angle = 30;
         drawing::Render(copy, window->controls());
     }
-    EXPECT_GT(paints.count, 0) << "the render was presented while it drew";
+    rotWidget->removeEventFilter(&paints);
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown.controls().Rot.shown().raster(), hidden.controls().Rot.shown().raster());
+    const Raster &final = hidden.controls().Rot.shown().raster();
+    EXPECT_EQ(shown.controls().Rot.shown().raster(), final);
+
+    // Presented while it drew: some paint showed the picture partly drawn,
+    // neither the emptied view nor the finished render.
+    const Raster empty(final.width(), final.height(), platform::Black);
+    EXPECT_TRUE(std::any_of(paints.shownAtPaint.begin(), paints.shownAtPaint.end(),
+                            [&](const Raster &shownThen) { return shownThen != empty && shownThen != final; }))
+        << paints.shownAtPaint.size() << " paints, none of a partly drawn view";
 }
 
 TEST_F(RepaintTest, WindowSurvivesBeingResizedTinyAndHuge)

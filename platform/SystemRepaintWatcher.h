@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// Tells when the window system makes Qt paint a top-level window afresh: the
+// pixels the window held are gone, and whatever was drawn straight to the
+// screen is lost with them. This is the one rule for what counts as a
+// system repaint:
+//
+// - the window is resized: Qt reallocates its backing store and paints all
+//   of it again;
+// - the window is shown again after the program hid it: Qt drops the
+//   backing store's contents while it is hidden.
+//
+// Nothing else is: with Qt's backing store, covering, uncovering, minimising
+// and restoring the window ask for nothing (they show what the window
+// holds), and the repaints Qt makes for its own widgets (a child shown,
+// hidden, hovered, pressed or given the focus; a tooltip or menu closing; a
+// text changing) repaint from pixels the program still holds.
+class SystemRepaintWatcher final : public QObject
+{
+public:
+    // Watches `window` (a top-level widget) and calls `repainted` before Qt
+    // paints it afresh. The watcher belongs to `parent`, and stops watching
+    // when `parent` goes.
+    SystemRepaintWatcher(QWidget &window, std::function<void()> repainted, QObject *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_repainted;
+};
+
+} // namespace platform

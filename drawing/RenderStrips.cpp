@@ -43,12 +43,18 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
         total += work[std::size_t(y)];
     }
 
+    // Strip j ends where the work before it first reaches j / strips of the
+    // whole, but after the last strip's end and early enough to leave a row
+    // for each strip after it.
     strips = std::clamp(strips, 1, height);
     std::int64_t done = 0;
-    for (int y = 0; y < height - 1 && int(edges.size()) < strips; ++y) {
-        done += work[std::size_t(y)];
-        if (done * strips >= total * std::int64_t(edges.size()))
-            edges.push_back(y + 1);
+    int y = 0;
+    for (int j = 1; j < strips; ++j) {
+        const int earliest = edges.back() + 1;
+        const int latest = height - (strips - j);
+        while (y < earliest || (y < latest && done * strips < total * j))
+            done += work[std::size_t(y++)];
+        edges.push_back(y);
     }
     edges.push_back(height);
     return edges;

@@ -27,6 +27,11 @@ SourcePixels sourceOf(const platform::PictureBox &Store)
 
 } // namespace
 
+int renderWorkers(std::int64_t sourcePixels)
+{
+    return sourcePixels < ThreadsFromSourcePixels ? 1 : WorkerPool::shared().workers();
+}
+
 void Render(ViewState &state, const ViewControls &controls)
 {
     auto &[Rot, Store, Ren, Rl, Rr, Text1] = controls;
@@ -55,6 +60,8 @@ void Render(ViewState &state, const ViewControls &controls)
     const auto changed = [&](const QRect &band, std::int64_t set) {
         view->markWritten(band, int(std::min<std::int64_t>(std::max<std::int64_t>(set, 1), INT_MAX)));
     };
+    // A large render goes in strips even with one worker, so that a render
+    // that outlasts a frame shows its progress.
     if (picture.sourcePixels() < ThreadsFromSourcePixels) {
         changed(raster.rect(), picture.drawStrip(pixels, 0, raster.height(), clear));
     } else {

@@ -168,13 +168,15 @@ TurnedPicture::TurnedPicture(const ViewState &state, SourcePixels source, QSize 
 std::int64_t TurnedPicture::drawClipped(const TurnedSourceRow &row, std::int64_t sy, Columns columns,
                                         platform::RasterPixels view, int top, int bottom) const
 {
+    const platform::Colour *source = m_source.row(sy, m_columns.to);
+    const bool across = row.area.left() >= 0 && row.area.right() < view.width;
     std::int64_t set = 0;
     for (std::int64_t k = columns.from; k < columns.to; ++k) {
-        const platform::Colour colour = m_source.colourAt(k, sy);
+        const platform::Colour colour = source ? source[k] : m_source.colourAt(k, sy);
         if (!platform::isColour(colour))
             continue;
         const TurnedPixel at = turnedPixel(row.turn, k);
-        if (std::uint64_t(at.x) >= std::uint64_t(view.width))
+        if (!across && std::uint64_t(at.x) >= std::uint64_t(view.width))
             continue;
         if (at.y >= top && at.y < bottom) {
             view.pixels[at.y * view.width + at.x] = colour;

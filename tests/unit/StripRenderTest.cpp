@@ -1,14 +1,12 @@
 // The render drawn in view strips on several threads against the render's
-// writes made one after another, as the click handler's steps describe them:
-// every source pixel through SetPixel at its turned place and once more one
-// row below, source row after source row.
+// writes made one after another, as the click handler's steps describe them.
 #include "app/BuiltInPicture.h"
 #include "drawing/GeometryPrologue.h"
 #include "drawing/RenderStrips.h"
 #include "drawing/TurnedPicture.h"
 #include "drawing/WorkerPool.h"
 #include "platform/PictureBoxImages.h"
-#include "platform/PixelWriter.h"
+#include "support/OneAfterAnother.h"
 
 #include <gtest/gtest.h>
 
@@ -74,37 +72,6 @@ QSize viewFor(const PictureCase &row)
     return QSize(side - 4, side - 4);
 }
 
-// The render's writes one after another, with the values the click handler
-// computes for each pixel.
-Raster oneAfterAnother(const drawing::ViewState &state, const platform::PictureBoxImages &Store, QSize view)
-{
-    platform::DeviceContext context(Raster(view.width(), view.height(), platform::Black));
-    platform::PixelWriter writer(&context);
-    const double rowSin = std::sin(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double rowCos = std::cos(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double tx = std::sin(double(state.EdgeAngles[2] + 90) * state.DegToRad);
-    const double ty = std::cos(double(state.EdgeAngles[2] + 90) * state.DegToRad);
-    double r = state.HalfHeight - 2;
-    std::int64_t sy = 0;
-    do {
-        std::int64_t sx = 0;
-        const double firstColumn = state.HalfWidth - 2;
-        const double lastColumn = -state.HalfWidth + 2;
-        for (double i = firstColumn; i >= lastColumn; i = i - 1) {
-            const auto c = Colour(Store.Point(sx, sy));
-            sx = sx + 1;
-            const double X0 = r * rowSin + state.CentreX;
-            const double Y0 = r * rowCos + state.CentreY;
-            writer.SetPixel(std::llrint(i * tx + X0), std::llrint(i * ty + Y0), c);
-            writer.SetPixel(std::llrint(i * tx + X0), std::llrint((i * ty + Y0) + 1), c);
-        }
-        sy = sy + 1;
-        r = r - 1;
-    } while (r > -state.HalfHeight + 2);
-    writer.reportChanges();
-    return context.raster();
-}
-
 std::vector<std::int64_t> anglesFor(const PictureCase &row)
 {
     std::vector<std::int64_t> angles;
@@ -154,7 +121,7 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
         state.HalfHeight = float(Store.ScaleHeight()) / 2.0f;
         state.Angle = angle;
         drawing::runGeometryPrologue(state, Rot);
-        const Raster expected = oneAfterAnother(state, Store, view);
+        const Raster expected = testsupport::renderOneWriteAfterAnother(state, Store, view);
         const drawing::TurnedPicture picture(state, source, view);
 
         for (const auto &pool : pools) {

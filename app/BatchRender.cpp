@@ -1,16 +1,13 @@
 #include "BatchRender.h"
 
-#include "BuiltInPicture.h"
 #include "Form1.h"
+#include "Messages.h"
 #include "PictureFile.h"
+#include "StartingPicture.h"
 #include "platform/CommandButton.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
 
-#include <QDir>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace app {
 
@@ -18,8 +15,13 @@ namespace {
 
 int fail(const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("kelvane-bitmap: ") + message + QLatin1Char('\n')), stderr);
+    printLine(stderr, message);
     return 2;
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot write '%1': %2").arg(path, reason));
 }
 
 } // namespace
@@ -28,30 +30,22 @@ int runBatchRender(const BatchRender &batch)
 {
     const QFileInfo output(batch.output);
     if (output.isDir())
-        return fail(QStringLiteral("cannot write '%1': it is a folder").arg(batch.output));
+        return fail(cannotWrite(batch.output, QStringLiteral("it is a folder")));
     if (!QFileInfo(output.absolutePath()).isWritable())
-        return fail(QStringLiteral("cannot write '%1': its folder cannot be written to").arg(batch.output));
+        return fail(cannotWrite(batch.output, QStringLiteral("its folder cannot be written to")));
 
-    platform::Raster picture;
-    SourceBox box = SourceBox::AsDefined;
-    if (batch.picture.isEmpty()) {
-        picture = builtInPicture();
-    } else {
-        LoadedPicture loaded = loadPictureFile(batch.picture);
-        if (!loaded.picture)
-            return fail(QStringLiteral("cannot open picture '%1': %2").arg(batch.picture, loaded.reason));
-        picture = std::move(*loaded.picture);
-        box = SourceBox::FitsPicture;
-    }
+    StartingPicture start = openStartingPicture(batch.picture);
+    if (!start.picture)
+        return fail(start.message);
 
-    Form1 window(std::move(picture), box);
+    Form1 window(std::move(*start.picture), start.box);
     window.load();
     window.setAngle(batch.angle);
     window.controls().Ren.click();
 
-    const QString failure = platform::writeRasterFile(window.controls().Rot.shown().raster(), batch.output);
+    const QString failure = savePictureFile(window.controls().Rot.shown().raster(), batch.output);
     if (!failure.isEmpty())
-        return fail(QStringLiteral("cannot write '%1': %2").arg(batch.output, failure));
+        return fail(cannotWrite(batch.output, failure));
     return 0;
 }
 

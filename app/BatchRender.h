@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 namespace app {
@@ -14,8 +15,8 @@ struct BatchRender
 {
     std::int64_t angle = 0;
     QString output;
-    // Empty for the built-in picture.
-    QString picture;
+    // None for the built-in picture.
+    std::optional<std::filesystem::path> picture;
 };
 
 // Runs it; returns the exit status: 0, or 2 after one line on stderr, with

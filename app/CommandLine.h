@@ -2,8 +2,12 @@
 
 #include "BatchRender.h"
 
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace app {
 
@@ -17,12 +21,19 @@ struct Invocation
         Refuse,      // `text` on stderr, status 2
     };
     Action action = Action::OpenWindow;
-    QString picture;
+    // None for the built-in picture.
+    std::optional<std::filesystem::path> picture;
     BatchRender batch;
     QString text;
 };
 
-// Reads the arguments, the program's name first. Needs no application object.
-Invocation readCommandLine(const QStringList &arguments);
+// The largest angle --angle takes, either way: 2^53, beyond which an angle
+// has no exact double and its sums would not stay whole.
+inline constexpr std::int64_t LargestAngle = std::int64_t(1) << 53;
+
+// Reads the arguments as the system passed them, the program's name first.
+// Names are taken as bytes: a picture's name need not be valid UTF-8.
+// Needs no application object.
+Invocation readCommandLine(const QByteArrayList &arguments);
 
 } // namespace app

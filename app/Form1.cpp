@@ -1,13 +1,14 @@
 #include "Form1.h"
 
 #include "Form1Definition.h"
+#include "drawing/AngleArithmetic.h"
 #include "drawing/Kelvane.h"
-#include "drawing/PixelRounding.h"
 #include "drawing/Readout.h"
 #include "drawing/Render.h"
 #include "platform/CommandButton.h"
 #include "platform/Gdi.h"
 #include "platform/PictureBox.h"
+#include "platform/PixelRounding.h"
 #include "platform/TextBox.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 
 namespace app {
 
-using drawing::roundToPixel;
+using platform::roundToPixel;
 
 Form1::Form1(platform::Raster sourcePicture, SourceBox box)
     : Form1(form1Definition(std::move(sourcePicture), box))
@@ -112,7 +113,8 @@ void Form1::Rl_Click()
     }
 }
 
-// "R": lowers the angle by 2, without limit, moving the outline with it.
+// "R": lowers the angle by 2, without limit but the int64 one, where it
+// stays, moving the outline with it.
 void Form1::Rr_Click()
 {
     m_controls.Rot.setDrawMode(platform::DrawMode::Invert);
@@ -120,7 +122,7 @@ void Form1::Rr_Click()
         drawing::Kelvane(m_state, m_controls);
         m_state.OutlineShown = 0;
     }
-    m_state.Angle = m_state.Angle - 2;
+    m_state.Angle = drawing::addDegrees(m_state.Angle, -2);
     drawing::Kelvane(m_state, m_controls);
     m_state.OutlineShown = 1;
 }

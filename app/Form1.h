@@ -24,8 +24,9 @@ public:
     // Raises Load (the first time), then shows the window.
     void show();
 
-    // Puts the angle at `angle` with no outline on the view, as if stepped
-    // there and rendered over: what a batch render starts from.
+    // Puts the angle at `angle`, and nothing else: the view and whether an
+    // outline is shown stay as they are. A batch render calls it straight
+    // after Load, before any outline is drawn, and then renders.
     void setAngle(std::int64_t angle);
 
     const drawing::ViewState &state() const { return m_state; }

@@ -41,9 +41,9 @@ platform::FormDefinition form1Definition(platform::Raster sourcePicture, SourceB
                             .left = 4320, .top = 240, .width = 2055, .height = 1575,
                             .autoRedraw = true};
     if (box == SourceBox::FitsPicture) {
-        // The sunken border takes 2 pixels a side.
-        store.width = (sourcePicture.width() + 4) * platform::TwipsPerPixel;
-        store.height = (sourcePicture.height() + 4) * platform::TwipsPerPixel;
+        const int borders = 2 * platform::borderWidthOf(store.borderStyle);
+        store.width = (sourcePicture.width() + borders) * platform::TwipsPerPixel;
+        store.height = (sourcePicture.height() + borders) * platform::TwipsPerPixel;
     }
     store.picture = std::move(sourcePicture);
 

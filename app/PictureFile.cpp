@@ -1,11 +1,21 @@
 #include "PictureFile.h"
 
 #include "platform/ImageConversion.h"
+#include "platform/PngWriter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -50,6 +60,11 @@ LoadedPicture read(QIODevice &device)
     return LoadedPicture{platform::rasterFromImage(image), {}};
 }
 
+QString cannotRead(int error)
+{
+    return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
 
 void limitPictureAllocation()
@@ -60,16 +75,22 @@ void limitPictureAllocation()
     QImageReader::setAllocationLimit(megabytes);
 }
 
-LoadedPicture loadPictureFile(const QString &path)
+LoadedPicture loadPictureFile(const std::filesystem::path &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return refused(QStringLiteral("no such file"));
-    if (info.isDir())
-        return refused(QStringLiteral("it is a folder"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened by its bytes: QFile would take the name through UTF-8 text.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return refused(errno == ENOENT || errno == ENOTDIR ? QStringLiteral("no such file") : cannotRead(errno));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return refused(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+    }
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return refused(cannotRead(errno));
+    if (S_ISDIR(status.st_mode))
+        return refused(QStringLiteral("it is a folder"));
     if (file.size() == 0)
         return refused(QStringLiteral("the file is empty"));
     return read(file);
@@ -85,9 +106,40 @@ LoadedPicture loadPictureData(const QByteArray &bytes)
     return read(buffer);
 }
 
-QString cannotOpenMessage(const QString &path, const QString &reason)
+QString savePictureFile(const platform::Raster &raster, const QString &path)
 {
-    return QStringLiteral("kelvane-bitmap: cannot open picture '%1': %2").arg(path, reason);
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        format = "png";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (format == "png") {
+        const QString failure = platform::writePng(raster, file);
+        if (!failure.isEmpty()) {
+            file.cancelWriting();
+            return failure;
+        }
+    } else {
+        QImageWriter writer(&file, format);
+        if (!writer.write(platform::imageFromRaster(raster))) {
+            file.cancelWriting();
+            return writer.errorString();
+        }
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+std::filesystem::path picturePath(const QString &name)
+{
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QString pictureName(const std::filesystem::path &path)
+{
+    return QFile::decodeName(path.c_str());
 }
 
 } // namespace app

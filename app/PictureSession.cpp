@@ -1,12 +1,16 @@
 #include "PictureSession.h"
 
+#include "AboutText.h"
+#include "CommandKeys.h"
+#include "ControlDescriptions.h"
+#include "Messages.h"
 #include "PictureFile.h"
+#include "platform/Clipboard.h"
 #include "platform/CommandButton.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
+#include "platform/WindowCommands.h"
 
 #include <QImageReader>
-#include <QKeySequence>
 #include <QStringList>
 #include <QTimer>
 
@@ -23,17 +27,25 @@ QString pictureFilter()
     return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
+QString cannotPasteMessage(const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot paste a picture: %1").arg(reason));
+}
+
 } // namespace
 
-PictureSession::PictureSession(platform::Raster picture, SourceBox box)
+PictureSession::PictureSession(platform::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<Form1>(std::move(picture), box))
 {
+    if (!filePath.isEmpty())
+        m_window->form().setShownFile(filePath);
     attachTo(*m_window);
 }
 
 void PictureSession::show()
 {
     m_window->show();
+    focusFirstControl(m_window->controls());
 }
 
 void PictureSession::setErrorReporter(std::function<void(const QString &)> reporter)
@@ -43,19 +55,50 @@ void PictureSession::setErrorReporter(std::function<void(const QString &)> repor
 
 bool PictureSession::open(const QString &path)
 {
-    LoadedPicture loaded = loadPictureFile(path);
+    LoadedPicture loaded = loadPictureFile(picturePath(path));
     if (!loaded.picture) {
-        report(cannotOpenMessage(path, loaded.reason));
+        report(cannotOpenPictureMessage(path, loaded.reason));
         return false;
     }
-    // The new window takes the old one's place before the old one goes, so
-    // that the program never has no window.
-    auto replacement = std::make_unique<Form1>(std::move(*loaded.picture), SourceBox::FitsPicture);
-    replacement->form().moveTo(m_window->form().position());
-    attachTo(*replacement);
-    replacement->show();
-    m_window = std::move(replacement);
+    replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
     return true;
+}
+
+bool PictureSession::paste()
+{
+    const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
+    LoadedPicture loaded = bytes && !bytes->isEmpty()
+                               ? loadPictureData(*bytes)
+                               : LoadedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")};
+    if (!loaded.picture) {
+        report(cannotPasteMessage(loaded.reason));
+        return false;
+    }
+    replaceWindow(std::move(*loaded.picture),
+                  [](platform::Form &form) { form.setShownName(QStringLiteral("Pasted picture")); });
+    return true;
+}
+
+// The new window takes the old one's place before the old one goes, so that
+// the program never has no window.
+void PictureSession::replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name)
+{
+    auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture);
+    replacement->form().moveTo(m_window->form().position());
+    name(replacement->form());
+    attachTo(*replacement);
+    m_window.swap(replacement);
+    show();
+}
+
+void PictureSession::copyView()
+{
+    platform::putPictureOnClipboard(viewPixels());
+}
+
+const platform::Raster &PictureSession::viewPixels() const
+{
+    return m_window->controls().Rot.shown().raster();
 }
 
 void PictureSession::report(const QString &message)
@@ -70,15 +113,28 @@ void PictureSession::attachTo(Form1 &window)
 {
     platform::Form &form = window.form();
     const drawing::ViewControls &controls = window.controls();
-    form.addShortcut(QKeySequence(Qt::Key_Left), [&controls] { controls.Rl.click(); });
-    form.addShortcut(QKeySequence(Qt::Key_Right), [&controls] { controls.Rr.click(); });
-    form.addShortcut(QKeySequence(Qt::Key_Return), [&controls] { controls.Ren.click(); });
-    form.addShortcut(QKeySequence(Qt::Key_Enter), [&controls] { controls.Ren.click(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { askAndOpen(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { askAndSaveView(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [&form] { form.close(); });
-    form.addShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), [&form] { form.close(); });
+    describeControls(controls);
+    platform::setWindowCommands(
+        form, {
+                  {QStringLiteral("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
+                  {QStringLiteral("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
+                  {QStringLiteral("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
+                  platform::menuSeparator(),
+                  {QStringLiteral("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
+                  {QStringLiteral("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
+                  platform::menuSeparator(),
+                  {QStringLiteral("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
+                  {QStringLiteral("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
+                  platform::menuSeparator(),
+                  {QStringLiteral("&") + aboutTitle(), {}, [this] { showAbout(); }},
+                  {QStringLiteral("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
+              });
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
+}
+
+void PictureSession::showAbout()
+{
+    m_window->form().showAbout(aboutTitle(), aboutText());
 }
 
 // Saves the view's pixels, the whole square without the buttons.
@@ -89,9 +145,9 @@ void PictureSession::askAndSaveView()
         QStringLiteral("turned.png"));
     if (path.isEmpty())
         return;
-    const QString failure = platform::writeRasterFile(m_window->controls().Rot.shown().raster(), path);
+    const QString failure = savePictureFile(viewPixels(), path);
     if (!failure.isEmpty())
-        report(QStringLiteral("kelvane-bitmap: cannot save the view to '%1': %2").arg(path, failure));
+        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(path, failure)));
 }
 
 void PictureSession::askAndOpen()
@@ -106,6 +162,11 @@ void PictureSession::askAndOpen()
 void PictureSession::openLater(const QString &path)
 {
     QTimer::singleShot(0, &m_context, [this, path] { open(path); });
+}
+
+void PictureSession::pasteLater()
+{
+    QTimer::singleShot(0, &m_context, [this] { paste(); });
 }
 
 } // namespace app

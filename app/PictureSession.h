@@ -11,24 +11,31 @@
 namespace app {
 
 // The window and the picture it turns, which the user can replace: Ctrl+O
-// asks for a picture file, and a file dropped on the window is taken the
-// same way. The window is then what it would be had the program been
-// started with that picture: angle 0, the start-up readout, no outline.
-// A file that cannot be opened is reported and changes nothing.
+// asks for a picture file, a file dropped on the window is taken the same
+// way, and Ctrl+V takes the picture on the clipboard. The window is then
+// what it would be had the program been started with that picture: angle 0,
+// the start-up readout, no outline. A picture that cannot be opened is
+// reported and changes nothing.
 //
-// The keyboard: Left and Right arrows act as "L" and "R", Return and Enter
-// as "Ren"; Ctrl+S saves what the view shows as a picture; Ctrl+Q and
-// Ctrl+W close the window.
+// The window's commands, in its context menu and on its keys (CommandKeys):
+// Left and Right arrows act as "L" and "R", Return and Enter as "Ren";
+// Ctrl+O opens a picture; Ctrl+S saves what the view shows and Ctrl+C copies
+// it; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
 class PictureSession
 {
 public:
-    PictureSession(platform::Raster picture, SourceBox box);
+    // `filePath` names the file the picture came from, if any, for the title.
+    PictureSession(platform::Raster picture, SourceBox box, const QString &filePath = {});
 
     void show();
 
     // Opens the picture at `path` in place of the current one; false, after
     // reporting why, if it cannot be opened.
     bool open(const QString &path);
+    // The same for the picture on the clipboard, read as a file's bytes are.
+    bool paste();
+    // Puts what the view shows on the clipboard, as Ctrl+S would save it.
+    void copyView();
 
     // How failures are reported; by default in a message box over the window.
     void setErrorReporter(std::function<void(const QString &message)> reporter);
@@ -37,10 +44,16 @@ public:
 
 private:
     void attachTo(Form1 &window);
+    void replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name);
     void askAndOpen();
     void askAndSaveView();
+    void showAbout();
     void report(const QString &message);
     void openLater(const QString &path);
+    void pasteLater();
+    // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole
+    // square without the buttons.
+    const platform::Raster &viewPixels() const;
 
     std::unique_ptr<Form1> m_window;
     std::function<void(const QString &)> m_reportError;

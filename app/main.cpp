@@ -1,45 +1,27 @@
 #include "BatchRender.h"
-#include "BuiltInPicture.h"
 #include "CommandLine.h"
+#include "Messages.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
+#include "StartingPicture.h"
 #include "platform/FormsApplication.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
-#include <QStringList>
+#include <QGuiApplication>
 #include <QtGlobal>
-
-#include <cstdio>
 
 namespace {
 
-void printLine(std::FILE *stream, const QString &text)
+int openWindow(const std::optional<std::filesystem::path> &picture)
 {
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stream);
-}
-
-QStringList argumentsOf(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-int openWindow(const QString &picturePath)
-{
-    std::unique_ptr<app::PictureSession> session;
-    if (picturePath.isEmpty()) {
-        session = std::make_unique<app::PictureSession>(app::builtInPicture(), app::SourceBox::AsDefined);
-    } else {
-        app::LoadedPicture loaded = app::loadPictureFile(picturePath);
-        if (!loaded.picture) {
-            printLine(stderr, app::cannotOpenMessage(picturePath, loaded.reason));
-            return 2;
-        }
-        session = std::make_unique<app::PictureSession>(std::move(*loaded.picture), app::SourceBox::FitsPicture);
+    app::StartingPicture start = app::openStartingPicture(picture);
+    if (!start.picture) {
+        app::printLine(stderr, start.message);
+        return 2;
     }
-    session->show();
+    app::PictureSession session(std::move(*start.picture), start.box, picture ? app::pictureName(*picture) : QString());
+    session.show();
     return QCoreApplication::exec();
 }
 
@@ -49,16 +31,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
+    // Window titles end with it: "cat.png — Kelvane Bitmap".
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.
-    const app::Invocation invocation = app::readCommandLine(argumentsOf(argc, argv));
+    const app::Invocation invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
     switch (invocation.action) {
     case app::Invocation::Action::PrintText:
-        printLine(stdout, invocation.text);
+        app::printLine(stdout, invocation.text);
         return 0;
     case app::Invocation::Action::Refuse:
-        printLine(stderr, invocation.text);
+        app::printLine(stderr, invocation.text);
         return 2;
     case app::Invocation::Action::Render:
         // A render opens no window: it needs no display unless one is named.

@@ -2,7 +2,6 @@
 
 #include "app/BuiltInPicture.h"
 #include "app/Form1Definition.h"
-#include "platform/Twips.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -40,15 +39,8 @@ platform::Raster pictureOfWidth(int width)
 
 platform::FormDefinition definitionFor(const platform::Raster &picture)
 {
-    platform::FormDefinition definition = app::form1Definition(picture);
-    if (picture.width() == 133 && picture.height() == 100)
-        return definition;
-    for (platform::ControlDefinition &control : definition.controls)
-        if (control.name == "Store") {
-            control.width = (picture.width() + 4) * platform::TwipsPerPixel;
-            control.height = (picture.height() + 4) * platform::TwipsPerPixel;
-        }
-    return definition;
+    const bool builtIn = picture.width() == 133 && picture.height() == 100;
+    return app::form1Definition(picture, builtIn ? app::SourceBox::AsDefined : app::SourceBox::FitsPicture);
 }
 
 std::int64_t renderedSourcePixels(int clientWidth, int clientHeight)

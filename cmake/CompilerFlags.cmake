@@ -3,7 +3,7 @@
 # The render's pixel positions depend on exact double arithmetic: many of them
 # land exactly halfway between pixels, so a fused multiply-add or a reordered
 # sum would move pixels. Contraction stays off and no fast-math or
-# machine-specific flags are used. -fno-math-errno only lets std::lrint and
+# machine-specific flags are used. -fno-math-errno only lets std::llrint and
 # std::sin inline; it changes no result.
 add_compile_options(
     -Wall -Wextra

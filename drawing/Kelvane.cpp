@@ -1,5 +1,6 @@
 #include "Kelvane.h"
 
+#include "AngleArithmetic.h"
 #include "GeometryPrologue.h"
 #include "Readout.h"
 #include "platform/PictureBox.h"
@@ -26,8 +27,8 @@ void Kelvane(ViewState &state, const ViewControls &controls)
         const double h = acrossHeight ? state.HalfWidth : state.HalfHeight;
         const double midX = state.CentreX + d * std::sin(double(phi) * state.DegToRad);
         const double midY = state.CentreY + d * std::cos(double(phi) * state.DegToRad);
-        const double alongX = std::sin(double(phi + 90) * state.DegToRad);
-        const double alongY = std::cos(double(phi + 90) * state.DegToRad);
+        const double alongX = std::sin(double(addDegrees(phi, 90)) * state.DegToRad);
+        const double alongY = std::cos(double(addDegrees(phi, 90)) * state.DegToRad);
         Rot.Line(float(midX - h * alongX), float(midY - h * alongY), float(midX + h * alongX),
                  float(midY + h * alongY), platform::LightGreen);
     }

@@ -1,5 +1,7 @@
 #include "TurnedPicture.h"
 
+#include "AngleArithmetic.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -141,8 +143,8 @@ TurnedPicture::TurnedPicture(const ViewState &state, SourcePixels source, QSize 
     // that of Angle + 180, the column direction that of Angle + 270.
     const double rowSin = std::sin(double(state.EdgeAngles[2]) * state.DegToRad);
     const double rowCos = std::cos(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double tx = std::sin(double(state.EdgeAngles[2] + 90) * state.DegToRad);
-    const double ty = std::cos(double(state.EdgeAngles[2] + 90) * state.DegToRad);
+    const double tx = std::sin(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
+    const double ty = std::cos(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
 
     // i runs from firstColumn down to lastColumn inclusive in steps of -1;
     // every i is a whole or half number, so firstColumn - k is exactly the

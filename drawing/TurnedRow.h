@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PixelRounding.h"
 #include "platform/Colour.h"
+#include "platform/PixelRounding.h"
 #include "platform/RasterPixels.h"
 
 #include <QRect>
@@ -37,7 +37,7 @@ inline TurnedPixel turnedPixel(const RowTurn &turn, std::int64_t k)
 {
     const double i = turn.firstColumn - double(k);
     const double y = i * turn.ty + turn.Y0;
-    return {roundToPixel(i * turn.tx + turn.X0), roundToPixel(y), roundToPixel(y + 1)};
+    return {platform::roundToPixel(i * turn.tx + turn.X0), platform::roundToPixel(y), platform::roundToPixel(y + 1)};
 }
 
 // The columns from up to but not including to.

@@ -1,7 +1,7 @@
 #include "Control.h"
 
 #include "Twips.h"
-#include "WholePixels.h"
+#include "PixelRounding.h"
 
 #include <QWidget>
 
@@ -13,17 +13,17 @@ namespace {
 
 int pixelsFromTwipsRealised(int twips)
 {
-    return int(realiseWholePixels(pixelsFromTwips(twips)));
+    return int(roundToPixel(pixelsFromTwips(twips)));
 }
 
 int realisedPosition(float pixels)
 {
-    return int(realiseWholePixels(pixels));
+    return int(roundToPixel(pixels));
 }
 
 int realisedSize(float pixels)
 {
-    return std::max(0, int(realiseWholePixels(pixels)));
+    return std::max(0, int(roundToPixel(pixels)));
 }
 
 } // namespace
@@ -47,6 +47,36 @@ Control::~Control()
 QWidget *Control::widget() const
 {
     return m_widget;
+}
+
+void Control::setToolTip(const QString &text)
+{
+    m_widget->setToolTip(text);
+}
+
+void Control::setAccessibleName(const QString &name)
+{
+    m_widget->setAccessibleName(name);
+}
+
+void Control::setAccessibleDescription(const QString &description)
+{
+    m_widget->setAccessibleDescription(description);
+}
+
+void Control::setFocusOrder(std::initializer_list<const Control *> controls)
+{
+    const Control *previous = nullptr;
+    for (const Control *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous->widget(), control->widget());
+        previous = control;
+    }
+}
+
+void Control::setFocus()
+{
+    m_widget->setFocus(Qt::OtherFocusReason);
 }
 
 void Control::attachWidget(QWidget *widget)

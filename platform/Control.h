@@ -4,6 +4,9 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QString>
+
+#include <initializer_list>
 
 class QWidget;
 
@@ -32,6 +35,18 @@ public:
 
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
+
+    // What the control tells its user: the tooltip shown when the pointer
+    // rests on it, and the name and description that assistive technologies
+    // (screen readers) read for it.
+    void setToolTip(const QString &text);
+    void setAccessibleName(const QString &name);
+    void setAccessibleDescription(const QString &description);
+
+    // Tab and Shift+Tab move the focus through `controls` in this order.
+    static void setFocusOrder(std::initializer_list<const Control *> controls);
+    // Gives the control the keyboard focus, as the window's first focus.
+    void setFocus();
 
     // The Qt widget that shows the control.
     QWidget *widget() const;

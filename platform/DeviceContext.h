@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ChangedArea.h"
 #include "Raster.h"
 
 #include <QRect>
 
-#include <climits>
 #include <cstdint>
 
 namespace platform {
@@ -44,10 +44,7 @@ public:
     // inside the raster.
     void markChanged(int x, int y)
     {
-        m_changedLeft = x < m_changedLeft ? x : m_changedLeft;
-        m_changedRight = x > m_changedRight ? x : m_changedRight;
-        m_changedTop = y < m_changedTop ? y : m_changedTop;
-        m_changedBottom = y > m_changedBottom ? y : m_changedBottom;
+        m_changed.add(x, y);
         ++m_changes;
         if (--m_writesUntilNotice == 0)
             notice();
@@ -63,7 +60,7 @@ public:
 
     // The rectangle changed since the last takeChanged(), then forgets it.
     QRect takeChanged();
-    QRect changed() const;
+    QRect changed() const { return m_changed.rect(); }
 
     // Counts the changes ever recorded: equal counts mean no pixel changed
     // in between (writes a PixelWriter has not reported yet aside).
@@ -75,10 +72,7 @@ private:
     void notice();
 
     Raster m_raster;
-    int m_changedLeft = INT_MAX;
-    int m_changedTop = INT_MAX;
-    int m_changedRight = INT_MIN;
-    int m_changedBottom = INT_MIN;
+    ChangedArea m_changed;
     std::uint64_t m_changes = 0;
     // 1 while nothing changed, so the first change is noticed at once.
     int m_writesUntilNotice = 1;

@@ -4,16 +4,16 @@
 #include "PictureBox.h"
 #include "TextBox.h"
 #include "Twips.h"
-#include "WholePixels.h"
+#include "PixelRounding.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,7 +28,7 @@ namespace {
 
 int pixels(int twips)
 {
-    return int(realiseWholePixels(pixelsFromTwips(twips)));
+    return int(roundToPixel(pixelsFromTwips(twips)));
 }
 
 // The path of the first local file among dropped URLs, or empty.
@@ -82,6 +82,9 @@ Form::Form(const FormDefinition &definition)
     layout->setContentsMargins(0, 0, 0, 0);
     m_scrollArea = new QScrollArea(m_window.get());
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Tab moves between the controls only: the arrow keys that would scroll
+    // it are the window's own.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_client = new QWidget;
     m_scrollArea->setWidget(m_client);
     layout->addWidget(m_scrollArea);
@@ -170,12 +173,6 @@ void Form::moveTo(QPoint position)
     m_window->move(position);
 }
 
-void Form::addShortcut(const QKeySequence &keys, std::function<void()> handler)
-{
-    auto *shortcut = new QShortcut(keys, m_window.get());
-    QObject::connect(shortcut, &QShortcut::activated, m_window.get(), std::move(handler));
-}
-
 void Form::setFileDropHandler(std::function<void(const QString &path)> handler)
 {
     m_fileDrop = std::move(handler);
@@ -200,7 +197,26 @@ void Form::close()
 
 void Form::showError(const QString &message) const
 {
-    QMessageBox::warning(m_window.get(), m_window->windowTitle(), message);
+    // Titled with the program's name, whatever picture the window shows.
+    QMessageBox::warning(m_window.get(), QGuiApplication::applicationDisplayName(), message);
+}
+
+void Form::showAbout(const QString &title, const QString &text) const
+{
+    QMessageBox::about(m_window.get(), title, text);
+}
+
+void Form::setShownFile(const QString &path)
+{
+    // An empty title lets Qt make one from the file path.
+    m_window->setWindowTitle(QString());
+    m_window->setWindowFilePath(path);
+}
+
+void Form::setShownName(const QString &name)
+{
+    m_window->setWindowFilePath(QString());
+    m_window->setWindowTitle(name);
 }
 
 void Form::load()

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-class QKeySequence;
 class QScrollArea;
 class QWidget;
 
@@ -55,8 +54,6 @@ public:
     QSize clientSize() const;
     void setClientSize(QSize size);
 
-    // Runs `handler` when the keys are pressed while the window is active.
-    void addShortcut(const QKeySequence &keys, std::function<void()> handler);
     // Runs `handler` with the path of a local file dropped on the window.
     void setFileDropHandler(std::function<void(const QString &path)> handler);
     // Asks the user for a file to open; empty if they cancel.
@@ -65,6 +62,14 @@ public:
     QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const;
     // Tells the user about a failure, in a message box over the window.
     void showError(const QString &message) const;
+    // Tells the user about the program, in a box over the window.
+    void showAbout(const QString &title, const QString &text) const;
+
+    // The title names the file the window shows, before the application's
+    // display name ("cat.png — Kelvane Bitmap"), as Qt does with a window's
+    // file path; or, for what came from no file, `name`.
+    void setShownFile(const QString &path);
+    void setShownName(const QString &name);
 
     // Where the window is on the desktop, and moving it there.
     QPoint position() const;

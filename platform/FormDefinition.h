@@ -15,6 +15,12 @@ enum class ControlKind { PictureBox, CommandButton, TextBox };
 // sunken 3-D border, 2 pixels a side; None has no border.
 enum class BorderStyle { None = 0, FixedSingle = 1 };
 
+// How many pixels a picture box's border takes on each side.
+constexpr int borderWidthOf(BorderStyle style)
+{
+    return style == BorderStyle::None ? 0 : 2;
+}
+
 // The colour of a picture box whose definition sets none: the button face.
 inline constexpr Colour DefaultBackColor = 0x00F0F0F0;
 

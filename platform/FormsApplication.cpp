@@ -1,5 +1,7 @@
 #include "FormsApplication.h"
 
+#include "PictureBoxAccessibility.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -9,6 +11,7 @@ FormsApplication::FormsApplication(int &argc, char **argv)
     : m_application(std::make_unique<QApplication>(argc, argv))
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    presentPictureBoxesAsPictures();
 }
 
 FormsApplication::~FormsApplication() = default;

@@ -1,11 +1,5 @@
 #include "ImageConversion.h"
 
-#include "PngWriter.h"
-
-#include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
-
 namespace platform {
 
 namespace {
@@ -46,32 +40,6 @@ QImage imageFromRaster(const Raster &raster, const QRect &area)
             line[x] = toQRgb(in[x]);
     }
     return image;
-}
-
-QString writeRasterFile(const Raster &raster, const QString &path)
-{
-    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
-        format = "png";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (format == "png") {
-        const QString failure = writePng(raster, file);
-        if (!failure.isEmpty()) {
-            file.cancelWriting();
-            return failure;
-        }
-    } else {
-        QImageWriter writer(&file, format);
-        if (!writer.write(imageFromRaster(raster))) {
-            file.cancelWriting();
-            return writer.errorString();
-        }
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
 }
 
 } // namespace platform

@@ -17,10 +17,4 @@ QImage imageFromRaster(const Raster &raster);
 // clip: `area` lies inside the raster.
 QImage imageFromRaster(const Raster &raster, const QRect &area);
 
-// Writes `raster` to the file at `path` in the format its extension names
-// (PNG when it names none Qt writes). The file appears whole or not at all:
-// it is written beside and moved into place once complete. Returns an empty
-// string, or why it could not be written.
-QString writeRasterFile(const Raster &raster, const QString &path);
-
 } // namespace platform

@@ -2,7 +2,7 @@
 
 #include "PictureBoxWidget.h"
 #include "Twips.h"
-#include "WholePixels.h"
+#include "PixelRounding.h"
 
 #include <algorithm>
 
@@ -10,14 +10,9 @@ namespace platform {
 
 namespace {
 
-int borderWidthOf(BorderStyle style)
-{
-    return style == BorderStyle::None ? 0 : 2;
-}
-
 int clientExtent(int outerTwips, BorderStyle style)
 {
-    const int outer = int(realiseWholePixels(pixelsFromTwips(outerTwips)));
+    const int outer = int(roundToPixel(pixelsFromTwips(outerTwips)));
     return std::max(0, outer - 2 * borderWidthOf(style));
 }
 

@@ -1,7 +1,7 @@
 #include "PictureBoxImages.h"
 
 #include "RasterLine.h"
-#include "WholePixels.h"
+#include "PixelRounding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -18,7 +18,7 @@ bool lineEndpoint(float x, float y, QPoint &point)
     const auto inRange = [](float v) { return std::isfinite(v) && std::fabs(v) < float(LineCoordinateLimit); };
     if (!inRange(x) || !inRange(y))
         return false;
-    point = QPoint(int(realiseWholePixels(x)), int(realiseWholePixels(y)));
+    point = QPoint(int(roundToPixel(x)), int(roundToPixel(y)));
     return true;
 }
 

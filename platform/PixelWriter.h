@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangedArea.h"
 #include "DeviceContext.h"
 #include "RasterPixels.h"
 
@@ -36,10 +37,8 @@ public:
     {
         if (!write(x, y, colour))
             return;
-        m_left = x < m_left ? x : m_left;
-        m_right = x > m_right ? x : m_right;
-        m_top = y < m_top ? y : m_top;
-        m_bottom = y > m_bottom ? y : m_bottom;
+        // Written, so inside the raster: the position fits in an int.
+        m_changed.add(int(x), int(y));
         ++m_writes;
     }
 
@@ -63,7 +62,7 @@ public:
             return false;
         const std::int64_t set = draw(m_raster);
         if (set > 0) {
-            widenChanges(area);
+            m_changed.add(area);
             m_writes += set;
         }
         return true;
@@ -74,7 +73,7 @@ public:
     {
         if (m_writes == 0)
             return;
-        widenChanges(area);
+        m_changed.add(area);
         reportChanges();
     }
 
@@ -83,30 +82,16 @@ public:
     {
         if (m_writes == 0)
             return;
-        m_context->markWritten(QRect(QPoint(int(m_left), int(m_top)), QPoint(int(m_right), int(m_bottom))),
-                               int(std::min<std::int64_t>(m_writes, INT_MAX)));
+        m_context->markWritten(m_changed.take(), int(std::min<std::int64_t>(m_writes, INT_MAX)));
         m_writes = 0;
-        m_left = m_top = INT64_MAX;
-        m_right = m_bottom = INT64_MIN;
     }
 
 private:
-    void widenChanges(const QRect &area)
-    {
-        m_left = std::min<std::int64_t>(m_left, area.left());
-        m_top = std::min<std::int64_t>(m_top, area.top());
-        m_right = std::max<std::int64_t>(m_right, area.right());
-        m_bottom = std::max<std::int64_t>(m_bottom, area.bottom());
-    }
-
     bool write(std::int64_t x, std::int64_t y, Colour colour) { return m_raster.set(x, y, colour); }
 
     HDC m_context;
     RasterPixels m_raster;
-    std::int64_t m_left = INT64_MAX;
-    std::int64_t m_top = INT64_MAX;
-    std::int64_t m_right = INT64_MIN;
-    std::int64_t m_bottom = INT64_MIN;
+    ChangedArea m_changed;
     // Writes since the last report.
     std::int64_t m_writes = 0;
 };

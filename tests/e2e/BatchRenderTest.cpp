@@ -1,3 +1,5 @@
+#include "ProgramEnvironment.h"
+
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 
@@ -21,13 +23,8 @@ struct ProgramRun
 ProgramRun runProgram(const QStringList &arguments, const QTemporaryDir &folder)
 {
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // No display: the batch render needs none.
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, folder.path()));
     program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
     if (!program.waitForFinished(60000))
         return {-1, QStringLiteral("did not finish")};
@@ -100,25 +97,26 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
     }
 }
 
-TEST(CommandLineTest, HelpAndVersionNeedNoDisplay)
+TEST(HelpAndVersionTest, NeedNoDisplay)
 {
     QTemporaryDir folder;
     QProcess program;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, folder.path()));
     program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {QStringLiteral("--version")});
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardOutput(), QByteArray("kelvane-bitmap " KELVANE_VERSION "\n"));
 
-    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {QStringLiteral("--help")});
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitCode(), 0);
-    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE]"))) << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("--angle <degrees>")));
-    EXPECT_TRUE(help.contains(QStringLiteral("--output <file>")));
+    for (const QString &asking : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
+        program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {asking});
+        ASSERT_TRUE(program.waitForFinished(20000)) << asking.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << asking.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << asking.toStdString();
+        const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+        EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE]"))) << help.toStdString();
+        EXPECT_TRUE(help.contains(QStringLiteral("--angle <degrees>")));
+        EXPECT_TRUE(help.contains(QStringLiteral("--output <file>")));
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "XSession.h"
+#include "E2eFixture.h"
+#include "ProgramEnvironment.h"
 
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
@@ -12,82 +13,13 @@
 
 namespace {
 
+using e2e::ButtonAreas;
+using e2e::E2eTest;
+using e2e::LCentre;
+using e2e::RCentre;
+using e2e::RenCentre;
+using e2e::Title;
 using platform::Raster;
-
-const QString Title = QStringLiteral("Kelvane Bitmap");
-const QRect ButtonAreas[] = {QRect(0, 0, 17, 17), QRect(70, 0, 33, 17), QRect(156, 0, 17, 17)};
-constexpr QPoint LCentre(8, 8);
-constexpr QPoint RenCentre(86, 8);
-constexpr QPoint RCentre(164, 8);
-
-// The built program in a fresh X server, and an in-process Form1 on the
-// offscreen platform that is clicked the same way: what the real window
-// shows is compared with what the forms layer says the view holds.
-class E2eTest : public testsupport::Form1Fixture
-{
-protected:
-    // What the program is started with.
-    virtual QStringList arguments() { return {}; }
-
-    void SetUp() override
-    {
-        Form1Fixture::SetUp();
-        ASSERT_TRUE(x.isRunning()) << "Xvfb did not start";
-        program.setProcessEnvironment(x.environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments());
-        ASSERT_TRUE(program.waitForStarted(10000));
-        windowId = x.waitForWindow(Title);
-        ASSERT_FALSE(windowId.isEmpty()) << "no window titled " << Title.toStdString();
-        client = x.windowGeometry(windowId);
-        // The window is mapped; wait until the start-up copy is on screen.
-        x.screenshotWhen([&](const QImage &shot) { return viewFrom(shot).pixel(84, 84) != platform::Black; });
-    }
-
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
-
-    // The view's pixels as the screenshot shows them.
-    Raster viewFrom(const QImage &shot, int side = 173) const
-    {
-        Raster view(side, side);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                view.setPixel(x, y, testsupport::colourAt(shot, client.x() + x, client.y() + y));
-        return view;
-    }
-
-    // Clicks the real window's button at `centre` (view coordinates) and
-    // returns the view once it has changed from `before`.
-    Raster clickAndWait(QPoint centre, const Raster &before)
-    {
-        x.click(client.topLeft() + centre);
-        const QImage shot = x.screenshotWhen([&](const QImage &s) { return !sameOutsideButtons(viewFrom(s), before); });
-        return viewFrom(shot);
-    }
-
-    static bool sameOutsideButtons(const Raster &a, const Raster &b) { return differencesOutsideButtons(a, b).empty(); }
-
-    static std::vector<QPoint> differencesOutsideButtons(const Raster &a, const Raster &b)
-    {
-        std::vector<QPoint> found;
-        for (const QPoint &p : testsupport::differences(a, b))
-            if (std::none_of(std::begin(ButtonAreas), std::end(ButtonAreas),
-                             [&](const QRect &area) { return area.contains(p); }))
-                found.push_back(p);
-        return found;
-    }
-
-    e2e::XSession x;
-    QProcess program;
-    QString windowId;
-    QRect client;
-};
 
 TEST_F(E2eTest, StartupWindowShowsTheViewSourceAndTitle)
 {
@@ -172,9 +104,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     QTemporaryDir folder;
     const QString batchPath = folder.filePath(QStringLiteral("batch.png"));
     QProcess batch;
-    QProcessEnvironment batchEnvironment = x.environment();
-    batchEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    batch.setProcessEnvironment(batchEnvironment);
+    batch.setProcessEnvironment(e2e::programEnvironment(e2e::Display::Offscreen, folder.path()));
     batch.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE),
                 {QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath});
     ASSERT_TRUE(batch.waitForFinished(30000));
@@ -229,7 +159,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     // Ctrl+S saves the view, beneath the buttons too.
     const QString savedPath = folder.filePath(QStringLiteral("saved.png"));
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+s")});
-    ASSERT_FALSE(x.waitForWindow(QStringLiteral("Save View")).isEmpty());
+    ASSERT_FALSE(x.waitForWindow(QStringLiteral("Save View — Kelvane Bitmap")).isEmpty());
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
                                           QStringLiteral("ctrl+a"), QStringLiteral("type"), savedPath});
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
@@ -265,6 +195,8 @@ protected:
         picture().save(path);
         return {path};
     }
+    // The file's name, then the program's, as Qt writes a window's file path.
+    QString title() override { return QStringLiteral("user picture.png — Kelvane Bitmap"); }
 
     QTemporaryDir folder;
 };
@@ -298,7 +230,7 @@ TEST_F(E2ePictureTest, StartsWithThePictureCopiedIntoTheMiddleOfTheView)
 
 // The program asked to open what it cannot: one line on stderr, status 2,
 // no window.
-TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
+TEST(RefusedStartTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
 {
     QTemporaryDir folder;
     QFile text(folder.filePath(QStringLiteral("notes.bmp")));
@@ -316,13 +248,12 @@ TEST(CommandLineTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
         {{text.fileName()},
          QStringLiteral("kelvane-bitmap: cannot open picture '%1': not a picture Qt can read").arg(text.fileName())},
         {{QStringLiteral("--no-such-option")}, QStringLiteral("kelvane-bitmap: Unknown option 'no-such-option'.")},
+        // Not the built-in photograph.
+        {{QString()}, QStringLiteral("kelvane-bitmap: cannot open picture '': the name is empty")},
     };
     for (const auto &row : table) {
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::Offscreen, folder.path()));
         program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), row.arguments);
         ASSERT_TRUE(program.waitForFinished(20000));
         EXPECT_EQ(program.exitCode(), 2) << row.message.toStdString();

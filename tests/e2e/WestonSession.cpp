@@ -1,5 +1,9 @@
 #include "WestonSession.h"
 
+#include "ScreenshotWait.h"
+
+#include "ProgramEnvironment.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,11 +28,7 @@ WestonSession::WestonSession(int scale)
     // Wayland requires the runtime folder to be its owner's alone.
     QFile::setPermissions(m_runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    m_compositor->setProcessEnvironment(environment);
+    m_compositor->setProcessEnvironment(programEnvironment(Display::None, m_runtimeDir.path()));
     m_compositor->setProcessChannelMode(QProcess::MergedChannels);
     m_compositor->setStandardOutputFile(m_runtimeDir.filePath(QStringLiteral("weston.log")));
     m_compositor->start(QStringLiteral("weston"),
@@ -70,13 +70,7 @@ WestonSession::~WestonSession()
 
 QProcessEnvironment WestonSession::environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_socket);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    return environment;
+    return programEnvironment(Display::Wayland, m_runtimeDir.path(), m_socket);
 }
 
 QImage WestonSession::screenshot() const
@@ -99,16 +93,9 @@ QImage WestonSession::screenshot() const
 }
 
 QImage WestonSession::screenshotWhen(const std::function<bool(const QImage &)> &done,
-                                     std::chrono::milliseconds timeout) const
+                                std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    QImage shot = screenshot();
-    while (!done(shot) && waited.elapsed() < timeout.count()) {
-        QThread::msleep(100);
-        shot = screenshot();
-    }
-    return shot;
+    return e2e::screenshotWhen([this] { return screenshot(); }, done, timeout, std::chrono::milliseconds(100));
 }
 
 } // namespace e2e

@@ -1,5 +1,9 @@
 #include "XSession.h"
 
+#include "ScreenshotWait.h"
+
+#include "ProgramEnvironment.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -38,11 +42,7 @@ XSession::~XSession()
 
 QProcessEnvironment XSession::environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    return environment;
+    return programEnvironment(Display::X, m_runtimeFolder.path(), m_display);
 }
 
 QByteArray XSession::runTool(const QString &program, const QStringList &arguments, const QByteArray &input) const
@@ -60,11 +60,20 @@ QByteArray XSession::runTool(const QString &program, const QStringList &argument
 
 QString XSession::waitForWindow(const QString &title) const
 {
-    const QString pattern = QStringLiteral("^") + title + QStringLiteral("$");
-    const QByteArray found = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                                 QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), pattern});
-    return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+    // Qt's WM_NAME, which xdotool searches, may differ from the title it
+    // sets in _NET_WM_NAME (a UTF-8 name, "cat.png — Kelvane Bitmap"): every
+    // visible window's title is compared whole.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        const QByteArray found = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                     QStringLiteral("--name"), QStringLiteral(".")});
+        for (const QString &window : QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (windowName(window) == title)
+                return window;
+        QThread::msleep(100);
+    } while (waited.elapsed() < 30000);
+    return {};
 }
 
 QString XSession::windowName(const QString &window) const
@@ -138,14 +147,7 @@ QImage XSession::screenshot() const
 QImage XSession::screenshotWhen(const std::function<bool(const QImage &)> &done,
                                 std::chrono::milliseconds timeout) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    QImage shot = screenshot();
-    while (!done(shot) && waited.elapsed() < timeout.count()) {
-        QThread::msleep(50);
-        shot = screenshot();
-    }
-    return shot;
+    return e2e::screenshotWhen([this] { return screenshot(); }, done, timeout, std::chrono::milliseconds(50));
 }
 
 } // namespace e2e

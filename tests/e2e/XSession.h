@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <functional>
@@ -51,6 +52,8 @@ public:
 private:
     std::unique_ptr<QProcess> m_server;
     QString m_display;
+    // XDG_RUNTIME_DIR for the programs started on this server.
+    QTemporaryDir m_runtimeFolder;
 };
 
 } // namespace e2e

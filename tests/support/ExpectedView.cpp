@@ -17,6 +17,15 @@ platform::Colour colourAt(const QImage &image, int x, int y)
     return platform::rgb(std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel)));
 }
 
+platform::Raster rasterOf(const QImage &image)
+{
+    platform::Raster raster(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            raster.setPixel(x, y, colourAt(image, x, y));
+    return raster;
+}
+
 platform::Raster expectedStartupView()
 {
     const QImage source = builtInImage();

@@ -18,6 +18,10 @@ QImage builtInImage();
 // The colour of `image`'s pixel as 0x00BBGGRR.
 platform::Colour colourAt(const QImage &image, int x, int y);
 
+// `image`'s pixels as a raster, read with QImage, apart from the program's
+// own conversion.
+platform::Raster rasterOf(const QImage &image);
+
 // What the view shows right after start-up, worked out from the built-in
 // picture: black, with rows 0 to 98 of the source's 133 x 101 client area
 // copied to (19, 35).
@@ -31,10 +35,6 @@ std::string describeDifferences(const platform::Raster &actual, const platform::
 
 // The pixels of the closed rectangle outline with corners `corners`.
 std::vector<QPoint> rectangleOutline(const QRect &corners);
-
-} // namespace testsupport
-
-namespace testsupport {
 
 // `raster` with every pixel at `positions` inverted.
 platform::Raster withInverted(platform::Raster raster, const std::vector<QPoint> &positions);

@@ -1,5 +1,6 @@
 #include "OneAfterAnother.h"
 
+#include "drawing/AngleArithmetic.h"
 #include "platform/PixelWriter.h"
 
 #include <cmath>
@@ -15,8 +16,8 @@ platform::Raster renderOneWriteAfterAnother(const drawing::ViewState &state, con
     // The same values for every pixel, so taken once.
     const double rowSin = std::sin(double(state.EdgeAngles[2]) * state.DegToRad);
     const double rowCos = std::cos(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double tx = std::sin(double(state.EdgeAngles[2] + 90) * state.DegToRad);
-    const double ty = std::cos(double(state.EdgeAngles[2] + 90) * state.DegToRad);
+    const double tx = std::sin(double(drawing::addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
+    const double ty = std::cos(double(drawing::addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
     double r = state.HalfHeight - 2;
     std::int64_t sy = 0;
     do {

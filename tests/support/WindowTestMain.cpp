@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 // The window tests' entry point: one application object on Qt's offscreen
@@ -13,5 +15,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     platform::FormsApplication application(argc, argv);
+    // As the program names itself, which its messages begin with.
+    QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,15 @@
+#include "drawing/AngleArithmetic.h"
 #include "drawing/GeometryPrologue.h"
 #include "platform/PictureBoxImages.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
+
+constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
 
 drawing::ViewState afterPrologue(std::int64_t angle, int viewWidth, int viewHeight)
 {
@@ -24,9 +30,27 @@ TEST(GeometryPrologueTest, EdgeAnglesAreQuarterTurnsFromAngle)
     {
         std::int64_t angle;
         std::array<std::int64_t, 4> edges;
-    } table[] = {{0, {0, 90, 180, 270}}, {-4, {-4, 86, 176, 266}}, {360, {360, 450, 540, 630}}};
+    } table[] = {{0, {0, 90, 180, 270}}, {-4, {-4, 86, 176, 266}}, {360, {360, 450, 540, 630}},
+                 // At the int64 limits the quarter turns stop at the highest angle.
+                 {Max - 100, {Max - 100, Max - 10, Max, Max}},
+                 {Max, {Max, Max, Max, Max}},
+                 {Min, {Min, Min + 90, Min + 180, Min + 270}}};
     for (const auto &row : table)
         EXPECT_EQ(afterPrologue(row.angle, 173, 173).EdgeAngles, row.edges) << row.angle;
+}
+
+TEST(GeometryPrologueTest, AddingDegreesHoldsAtTheInt64Limits)
+{
+    const struct
+    {
+        std::int64_t angle;
+        std::int64_t degrees;
+        std::int64_t sum;
+    } table[] = {{Min, -2, Min},     {Min + 1, -2, Min},    {Min + 2, -2, Min},      {Min, 270, Min + 270},
+                 {Max, 90, Max},     {Max - 89, 90, Max},   {Max - 90, 90, Max},     {Max - 91, 90, Max - 1},
+                 {Max, -2, Max - 2}, {-7, 270, 263},        {0, -2, -2}};
+    for (const auto &row : table)
+        EXPECT_EQ(drawing::addDegrees(row.angle, row.degrees), row.sum) << row.angle << " + " << row.degrees;
 }
 
 TEST(GeometryPrologueTest, CentreIsTwoPixelsLeftOfAndAboveTheMiddle)

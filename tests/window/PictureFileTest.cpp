@@ -1,17 +1,21 @@
 #include "app/Form1.h"
+#include "app/Messages.h"
 #include "app/PictureFile.h"
 #include "drawing/Render.h"
 #include "platform/PictureBox.h"
+#include "support/ExpectedView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -130,11 +134,11 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
 {
     const FileCase &c = GetParam();
     const QString path = c.make(folder);
-    const app::LoadedPicture loaded = app::loadPictureFile(path);
+    const app::LoadedPicture loaded = app::loadPictureFile(app::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
         EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
-        EXPECT_EQ(app::cannotOpenMessage(path, loaded.reason),
+        EXPECT_EQ(app::cannotOpenPictureMessage(path, loaded.reason),
                   QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") +
                       loaded.reason);
         return;
@@ -142,7 +146,7 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), c.size);
 
-    // The window builds, renders and steps with it.
+    // The window builds with it and renders it.
     app::Form1 window(*loaded.picture, app::SourceBox::FitsPicture);
     window.load();
     EXPECT_EQ(window.controls().Store.ScaleWidth(), c.size.width());
@@ -187,12 +191,64 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Missing", [](auto &d) { return d.filePath("nothing-here.png"); }, {}, "no such file"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(PictureFileSizeTest, AllocationLimitRefusesWhatTheSizeCheckCannotSee)
+// A path is the file system's bytes: a name that is not valid UTF-8 opens,
+// and is shown with a replacement character.
+TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
 {
-    // A reader that cannot tell the size from the header still may not
-    // allocate more than the largest picture needs at 16 bits a channel.
+    QTemporaryDir folder;
+    const QImage image = patterned(7, 5);
+    const QString made = writeImage(folder, QStringLiteral("a.png"), image, "PNG");
+    const std::filesystem::path path = app::picturePath(folder.path()) / std::string("caf\xe9.png");
+    std::filesystem::rename(app::picturePath(made), path);
+
+    const app::LoadedPicture loaded = app::loadPictureFile(path);
+    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    ASSERT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), image.size());
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            wrong += loaded.picture->pixel(x, y) != testsupport::colourAt(image, x, y);
+    EXPECT_EQ(wrong, 0) << "pixels differ";
+    EXPECT_EQ(app::pictureName(path), folder.path() + QString::fromUtf8("/caf\xef\xbf\xbd.png"));
+    EXPECT_EQ(app::loadPictureFile(app::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
+              QStringLiteral("no such file"));
+}
+
+// A 16-bit PNG of `size`, made by this test: one colour, a different one at
+// the far corner.
+QString write16BitPng(const QTemporaryDir &folder, QSize size)
+{
+    QImage image(size, QImage::Format_RGBX64);
+    image.fill(QColor::fromRgba64(0x1234, 0x5678, 0x9ABC));
+    image.setPixelColor(size.width() - 1, size.height() - 1, QColor::fromRgba64(0xFFFF, 0, 0x8000));
+    const QString path = folder.filePath(QStringLiteral("deep-%1x%2.png").arg(size.width()).arg(size.height()));
+    QImageWriter writer(path, "png");
+    writer.setCompression(1);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return path;
+}
+
+// Qt decodes a 16-bit PNG at 8 bytes a pixel: the largest picture must get
+// through the allocation limit, and one row more must not, even for a
+// reader that does not refuse it from its header first.
+TEST(PictureFileSizeTest, AllocationLimitPassesTheLargest16BitPictureAndNotOnePixelMore)
+{
     app::limitPictureAllocation();
-    EXPECT_EQ(QImageReader::allocationLimit(), 128);
+    QTemporaryDir folder;
+
+    const QString largest = write16BitPng(folder, QSize(4096, 4096));
+    const app::LoadedPicture loaded = app::loadPictureFile(app::picturePath(largest));
+    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), QSize(4096, 4096));
+    EXPECT_EQ(loaded.picture->pixel(0, 0), platform::rgb(0x12, 0x56, 0x9A));
+    EXPECT_EQ(loaded.picture->pixel(4095, 4095), platform::rgb(0xFF, 0x00, 0x80));
+
+    const QString tooTall = write16BitPng(folder, QSize(4096, 4097));
+    EXPECT_FALSE(app::loadPictureFile(app::picturePath(tooTall)).picture);
+    QImageReader reader(tooTall);
+    QImage decoded;
+    EXPECT_FALSE(reader.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
+                                        << decoded.height() << " through";
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 QImage patterned(int width, int height)
@@ -30,6 +32,56 @@ QImage patterned(int width, int height)
             image.setPixel(x, y, qRgb(x % 256, y % 256, 99));
     return image;
 }
+
+// Answers the next file dialog with `path`, typed into its file name box as
+// a user would: a timer looks for the dialog from the event loop that the
+// dialog's own keeps running. After ten seconds it gives up and closes
+// whatever modal window is up, so that a dialog that never comes or never
+// goes cannot hang the test. Both timers go with the helper.
+class FileDialogAnswer
+{
+public:
+    explicit FileDialogAnswer(QString path)
+        : m_path(std::move(path))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { answerIfUp(); });
+        m_poll.start(20);
+        m_giveUp.setSingleShot(true);
+        QObject::connect(&m_giveUp, &QTimer::timeout, &m_giveUp, [this] {
+            m_poll.stop();
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_giveUp.start(10000);
+    }
+
+    bool answered() const { return m_answered; }
+
+private:
+    void answerIfUp()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                m_poll.stop();
+                m_giveUp.stop();
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!name) {
+                    ADD_FAILURE() << "the file dialog has no file name box";
+                    dialog->reject();
+                    return;
+                }
+                name->setText(m_path);
+                QTest::keyClick(name, Qt::Key_Return);
+                m_answered = true;
+                return;
+            }
+    }
+
+    QString m_path;
+    bool m_answered = false;
+    QTimer m_poll;
+    QTimer m_giveUp;
+};
 
 // A session on the built-in picture, its errors caught instead of shown.
 class PictureSessionTest : public ::testing::Test
@@ -120,53 +172,14 @@ TEST_F(PictureSessionTest, DroppingAPictureFileOpensIt)
 
 TEST_F(PictureSessionTest, CtrlOAsksForAFileAndOpensIt)
 {
-    // Answers the file dialog once it is up.
-    bool answered = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
-                // Typed into its file name box, as a user would.
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                name->setText(picturePath);
-                QTest::keyClick(name, Qt::Key_Return);
-                answered = true;
-                answer.stop();
-            }
-    });
-    answer.start(20);
-    QTimer::singleShot(10000, &answer, [&] {
-        answer.stop();
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+    const FileDialogAnswer answer(picturePath);
     window()->activateWindow();
     QTest::keyClick(window(), Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(answered) << "no file dialog appeared";
+    ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     // The picture opens once the key's event is done.
     EXPECT_TRUE(QTest::qWaitFor([&] { return controls().Store.ScaleWidth() == 300; }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     expectFreshWindowWith(patterned(300, 200));
-}
-
-// Answers the next file dialog with `path`, typed into its file name box.
-void answerFileDialogWith(const QString &path, bool &answered)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, &answered] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                name->setText(path);
-                QTest::keyClick(name, Qt::Key_Return);
-                answered = true;
-                poll->deleteLater();
-                poll->stop();
-                return;
-            }
-    });
-    poll->start(20);
 }
 
 TEST_F(PictureSessionTest, KeysActAsTheButtons)
@@ -195,10 +208,9 @@ TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Left);
     const QString path = folder.filePath("view.png");
-    bool answered = false;
-    answerFileDialogWith(path, answered);
+    const FileDialogAnswer answer(path);
     QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(answered);
+    ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     const QImage saved(path);
     ASSERT_EQ(saved.size(), QSize(173, 173));
     const platform::Raster &view = controls().Rot.shown().raster();

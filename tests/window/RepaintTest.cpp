@@ -173,12 +173,7 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, platform::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
-    platform::FormDefinition definition = app::form1Definition(picture);
-    for (platform::ControlDefinition &control : definition.controls)
-        if (control.name == "Store") {
-            control.width = (picture.width() + 4) * 15;
-            control.height = (picture.height() + 4) * 15;
-        }
+    const platform::FormDefinition definition = app::form1Definition(picture, app::SourceBox::FitsPicture);
 
     app::Form1 shown(definition);
     shown.show();

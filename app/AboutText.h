@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The About box's title, "About Kelvane Bitmap", and its text: the
+// program's name and version, what it does, its licence, where the built-in
+// photograph comes from and under what licence, and the version of Qt.
+QString aboutTitle();
+QString aboutText();
+
+} // namespace app

@@ -1,0 +1,54 @@
+#include "ControlDescriptions.h"
+
+#include "CommandKeys.h"
+#include "platform/CommandButton.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+
+namespace app {
+
+namespace {
+
+// The tooltip is also the description a screen reader reads.
+void describe(platform::Control &control, const QString &name, const QString &whatItDoes)
+{
+    control.setAccessibleName(name);
+    control.setAccessibleDescription(whatItDoes);
+    control.setToolTip(whatItDoes);
+}
+
+QString withKey(const QString &text, const QList<QKeySequence> &keys)
+{
+    return QStringLiteral("%1 (%2)").arg(text, keyName(keys));
+}
+
+} // namespace
+
+void describeControls(const drawing::ViewControls &controls)
+{
+    auto &[Rot, Store, Ren, Rl, Rr, Text1] = controls;
+    describe(Rl, QStringLiteral("Turn left"),
+             withKey(QStringLiteral("Turn the outline 2° counter-clockwise, up to 360°"), CommandKeys::turnLeft()));
+    describe(Rr, QStringLiteral("Turn right"),
+             withKey(QStringLiteral("Turn the outline 2° clockwise"), CommandKeys::turnRight()));
+    describe(Ren, QStringLiteral("Render"),
+             withKey(QStringLiteral("Draw the picture turned by the angle"), CommandKeys::render()));
+    describe(Text1, QStringLiteral("Angle"),
+             QStringLiteral("The angle the picture is turned by, in degrees: %1 and %2 change it")
+                 .arg(keyName(CommandKeys::turnLeft()), keyName(CommandKeys::turnRight())));
+    describe(Store, QStringLiteral("Source picture"),
+             QStringLiteral("The picture to turn: open another (%1), paste one (%2) or drop a picture file here")
+                 .arg(keyName(CommandKeys::open()), keyName(CommandKeys::pastePicture())));
+    // The view has no tooltip, which would cover the picture being looked at.
+    Rot.setAccessibleName(QStringLiteral("Turned picture"));
+    Rot.setAccessibleDescription(QStringLiteral("The picture turned by the angle, and the outline of its next turn"));
+
+    platform::Control::setFocusOrder({&Rl, &Ren, &Rr});
+}
+
+void focusFirstControl(const drawing::ViewControls &controls)
+{
+    controls.Ren.setFocus();
+}
+
+} // namespace app

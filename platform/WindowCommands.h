@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class Form;
+
+// One command of a window: the text of its menu item, the keys that run it
+// (the menu shows the first) and what it does.
+struct Command
+{
+    QString text;
+    QList<QKeySequence> keys;
+    std::function<void()> run;
+};
+
+// A line between groups of commands in the menu.
+inline Command menuSeparator()
+{
+    return Command{};
+}
+
+// Gives the window its commands. Each runs when one of its keys is pressed
+// while the window is active, and the window's context menu (a right click,
+// the Menu key or Shift+F10) lists them all in order, each with its key.
+// Called once per window.
+void setWindowCommands(Form &form, const std::vector<Command> &commands);
+
+} // namespace platform

@@ -1,0 +1,119 @@
+#include "ShownSession.h"
+
+#include "platform/PictureBox.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace testsupport {
+
+namespace {
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+ShownSession::ShownSession()
+{
+    session.setErrorReporter([this](const QString &message) { errors << message; });
+    session.show();
+    if (!QTest::qWaitForWindowExposed(window()))
+        return;
+    window()->activateWindow();
+    m_ready = QTest::qWaitForWindowActive(window());
+}
+
+void ShownSession::press(const QKeySequence &key)
+{
+    const QKeyCombination combination = key[0];
+    QTest::keyClick(window(), combination.key(), combination.keyboardModifiers());
+    // Commands that replace the window run once the key's event is done.
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+}
+
+QMenu *ShownSession::openMenuByRightClick()
+{
+    // Through the window system, as a real click comes, so that Qt makes
+    // the context menu event itself.
+    const QPoint onTheView = controls().Rot.widget()->mapTo(window(), QPoint(80, 120));
+    QTest::mouseClick(window()->windowHandle(), Qt::RightButton, {}, onTheView);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+QAction *ShownSession::action(const QString &text)
+{
+    for (QAction *candidate : window()->actions())
+        if (withoutMnemonic(candidate->text()) == text)
+            return candidate;
+    return nullptr;
+}
+
+DialogCanceller::DialogCanceller()
+    : m_poll(std::make_unique<QTimer>())
+{
+    auto *poll = static_cast<QTimer *>(m_poll.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [this] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            m_titles << modal->windowTitle();
+            if (const auto *box = qobject_cast<QMessageBox *>(modal))
+                m_messages << box->text();
+            modal->close();
+        }
+    });
+    poll->start(10);
+}
+
+DialogCanceller::~DialogCanceller() = default;
+
+QImage patterned(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
+    return image;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+void putOnClipboard(const QString &type, const QByteArray &bytes)
+{
+    auto *data = new QMimeData;
+    data->setData(type, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QByteArray clipboardPng()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->data(QStringLiteral("image/png")) : QByteArray();
+}
+
+QStringList menuTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *item : menu.actions())
+        texts << (item->isSeparator() ? QStringLiteral("-") : withoutMnemonic(item->text()));
+    return texts;
+}
+
+} // namespace testsupport

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/BuiltInPicture.h"
+#include "app/PictureSession.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace testsupport {
+
+// A picture session on the built-in picture, shown and active on the
+// offscreen platform, its error messages caught instead of shown.
+class ShownSession
+{
+public:
+    ShownSession();
+    // Whether the window came up and is active.
+    bool ready() const { return m_ready; }
+
+    const drawing::ViewControls &controls() { return session.window().controls(); }
+    QWidget *window() { return session.window().form().widget(); }
+
+    // A key pressed while the window is active, and the events it causes.
+    void press(const QKeySequence &key);
+
+    // The window's context menu, opened by a right click on the view; null
+    // if none opened.
+    QMenu *openMenuByRightClick();
+    // The window's action whose text, without its mnemonic, is `text`.
+    QAction *action(const QString &text);
+
+    app::PictureSession session{app::builtInPicture(), app::SourceBox::AsDefined};
+    QStringList errors;
+
+private:
+    bool m_ready = false;
+};
+
+// Watches for modal dialogs while it lives: records each one's title and
+// closes it, as a user who cancels it would.
+class DialogCanceller
+{
+public:
+    DialogCanceller();
+    ~DialogCanceller();
+    const QStringList &titles() const { return m_titles; }
+    // The texts of the message boxes among them.
+    const QStringList &messages() const { return m_messages; }
+
+private:
+    QStringList m_titles;
+    QStringList m_messages;
+    std::unique_ptr<QObject> m_poll;
+};
+
+// A picture whose every pixel differs from its neighbours'.
+QImage patterned(int width, int height);
+
+// `image` as the bytes of a PNG file.
+QByteArray pngOf(const QImage &image);
+
+// Puts `bytes` on the clipboard as its only content, of MIME type `type`.
+void putOnClipboard(const QString &type, const QByteArray &bytes);
+
+// The PNG bytes on the clipboard; empty if there are none.
+QByteArray clipboardPng();
+
+// The menu's items' texts, without their mnemonics; "-" for a separator.
+QStringList menuTexts(const QMenu &menu);
+
+} // namespace testsupport

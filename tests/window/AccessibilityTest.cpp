@@ -1,0 +1,81 @@
+#include "support/ExpectedView.h"
+#include "support/Form1Fixture.h"
+#include "support/ShownSession.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What Qt's accessibility API tells an assistive technology about the
+// window's controls; the AT-SPI end-to-end test reads the same over D-Bus.
+class AccessibilityTest : public testsupport::Form1Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        ASSERT_TRUE(shown.ready());
+    }
+
+    static QAccessibleInterface *interfaceOf(const platform::Control &control)
+    {
+        return QAccessible::queryAccessibleInterface(control.widget());
+    }
+
+    testsupport::ShownSession shown;
+};
+
+TEST_F(AccessibilityTest, EveryControlHasARoleANameAndADescription)
+{
+    const drawing::ViewControls &c = shown.controls();
+    const struct
+    {
+        const platform::Control &control;
+        QAccessible::Role role;
+        QString name;
+    } table[] = {
+        {c.Rl, QAccessible::Button, QStringLiteral("Turn left")},
+        {c.Rr, QAccessible::Button, QStringLiteral("Turn right")},
+        {c.Ren, QAccessible::Button, QStringLiteral("Render")},
+        {c.Rot, QAccessible::Graphic, QStringLiteral("Turned picture")},
+        {c.Store, QAccessible::Graphic, QStringLiteral("Source picture")},
+        {c.Text1, QAccessible::EditableText, QStringLiteral("Angle")},
+    };
+    for (const auto &row : table) {
+        QAccessibleInterface *control = interfaceOf(row.control);
+        ASSERT_NE(control, nullptr) << row.name.toStdString();
+        EXPECT_EQ(control->role(), row.role) << row.name.toStdString();
+        EXPECT_EQ(control->text(QAccessible::Name), row.name);
+        EXPECT_FALSE(control->text(QAccessible::Description).isEmpty()) << row.name.toStdString();
+    }
+    // The captions stay as defined.
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.Rl.widget())->text(), QStringLiteral("L"));
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.Rr.widget())->text(), QStringLiteral("R"));
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.Ren.widget())->text(), QStringLiteral("Ren"));
+}
+
+// Pressing "Turn left" through its accessible action is a click of "L":
+// the readout's value and the view follow, as in a window clicked by mouse.
+TEST_F(AccessibilityTest, PressingTurnLeftTurnsTheOutlineAsAClickDoes)
+{
+    QAccessibleInterface *angle = interfaceOf(shown.controls().Text1);
+    EXPECT_EQ(angle->text(QAccessible::Value), QString::fromStdString(readout()));
+
+    QAccessibleActionInterface *press = interfaceOf(shown.controls().Rl)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    ASSERT_TRUE(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    press->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.session.window().state().Angle == 2; }));
+
+    clickL();
+    EXPECT_EQ(angle->text(QAccessible::Value), QString::fromStdString(readout()));
+    EXPECT_EQ(angle->text(QAccessible::Value), QStringLiteral("   2 Degrees"));
+    EXPECT_EQ(shown.controls().Rot.shown().raster(), view())
+        << testsupport::describeDifferences(shown.controls().Rot.shown().raster(), view());
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "support/ExpectedView.h"
+#include "support/ShownSession.h"
+
+#include "platform/PictureBox.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using testsupport::clipboardPng;
+using testsupport::pngOf;
+using testsupport::putOnClipboard;
+using testsupport::rasterOf;
+
+QImage blank(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(0);
+    return image;
+}
+
+class ClipboardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(shown.ready()); }
+
+    const platform::Raster &view() { return shown.controls().Rot.shown().raster(); }
+    // An outline at 32 degrees over a render at 30.
+    void drawSomething()
+    {
+        for (int i = 0; i < 15; ++i)
+            shown.press(QKeySequence(Qt::Key_Left));
+        shown.press(QKeySequence(Qt::Key_Return));
+        shown.press(QKeySequence(Qt::Key_Left));
+    }
+
+    testsupport::ShownSession shown;
+};
+
+TEST_F(ClipboardTest, CopyThenPasteRoundTripsTheViewExactly)
+{
+    drawSomething();
+    const platform::Raster drawn = view();
+    shown.press(QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    const QImage copied = QImage::fromData(clipboardPng(), "PNG");
+    EXPECT_EQ(rasterOf(copied), drawn) << "the clipboard's PNG is not the view";
+    EXPECT_EQ(rasterOf(qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData())), drawn)
+        << "the clipboard's image is not the view";
+
+    shown.press(QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(shown.errors.isEmpty()) << shown.errors.join(QLatin1Char('\n')).toStdString();
+    const platform::PictureBox &Store = shown.controls().Store;
+    EXPECT_EQ(Store.shown().raster(), drawn) << testsupport::describeDifferences(Store.shown().raster(), drawn);
+    EXPECT_EQ(shown.session.window().state().Angle, 0);
+}
+
+// Each refusal is one message, and the window, angle and view stay.
+TEST_F(ClipboardTest, PasteRefusesWhatIsNoPictureOrTooLargeAndChangesNothing)
+{
+    const QByteArray png = pngOf(testsupport::patterned(30, 20));
+    const struct
+    {
+        const char *name;
+        std::function<void()> fill;
+        QString reason;
+    } table[] = {
+        {"text", [] { QGuiApplication::clipboard()->setText(QStringLiteral("some words")); },
+         QStringLiteral("the clipboard holds no picture")},
+        {"nothing", [] { QGuiApplication::clipboard()->clear(); }, QStringLiteral("the clipboard holds no picture")},
+        {"too wide", [] { putOnClipboard(QStringLiteral("image/png"), pngOf(blank(4097, 1))); },
+         QStringLiteral("the picture is 4097 x 1 pixels, larger than 4096 x 4096")},
+        {"too large an image",
+         [] { QGuiApplication::clipboard()->setImage(blank(4096, 4097)); },
+         QStringLiteral("the picture is 4096 x 4097 pixels, larger than 4096 x 4096")},
+        {"words said to be a PNG", [] { putOnClipboard(QStringLiteral("image/png"), "some words"); },
+         QStringLiteral("not a picture Qt can read")},
+        {"a PNG cut short", [&] { putOnClipboard(QStringLiteral("image/png"), png.left(png.size() / 2)); },
+         QStringLiteral("the picture is damaged")},
+    };
+    shown.press(QKeySequence(Qt::Key_Left));
+    const platform::Raster before = view();
+    const app::Form1 *window = &shown.session.window();
+    for (const auto &row : table) {
+        shown.errors.clear();
+        row.fill();
+        shown.press(QKeySequence(Qt::CTRL | Qt::Key_V));
+        ASSERT_EQ(shown.errors.size(), 1) << row.name;
+        EXPECT_TRUE(shown.errors.front().startsWith(QStringLiteral("kelvane-bitmap: cannot paste a picture: ") +
+                                                     row.reason))
+            << row.name << ": " << shown.errors.front().toStdString();
+        EXPECT_EQ(&shown.session.window(), window) << row.name;
+        EXPECT_EQ(shown.session.window().state().Angle, 2) << row.name;
+        EXPECT_EQ(view(), before) << row.name;
+    }
+}
+
+TEST_F(ClipboardTest, RenderLeavesTheClipboardAsCopyLeftIt)
+{
+    shown.press(QKeySequence(Qt::Key_Left));
+    shown.press(QKeySequence(Qt::CTRL | Qt::Key_C));
+    const QStringList formats = QGuiApplication::clipboard()->mimeData()->formats();
+    const QByteArray copied = clipboardPng();
+    ASSERT_FALSE(copied.isEmpty());
+
+    shown.press(QKeySequence(Qt::Key_Left));
+    shown.press(QKeySequence(Qt::Key_Return));
+    ASSERT_FALSE(shown.controls().Rot.AutoRedraw()) << "no render happened";
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), formats);
+    EXPECT_EQ(clipboardPng(), copied);
+}
+
+} // namespace

@@ -156,6 +156,7 @@ TurnedPicture::TurnedPicture(const ViewState &state, SourcePixels source, QSize 
     // The row loop's offsets, as the loop makes them; its body runs at
     // least once.
     double r = state.HalfHeight - 2;
+    m_rows.reserve(std::size_t(std::max(0.0, std::ceil(2 * double(state.HalfHeight)))));
     do {
         const RowTurn turn{firstColumn, tx, ty, r * rowSin + state.CentreX, r * rowCos + state.CentreY};
         m_rows.push_back({turn, turnedRowArea(turn, m_columns)});

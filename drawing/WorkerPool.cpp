@@ -2,6 +2,10 @@
 
 #include <sched.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 
 namespace drawing {
@@ -37,6 +41,23 @@ int WorkerPool::availableProcessors()
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+template <typename Done>
+bool WorkerPool::spinUntil(Done done)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto SpinFor = std::chrono::microseconds(50);
+    const auto until = Clock::now() + SpinFor;
+    for (int round = 0;; ++round) {
+        if (done())
+            return true;
+        if (round % 64 == 63 && Clock::now() >= until)
+            return false;
+#if defined(__x86_64__)
+        _mm_pause();
+#endif
+    }
+}
+
 bool WorkerPool::takeTask(int &task)
 {
     if (m_next >= m_handOutBelow)
@@ -52,6 +73,7 @@ void WorkerPool::finishTask(std::unique_lock<std::mutex> &lock, int task)
     lock.unlock();
     run(task);
     lock.lock();
+    m_finished.fetch_add(1, std::memory_order_release);
     if (--m_running == 0)
         m_taskDone.notify_all();
 }
@@ -61,6 +83,9 @@ void WorkerPool::work()
     std::uint64_t seen = 0;
     std::unique_lock lock(m_mutex);
     for (;;) {
+        lock.unlock();
+        spinUntil([&] { return m_jobSeen.load(std::memory_order_acquire) != seen; });
+        lock.lock();
         m_workToDo.wait(lock, [&] { return m_stopping || (m_job != seen && m_next < m_handOutBelow); });
         if (m_stopping)
             return;
@@ -90,7 +115,9 @@ void WorkerPool::run(int count, const std::function<void(int)> &task, std::chron
     m_next = 0;
     m_handOutBelow = count;
     m_running = 0;
+    m_finished.store(0, std::memory_order_relaxed);
     ++m_job;
+    m_jobSeen.store(m_job, std::memory_order_release);
     m_workToDo.notify_all();
 
     const auto pauseNow = [&] {
@@ -113,6 +140,9 @@ void WorkerPool::run(int count, const std::function<void(int)> &task, std::chron
             pauseNow();
     }
     // All handed out; the last ones may still run on the pool's threads.
+    lock.unlock();
+    spinUntil([&] { return m_finished.load(std::memory_order_acquire) == count; });
+    lock.lock();
     m_taskDone.wait(lock, [&] { return m_running == 0; });
     m_task = nullptr;
 }

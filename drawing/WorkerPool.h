@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -52,6 +53,11 @@ private:
     // Takes the next task if one may be taken; callers hold m_mutex.
     bool takeTask(int &task);
     void finishTask(std::unique_lock<std::mutex> &lock, int task);
+    // Spins for a short while, without the lock, until done() holds; true if
+    // it did. Saves the sleep and wake-up of a condition variable (tens of
+    // microseconds) when work follows work closely.
+    template <typename Done>
+    static bool spinUntil(Done done);
 
     std::vector<std::thread> m_threads;
     std::mutex m_runTurns;
@@ -67,6 +73,9 @@ private:
     int m_handOutBelow = 0;
     int m_running = 0;
     std::uint64_t m_job = 0;
+    // m_job and the tasks finished, for threads that spin instead of waiting.
+    std::atomic<std::uint64_t> m_jobSeen{0};
+    std::atomic<int> m_finished{0};
 };
 
 } // namespace drawing

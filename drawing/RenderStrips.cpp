@@ -9,9 +9,11 @@ namespace {
 // Estimated costs: a scattered write against clearing one pixel.
 constexpr std::int64_t WriteCost = 8;
 constexpr std::int64_t ClearCost = 1;
-// At most this many writes to a strip, so that one worker alone still shows
-// a large picture's progress a few times a frame.
-constexpr std::int64_t MostWritesPerStrip = std::int64_t(1) << 20;
+// At most this many writes to a strip (a few milliseconds of one core), so
+// that one worker alone still shows a large picture's progress now and
+// then; smaller strips cost more than they show (each source row that
+// crosses a strip edge is searched and clipped there).
+constexpr std::int64_t MostWritesPerStrip = std::int64_t(4) << 20;
 
 } // namespace
 

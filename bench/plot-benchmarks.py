@@ -38,6 +38,8 @@ def medians(report):
         if not has_medians and entry.get("run_type") == "aggregate":
             continue
         name = entry["run_name"].split("/")
+        if len(name) < 2:  # BM_Outline, BM_Load: no picture size
+            continue
         family, width = name[0], int(name[1])
         times[(family, width)] = entry["real_time"] * TO_MICROSECONDS[entry["time_unit"]]
     return times

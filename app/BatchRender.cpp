@@ -1,13 +1,13 @@
 #include "BatchRender.h"
 
 #include "Form1.h"
+#include "EscapedText.h"
 #include "Messages.h"
 #include "PictureFile.h"
+#include "PictureOutput.h"
 #include "StartingPicture.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
-
-#include <QFileInfo>
 
 namespace app {
 
@@ -21,7 +21,7 @@ int fail(const QString &message)
 
 QString cannotWrite(const QString &path, const QString &reason)
 {
-    return programMessage(QStringLiteral("cannot write '%1': %2").arg(path, reason));
+    return programMessage(QStringLiteral("cannot write '%1': %2").arg(withControlsEscaped(path), reason));
 }
 
 } // namespace
@@ -37,11 +37,10 @@ platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int6
 
 int runBatchRender(const BatchRender &batch)
 {
-    const QFileInfo output(batch.output);
-    if (output.isDir())
-        return fail(cannotWrite(batch.output, QStringLiteral("it is a folder")));
-    if (!QFileInfo(output.absolutePath()).isWritable())
-        return fail(cannotWrite(batch.output, QStringLiteral("its folder cannot be written to")));
+    // Checked before the picture is decoded and drawn; the size the format
+    // can hold once the view's size is known.
+    if (const QString problem = pictureOutputProblem(batch.output); !problem.isEmpty())
+        return fail(cannotWrite(batch.output, problem));
 
     StartingPicture start = openStartingPicture(batch.picture);
     if (!start.picture)

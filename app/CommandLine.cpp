@@ -151,7 +151,8 @@ Invocation readCommandLine(const QByteArrayList &arguments)
         QStringLiteral("degrees"));
     const QCommandLineOption output(QStringLiteral("output"),
                                     QStringLiteral("Renders without a window and writes the view to this "
-                                                   "file, in the format its extension names (PNG by default)."),
+                                                   "file, in the format its extension names (PNG by default); "
+                                                   "'-' is standard output."),
                                     QStringLiteral("file"));
     const QCommandLineOption outputFolder(
         QStringLiteral("output-dir"),

@@ -3,6 +3,7 @@
 #include "AboutText.h"
 #include "CommandKeys.h"
 #include "ControlDescriptions.h"
+#include "EscapedText.h"
 #include "Messages.h"
 #include "PictureFile.h"
 #include "platform/Clipboard.h"
@@ -55,7 +56,25 @@ void PictureSession::setErrorReporter(std::function<void(const QString &)> repor
 
 bool PictureSession::open(const QString &path)
 {
-    LoadedPicture loaded = loadPictureFile(picturePath(path));
+    m_opening.reset();
+    return take(path, loadPictureFile(picturePath(path)));
+}
+
+void PictureSession::openInBackground(const QString &path)
+{
+    m_opening = std::make_unique<PictureOpening>(picturePath(path), [this, path](LoadedPicture loaded) {
+        dropOpening();
+        take(path, std::move(loaded));
+    });
+}
+
+void PictureSession::dropOpening()
+{
+    QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
+}
+
+bool PictureSession::take(const QString &path, LoadedPicture loaded)
+{
     if (!loaded.picture) {
         report(cannotOpenPictureMessage(path, loaded.reason));
         return false;
@@ -66,10 +85,29 @@ bool PictureSession::open(const QString &path)
 
 bool PictureSession::paste()
 {
+    m_opening.reset();
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
-    LoadedPicture loaded = bytes && !bytes->isEmpty()
-                               ? loadPictureData(*bytes)
-                               : LoadedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")};
+    return takePasted(bytes && !bytes->isEmpty()
+                          ? loadPictureData(*bytes)
+                          : LoadedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+}
+
+void PictureSession::pasteInBackground()
+{
+    const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
+    if (!bytes || bytes->isEmpty()) {
+        m_opening.reset();
+        takePasted(LoadedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+        return;
+    }
+    m_opening = std::make_unique<PictureOpening>(*bytes, [this](LoadedPicture loaded) {
+        dropOpening();
+        takePasted(std::move(loaded));
+    });
+}
+
+bool PictureSession::takePasted(LoadedPicture loaded)
+{
     if (!loaded.picture) {
         report(cannotPasteMessage(loaded.reason));
         return false;
@@ -147,7 +185,7 @@ void PictureSession::askAndSaveView()
         return;
     const QString failure = savePictureFile(viewPixels(), path);
     if (!failure.isEmpty())
-        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(path, failure)));
+        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
 }
 
 void PictureSession::askAndOpen()
@@ -161,12 +199,12 @@ void PictureSession::askAndOpen()
 // with the old one.
 void PictureSession::openLater(const QString &path)
 {
-    QTimer::singleShot(0, &m_context, [this, path] { open(path); });
+    QTimer::singleShot(0, &m_context, [this, path] { openInBackground(path); });
 }
 
 void PictureSession::pasteLater()
 {
-    QTimer::singleShot(0, &m_context, [this] { paste(); });
+    QTimer::singleShot(0, &m_context, [this] { pasteInBackground(); });
 }
 
 } // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Form1.h"
+#include "PictureFile.h"
+#include "PictureOpening.h"
 
 #include <QObject>
 #include <QString>
@@ -30,12 +32,23 @@ public:
     void show();
 
     // Opens the picture at `path` in place of the current one; false, after
-    // reporting why, if it cannot be opened.
+    // reporting why, if it cannot be opened. Waits for the decoder.
     bool open(const QString &path);
     // The same for the picture on the clipboard, read as a file's bytes are.
     bool paste();
+    // The same without waiting, as openInBackground(); Ctrl+V pastes so.
+    void pasteInBackground();
     // Puts what the view shows on the clipboard, as Ctrl+S would save it.
     void copyView();
+
+    // The same without waiting: the window goes on (repainting, closing)
+    // while the decoder works, under the busy cursor. Ctrl+O and a drop open
+    // this way; a second open while one is under way replaces it.
+    void openInBackground(const QString &path);
+
+    // Whether an open from openInBackground() or pasteInBackground() is
+    // under way.
+    bool opening() const { return m_opening != nullptr; }
 
     // How failures are reported; by default in a message box over the window.
     void setErrorReporter(std::function<void(const QString &message)> reporter);
@@ -50,6 +63,10 @@ private:
     void showAbout();
     void report(const QString &message);
     void openLater(const QString &path);
+    bool take(const QString &path, LoadedPicture loaded);
+    bool takePasted(LoadedPicture loaded);
+    // The opening is done with: it goes once the call that says so is over.
+    void dropOpening();
     void pasteLater();
     // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole
     // square without the buttons.
@@ -57,6 +74,7 @@ private:
 
     std::unique_ptr<Form1> m_window;
     std::function<void(const QString &)> m_reportError;
+    std::unique_ptr<PictureOpening> m_opening;
     // Delayed opens are dropped with the session.
     QObject m_context;
 };

@@ -1,9 +1,11 @@
 #include "BatchRender.h"
 #include "CommandLine.h"
+#include "DecoderChild.h"
 #include "FolderRender.h"
 #include "Messages.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
+#include "QuietQt.h"
 #include "StandardInput.h"
 #include "StartingPicture.h"
 #include "platform/FormsApplication.h"
@@ -34,6 +36,9 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
 
 int main(int argc, char **argv)
 {
+    // The decoder process (see DecoderProcess.h) is this program again.
+    if (const auto status = app::runDecoderIfAsked(argc, argv))
+        return *status;
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it: "cat.png — Kelvane Bitmap".
@@ -56,9 +61,17 @@ int main(int argc, char **argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         break;
     case app::Invocation::Action::OpenWindow:
+        if (const QString problem = app::missingDisplay(); !problem.isEmpty()) {
+            app::printLine(stderr, app::programMessage(QStringLiteral("cannot open the window: ") + problem));
+            return 2;
+        }
         break;
     }
 
+    // From here on the program's own line is the only one on stderr.
+    app::provideRuntimeFolder();
+    app::keepQtQuiet(invocation.action != app::Invocation::Action::OpenWindow ? QStringLiteral("cannot render")
+                                                                           : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)

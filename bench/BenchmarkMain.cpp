@@ -1,3 +1,4 @@
+#include "app/DecoderChild.h"
 #include "platform/FormsApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -6,9 +7,12 @@
 #include <QtGlobal>
 
 // The benchmarks run on Qt's offscreen platform unless the environment
-// names another, with one application object for all of them.
+// names another, with one application object for all of them. Started
+// again as the decoder process by the decode benchmarks.
 int main(int argc, char **argv)
 {
+    if (const auto status = app::runDecoderIfAsked(argc, argv))
+        return *status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);

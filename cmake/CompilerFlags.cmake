@@ -18,3 +18,11 @@ if(KELVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+
+# A build of the threaded render's tests with ThreadSanitizer: any data race
+# ends the test that made it.
+option(KELVANE_TSAN "Build with ThreadSanitizer" OFF)
+if(KELVANE_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()

@@ -1,29 +1,37 @@
 #include "Render.h"
 
-#include "AngleArithmetic.h"
 #include "GeometryPrologue.h"
-#include "TurnedRow.h"
+#include "RenderStrips.h"
+#include "TurnedPicture.h"
+#include "WorkerPool.h"
 #include "platform/CommandButton.h"
-#include "platform/PixelWriter.h"
 #include "platform/PictureBox.h"
 
-#include <cmath>
+#include <algorithm>
+#include <climits>
 
 namespace drawing {
 
 namespace {
 
-// The row of what Store shows that the render reads from the left, when all
-// of its `columns` pixels lie inside.
-const platform::Colour *sourceRow(const platform::PictureBox &Store, std::int64_t sy, std::int64_t columns)
+// Below this many source pixels a render takes a few hundred microseconds
+// at most and handing it to other threads costs more than it saves: on the
+// development machine one thread and fifteen broke even at about 520 x 390
+// source pixels at angle 30 (see the README).
+constexpr std::int64_t ThreadsFromSourcePixels = 250'000;
+
+SourcePixels sourceOf(const platform::PictureBox &Store)
 {
     const platform::Raster &shown = Store.shown().raster();
-    if (sy < 0 || sy >= shown.height() || columns > shown.width())
-        return nullptr;
-    return shown.row(int(sy));
+    return {shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
 }
 
 } // namespace
+
+int renderWorkers(std::int64_t sourcePixels)
+{
+    return sourcePixels < ThreadsFromSourcePixels ? 1 : WorkerPool::shared().workers();
+}
 
 void Render(ViewState &state, const ViewControls &controls)
 {
@@ -36,54 +44,30 @@ void Render(ViewState &state, const ViewControls &controls)
     Rot.setAutoRedraw(false);
     runGeometryPrologue(state, Rot);
     Rot.setDrawWidth(1);
-    // Removes the start-up copy and any outline the persistent image kept.
-    Rot.setPicture(std::nullopt);
+    // Removes the start-up copy and any outline the persistent image kept;
+    // with a plain background there is none, and Cls below does the rest.
+    if (!Rot.backgroundIsPlain())
+        Rot.setPicture(std::nullopt);
     Rot.setDrawMode(platform::DrawMode::CopyPen);
 
-    Rot.Cls();
+    // The drawing below clears the view itself, strip by strip.
+    const std::optional<platform::Colour> clear = Rot.ClsLeavingFillToCaller();
 
-    // The same values for every pixel, so taken once: the row direction is
-    // that of Angle + 180, the column direction that of Angle + 270.
-    const double rowSin = std::sin(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double rowCos = std::cos(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double tx = std::sin(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
-    const double ty = std::cos(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
-    // Sets each pixel as SetPixel(Rot.hDC, ...) does, straight into the
-    // screen image.
-    platform::PixelWriter view(Rot.hDC());
-
-    // i runs from firstColumn down to lastColumn inclusive in steps of -1;
-    // every i is a whole or half number, so firstColumn - k is exactly the
-    // value repeated subtraction gives.
-    const double firstColumn = state.HalfWidth - 2;
-    const double lastColumn = -state.HalfWidth + 2;
-    const Columns columns{0, firstColumn >= lastColumn ? std::int64_t(std::floor(firstColumn - lastColumn)) + 1 : 0};
-    double r = state.HalfHeight - 2;
-    std::int64_t sy = 0;
-
-    // Source rows from the top, each from the left; the body runs at least once.
-    do {
-        const RowTurn turn{firstColumn, tx, ty, r * rowSin + state.CentreX, r * rowCos + state.CentreY};
-        const QRect area = turnedRowArea(turn, columns);
-        const platform::Colour *source = sourceRow(Store, sy, columns.to);
-        const bool inside = source && view.drawWithin(area, [&](platform::RasterPixels pixels) {
-            return drawTurnedRow(turn, columns, source, pixels, area);
-        });
-        if (!inside) {
-            // A row that leaves the view or the source: pixel by pixel, as
-            // SetPixel clips.
-            for (std::int64_t sx = columns.from; sx < columns.to; ++sx) {
-                const auto c = platform::Colour(Store.Point(sx, sy));
-                const TurnedPixel at = turnedPixel(turn, sx);
-                view.SetPixelWithin(at.x, at.y, c);
-                view.SetPixelWithin(at.x, at.below, c);
-            }
-        }
-        // Presents a long render as it goes.
-        view.reportChanges(area);
-        sy = sy + 1;
-        r = r - 1;
-    } while (r > -state.HalfHeight + 2);
+    platform::HDC view = Rot.hDC();
+    platform::Raster &raster = view->raster();
+    const platform::RasterPixels pixels{raster.data(), raster.width(), raster.height()};
+    const TurnedPicture picture(state, sourceOf(Store), QSize(raster.width(), raster.height()));
+    // Only this thread tells the view what changed, once no strip is being drawn.
+    const auto changed = [&](const QRect &band, std::int64_t set) {
+        view->markWritten(band, int(std::min<std::int64_t>(std::max<std::int64_t>(set, 1), INT_MAX)));
+    };
+    // A large render goes in strips even with one worker, so that a render
+    // that outlasts a frame shows its progress.
+    if (picture.sourcePixels() < ThreadsFromSourcePixels) {
+        changed(raster.rect(), picture.drawStrip(pixels, 0, raster.height(), clear));
+    } else {
+        drawInStrips(picture, pixels, clear, WorkerPool::shared(), Rot.presentInterval(), changed);
+    }
 
     Ren.setVisible(true);
     Rl.setVisible(true);

@@ -3,6 +3,8 @@
 #include "ViewControls.h"
 #include "ViewState.h"
 
+#include <cstdint>
+
 namespace drawing {
 
 // What a click of Ren does: hides the buttons, empties the view to black and
@@ -10,6 +12,14 @@ namespace drawing {
 // every source pixel at its turned position and once more one row below,
 // then shows the buttons again. Leaves no outline, the view in direct
 // drawing (AutoRedraw False) and its draw mode at CopyPen.
+//
+// A render of many source pixels is drawn in strips of the view on the
+// workers of WorkerPool::shared(), the window's thread among them; a small
+// one on the window's thread alone. Either way the handler returns only
+// when every pixel is drawn.
 void Render(ViewState &state, const ViewControls &controls);
+
+// The threads a render of `sourcePixels` source pixels draws on.
+int renderWorkers(std::int64_t sourcePixels);
 
 } // namespace drawing

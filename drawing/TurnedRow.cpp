@@ -1,25 +1,15 @@
 #include "TurnedRow.h"
 
-#include "platform/PixelRounding.h"
-
 #include <algorithm>
 #include <climits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define KELVANE_HAS_AVX2_ROWS 1
 #endif
 
 namespace drawing {
-
-using platform::roundToPixel;
-
-TurnedPixel turnedPixel(const RowTurn &turn, std::int64_t k)
-{
-    const double i = turn.firstColumn - double(k);
-    const double y = i * turn.ty + turn.Y0;
-    return {roundToPixel(i * turn.tx + turn.X0), roundToPixel(y), roundToPixel(y + 1)};
-}
 
 QRect turnedRowArea(const RowTurn &turn, Columns columns)
 {
@@ -34,8 +24,8 @@ QRect turnedRowArea(const RowTurn &turn, Columns columns)
 
 namespace {
 
-std::int64_t drawColumns(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                         platform::Colour *view, std::int64_t viewWidth)
+inline std::int64_t drawColumns(const RowTurn &turn, Columns columns, const platform::Colour *source,
+                                platform::Colour *view, std::int64_t viewWidth)
 {
     std::int64_t set = 0;
     for (std::int64_t k = columns.from; k < columns.to; ++k) {
@@ -56,6 +46,35 @@ bool processorHasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
+}
+
+bool processorHasPrefetchw()
+{
+    static const bool has = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) && (ecx & bit_PRFCHW) != 0;
+    }();
+    return has;
+}
+
+enum class Prefetch { None, ForReading, ForWriting };
+
+// A prefetch never faults, so the address may lie beyond the view; it is
+// worked out as a number rather than as a pointer into the raster.
+inline const void *addressOf(const platform::Colour *view, std::uint32_t index, std::ptrdiff_t ahead)
+{
+    return reinterpret_cast<const void *>(std::uintptr_t(view) +
+                                          std::uintptr_t((std::ptrdiff_t(index) + ahead) * 4));
+}
+
+__attribute__((target("avx2,prfchw"))) inline void prefetchForWriting(const void *address)
+{
+    __builtin_prefetch(address, 1, 3);
+}
+
+__attribute__((target("avx2"))) inline void prefetchForReading(const void *address)
+{
+    _mm_prefetch(static_cast<const char *>(address), _MM_HINT_T0);
 }
 
 // Sets the two pixels of each of four columns, in column order. The indices
@@ -79,13 +98,22 @@ __attribute__((target("avx2"))) inline void setFour(platform::Colour *view, __m1
     view[below23 >> 32] = platform::Colour(colours23 >> 32);
 }
 
-// vcvtpd2dq rounds by the current mode, to nearest with halves to even, as
-// roundToPixel() does; every position is inside the view, so it fits. From
-// the first four columns with a value that is not a colour (rare), the row
-// goes on one column at a time.
-__attribute__((target("avx2"))) std::int64_t drawFourAtATime(const RowTurn &turn, Columns columns,
-                                                             const platform::Colour *source, platform::Colour *view,
-                                                             std::int64_t viewWidth)
+// Eight columns a step: the positions as doubles in two registers of four,
+// rounded by vcvtpd2dq (to nearest, halves to even, the default mode that
+// roundToPixel() uses too; every position is inside the view, so it fits),
+// turned into 32-bit indices (the caller has checked that the row's area
+// allows it) and taken to general registers; the eight colours are read as
+// two 16-byte loads, checked and stored from registers, in column order.
+// A step that meets a value that is not a colour (rare) goes one column at
+// a time. The prfchw target only lets the write prefetch be the processor's
+// own instruction (with it __builtin_prefetch for writing is prefetchw); the
+// other variants use no instruction it adds.
+template <Prefetch prefetch>
+__attribute__((target("avx2,prfchw"))) std::int64_t drawEightAtATime(const RowTurn &turn, Columns columns,
+                                                                     const platform::Colour *source,
+                                                                     platform::Colour *view,
+                                                                     std::int64_t viewWidth,
+                                                                     std::ptrdiff_t prefetchAhead)
 {
     const __m256d first = _mm256_set1_pd(turn.firstColumn);
     const __m256d alongX = _mm256_set1_pd(turn.tx);
@@ -98,20 +126,43 @@ __attribute__((target("avx2"))) std::int64_t drawFourAtATime(const RowTurn &turn
     const __m128i notColour = _mm_set1_epi32(int(~platform::ColourMask));
     const std::int64_t to = columns.to;
     std::int64_t k = columns.from;
+    std::int64_t set = 0;
     __m256d k0123 = _mm256_add_pd(_mm256_set1_pd(double(k)), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
-    for (; k + 4 <= to; k += 4) {
-        const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + k));
-        if (!_mm_testz_si128(colours, notColour))
-            break;
-        const __m256d i = _mm256_sub_pd(first, k0123);
-        k0123 = _mm256_add_pd(k0123, four);
-        const __m256d y = _mm256_add_pd(_mm256_mul_pd(i, alongY), originY);
-        const __m128i x = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(i, alongX), originX));
-        const __m128i at = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvtpd_epi32(y), width), x);
-        const __m128i below = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvtpd_epi32(_mm256_add_pd(y, one)), width), x);
-        setFour(view, at, below, colours);
+    for (; k + 8 <= to; k += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + k));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + k + 4));
+        if (!_mm_testz_si128(_mm_or_si128(low, high), notColour)) [[unlikely]] {
+            set += drawColumns(turn, {k, k + 8}, source, view, viewWidth);
+            k0123 = _mm256_add_pd(k0123, _mm256_add_pd(four, four));
+            continue;
+        }
+        const __m256d iLow = _mm256_sub_pd(first, k0123);
+        const __m256d iHigh = _mm256_sub_pd(first, _mm256_add_pd(k0123, four));
+        k0123 = _mm256_add_pd(k0123, _mm256_add_pd(four, four));
+        const __m256d yLow = _mm256_add_pd(_mm256_mul_pd(iLow, alongY), originY);
+        const __m128i xLow = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(iLow, alongX), originX));
+        const __m128i atLow = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvtpd_epi32(yLow), width), xLow);
+        const __m128i belowLow =
+            _mm_add_epi32(_mm_mullo_epi32(_mm256_cvtpd_epi32(_mm256_add_pd(yLow, one)), width), xLow);
+        const __m256d yHigh = _mm256_add_pd(_mm256_mul_pd(iHigh, alongY), originY);
+        const __m128i xHigh = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(iHigh, alongX), originX));
+        const __m128i atHigh = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvtpd_epi32(yHigh), width), xHigh);
+        const __m128i belowHigh =
+            _mm_add_epi32(_mm_mullo_epi32(_mm256_cvtpd_epi32(_mm256_add_pd(yHigh, one)), width), xHigh);
+        if constexpr (prefetch == Prefetch::ForWriting) {
+            prefetchForWriting(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atLow)), prefetchAhead));
+            prefetchForWriting(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atHigh)), prefetchAhead));
+        } else if constexpr (prefetch == Prefetch::ForReading) {
+            prefetchForReading(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atLow)), prefetchAhead));
+            prefetchForReading(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atHigh)), prefetchAhead));
+        }
+        setFour(view, atLow, belowLow, low);
+        setFour(view, atHigh, belowHigh, high);
+        set += 16;
     }
-    return 2 * (k - columns.from) + drawColumns(turn, {k, to}, source, view, viewWidth);
+    // The row's last columns, fewer than a step. Inline: a call here, once
+    // per row, measured far slower than the columns it draws.
+    return set + drawColumns(turn, {k, to}, source, view, viewWidth);
 }
 
 #endif
@@ -125,13 +176,21 @@ std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const p
 }
 
 std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                           platform::RasterPixels view, const QRect &area)
+                           platform::RasterPixels view, const QRect &area, std::ptrdiff_t prefetchAhead)
 {
 #if defined(KELVANE_HAS_AVX2_ROWS)
-    if (processorHasAvx2() && (std::int64_t(area.bottom()) + 1) * view.width <= INT32_MAX)
-        return drawFourAtATime(turn, columns, source, view.pixels, view.width);
+    if (processorHasAvx2() && (std::int64_t(area.bottom()) + 1) * view.width <= INT32_MAX) {
+        if (prefetchAhead == 0)
+            return drawEightAtATime<Prefetch::None>(turn, columns, source, view.pixels, view.width, 0);
+        if (processorHasPrefetchw())
+            return drawEightAtATime<Prefetch::ForWriting>(turn, columns, source, view.pixels, view.width,
+                                                          prefetchAhead);
+        return drawEightAtATime<Prefetch::ForReading>(turn, columns, source, view.pixels, view.width,
+                                                      prefetchAhead);
+    }
 #else
     (void)area;
+    (void)prefetchAhead;
 #endif
     return drawTurnedRowOneByOne(turn, columns, source, view);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colour.h"
+#include "platform/PixelRounding.h"
 #include "platform/RasterPixels.h"
 
 #include <QRect>
@@ -32,7 +33,12 @@ struct TurnedPixel
 
 // The positions of column k. Positions far beyond any view come out as
 // whatever the rounding gives there; they only need to lie outside.
-TurnedPixel turnedPixel(const RowTurn &turn, std::int64_t k);
+inline TurnedPixel turnedPixel(const RowTurn &turn, std::int64_t k)
+{
+    const double i = turn.firstColumn - double(k);
+    const double y = i * turn.ty + turn.Y0;
+    return {platform::roundToPixel(i * turn.tx + turn.X0), platform::roundToPixel(y), platform::roundToPixel(y + 1)};
+}
 
 // The columns from up to but not including to.
 struct Columns
@@ -55,10 +61,14 @@ QRect turnedRowArea(const RowTurn &turn, Columns columns);
 // that is not a colour, as SetPixel drops it. `source` is the row from
 // column 0. Returns the number of pixels set.
 //
-// Four columns at a time where the processor has AVX2: the same IEEE
+// Eight columns at a time where the processor has AVX2: the same IEEE
 // operations in the same order, rounded by the same instruction's rule.
+// With `prefetchAhead` not 0, each step also asks the cache for the pixels
+// that many pixels on from where it writes (where a later row will write),
+// for writing where the processor can (prefetchw), else for reading; that
+// pays only for views far larger than the caches.
 std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                           platform::RasterPixels view, const QRect &area);
+                           platform::RasterPixels view, const QRect &area, std::ptrdiff_t prefetchAhead = 0);
 
 // The same, one column at a time: the reference for drawTurnedRow().
 std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const platform::Colour *source,

@@ -36,6 +36,12 @@ int PictureBox::borderWidth() const
     return borderWidthOf(m_borderStyle);
 }
 
+std::chrono::milliseconds PictureBox::presentInterval() const
+{
+    const auto *shower = dynamic_cast<const PictureBoxWidget *>(widget());
+    return shower ? shower->presentInterval() : std::chrono::milliseconds(16);
+}
+
 void PictureBox::outerSizeChanged()
 {
     const int border = 2 * borderWidth();

@@ -3,6 +3,8 @@
 #include "Control.h"
 #include "PictureBoxImages.h"
 
+#include <chrono>
+
 namespace platform {
 
 class PictureBoxWidget;
@@ -23,6 +25,10 @@ public:
     // Where the client area starts within the widget; controls lying on the
     // box are placed relative to it.
     QPoint clientOrigin() const { return QPoint(borderWidth(), borderWidth()); }
+
+    // How long drawing may go on without returning before what it changed
+    // is shown: one frame of the screen unless set on the widget.
+    std::chrono::milliseconds presentInterval() const;
 
     void setScaleMode(ScaleMode) {}
 

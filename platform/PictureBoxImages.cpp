@@ -156,6 +156,20 @@ void PictureBoxImages::Cls()
     resetTarget();
 }
 
+std::optional<Colour> PictureBoxImages::ClsLeavingFillToCaller()
+{
+    if (!m_backgroundIsPlain) {
+        Cls();
+        return std::nullopt;
+    }
+    Raster &image = target().raster();
+    if (image.width() != ScaleWidth() || image.height() != ScaleHeight())
+        image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
+    // Clean only once the caller has filled it, which no count here tells.
+    m_cleanTarget = nullptr;
+    return m_backColor;
+}
+
 void PictureBoxImages::resetTarget()
 {
     Raster &image = target().raster();

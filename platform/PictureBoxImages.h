@@ -82,6 +82,17 @@ public:
     // Resets the current target to the background.
     void Cls();
 
+    // True while the background is plain BackColor: no picture, nothing
+    // left by AutoRedraw.
+    bool backgroundIsPlain() const { return m_backgroundIsPlain; }
+
+    // Cls for a drawing that empties the current target itself, on threads
+    // of its own: while the background is plain, resets no pixel and
+    // returns BackColor, with which the caller fills every pixel of the
+    // target, and reports that as a change, before anything else draws on
+    // or shows it; otherwise runs Cls and returns std::nullopt.
+    std::optional<Colour> ClsLeavingFillToCaller();
+
     // The window system has the window painted afresh, `area` of this box
     // included. While AutoRedraw is False, what was drawn there straight to
     // the screen is lost: that part shows the background again.

@@ -54,9 +54,13 @@ void PictureBoxWidget::pixelsChanged(DeviceContext &)
         QMetaObject::invokeMethod(this, &PictureBoxWidget::requestRepaintOfChanges, Qt::QueuedConnection);
         return;
     }
-    const qint64 interval = m_presentInterval ? qint64(m_presentInterval->count()) : frameIntervalMs(*this);
-    if (m_sinceLastPresent.elapsed() >= interval)
+    if (m_sinceLastPresent.elapsed() >= presentInterval().count())
         presentChangesNow();
+}
+
+std::chrono::milliseconds PictureBoxWidget::presentInterval() const
+{
+    return m_presentInterval.value_or(std::chrono::milliseconds(frameIntervalMs(*this)));
 }
 
 QRect PictureBoxWidget::takeChangesInWidget()

@@ -33,6 +33,7 @@ public:
     // How long drawing may go on without returning before what it changed is
     // presented; one frame of the widget's screen unless set.
     void setPresentInterval(std::chrono::milliseconds interval) { m_presentInterval = interval; }
+    std::chrono::milliseconds presentInterval() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

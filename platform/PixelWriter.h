@@ -15,8 +15,8 @@ namespace platform {
 // value that is not a colour is dropped. What changed is gathered in the
 // writer itself (a local object, so the compiler keeps it in registers) and
 // handed to the context by reportChanges() and when the writer goes; a
-// drawing loop reports now and then (the render after every row), so that
-// whoever shows the context can present a long drawing as it goes.
+// drawing loop may report now and then, so that whoever shows the context
+// can present a long drawing as it goes.
 //
 // While a writer lives, nothing else may draw on or resize the context.
 class PixelWriter
@@ -40,41 +40,6 @@ public:
         // Written, so inside the raster: the position fits in an int.
         m_changed.add(int(x), int(y));
         ++m_writes;
-    }
-
-    // Sets a pixel as SetPixel does without recording the change: for a
-    // caller that knows a rectangle holding a run of writes and reports it
-    // with reportChanges(area), which saves the bookkeeping per pixel.
-    void SetPixelWithin(std::int64_t x, std::int64_t y, Colour colour)
-    {
-        m_writes += write(x, y, colour);
-    }
-
-    // For a drawing loop that has worked out that every pixel it sets lies
-    // within `area`: when `area` lies inside the context, runs draw(pixels),
-    // which sets pixels straight into the raster and returns how many it
-    // set, and counts them as changes within `area`. Returns false, running
-    // nothing, when `area` is not inside the context.
-    template <typename Draw>
-    bool drawWithin(const QRect &area, Draw &&draw)
-    {
-        if (!m_raster.contains(area))
-            return false;
-        const std::int64_t set = draw(m_raster);
-        if (set > 0) {
-            m_changed.add(area);
-            m_writes += set;
-        }
-        return true;
-    }
-
-    // Hands what changed since the last report, and `area`, to the context.
-    void reportChanges(const QRect &area)
-    {
-        if (m_writes == 0)
-            return;
-        m_changed.add(area);
-        reportChanges();
     }
 
     // Hands what changed since the last report to the context.

@@ -2,8 +2,6 @@
 
 #include "Colour.h"
 
-#include <QRect>
-
 #include <cstdint>
 
 namespace platform {
@@ -19,12 +17,6 @@ struct RasterPixels
     bool contains(std::int64_t x, std::int64_t y) const
     {
         return std::uint64_t(x) < std::uint64_t(width) && std::uint64_t(y) < std::uint64_t(height);
-    }
-
-    bool contains(const QRect &area) const
-    {
-        return !area.isEmpty() && area.left() >= 0 && area.top() >= 0 && area.right() < width &&
-               area.bottom() < height;
     }
 
     bool set(std::int64_t x, std::int64_t y, Colour colour)

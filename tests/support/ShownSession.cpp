@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+
+#include <gtest/gtest.h>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -39,9 +41,11 @@ void ShownSession::press(const QKeySequence &key)
 {
     const QKeyCombination combination = key[0];
     QTest::keyClick(window(), combination.key(), combination.keyboardModifiers());
-    // Commands that replace the window run once the key's event is done.
+    // Commands that replace the window run once the key's event is done,
+    // and once a picture opened or pasted has been decoded.
     QTest::qWait(1);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !session.opening(); }, 15000)) << "a picture still decodes";
 }
 
 QMenu *ShownSession::openMenuByRightClick()

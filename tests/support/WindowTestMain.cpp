@@ -1,3 +1,4 @@
+#include "app/DecoderChild.h"
 #include "platform/FormsApplication.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,12 @@
 #include <QtGlobal>
 
 // The window tests' entry point: one application object on Qt's offscreen
-// platform (unless the environment names another) for every test.
+// platform (unless the environment names another) for every test. Started
+// again as the decoder process when a test opens a picture file.
 int main(int argc, char **argv)
 {
+    if (const auto status = app::runDecoderIfAsked(argc, argv))
+        return *status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

@@ -179,11 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                      const QByteArray bytes = whole.readAll();
                      return writeFile(d, "truncated.png", bytes.left(bytes.size() / 2));
                  },
-                 {}, "the picture is damaged or too large"},
-        // Qt's BMP reader gives no size before reading; the allocation limit
-        // refuses the pixels.
+                 {}, "the picture is damaged"},
+        // Qt's BMP reader gives no size before reading; the header is read
+        // for it.
         FileCase{"BmpClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.bmp", bmpHeaderClaiming(100000, 100000)); },
-                 {}, "the picture is damaged or too large"},
+                 {}, "the picture is 100000 x 100000 pixels, larger than 4096 x 4096"},
         FileCase{"PngClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.png", pngHeaderClaiming(100000, 100000)); },
                  {}, "the picture is 100000 x 100000 pixels, larger than 4096 x 4096"},
         FileCase{"Folder", [](auto &d) { QDir(d.path()).mkdir("pictures"); return d.filePath("pictures"); }, {},

@@ -1,10 +1,13 @@
+#include "drawing/GeometryPrologue.h"
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
+#include "support/OneAfterAnother.h"
 
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -221,7 +224,14 @@ TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
 class ButtonWatcher : public QObject
 {
 public:
-    explicit ButtonWatcher(const drawing::ViewControls &controls) : m_controls(controls) {}
+    ButtonWatcher(const drawing::ViewControls &controls, Raster before, Raster rendered)
+        : m_controls(controls)
+        , m_before(std::move(before))
+        , m_rendered(std::move(rendered))
+    {
+        for (const platform::CommandButton *button : {&controls.Ren, &controls.Rl, &controls.Rr})
+            button->widget()->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -230,9 +240,7 @@ public:
                                : watched == m_controls.Rl.widget() ? "Rl"
                                                                     : "Rr";
             const Raster &shown = m_controls.Rot.shown().raster();
-            const char *view = shown == testsupport::expectedStartupView()          ? "start-up view"
-                               : shown == expectedRender(QuarterTurns[0].shows) ? "rendered"
-                                                                                : "something else";
+            const char *view = shown == m_before ? "start-up view" : shown == m_rendered ? "rendered" : "something else";
             log += std::string(event->type() == QEvent::Hide ? "hide " : "show ") + name + " over " + view + "; ";
         }
         return false;
@@ -242,19 +250,57 @@ public:
 
 private:
     const drawing::ViewControls &m_controls;
+    const Raster m_before;
+    const Raster m_rendered;
 };
+
+// The order in which every render hides and shows the buttons, over what.
+constexpr const char *HiddenWhileItDraws =
+    "hide Ren over start-up view; hide Rr over start-up view; hide Rl over start-up view; "
+    "show Ren over rendered; show Rl over rendered; show Rr over rendered; ";
 
 TEST_F(RenderTest, ButtonsAreHiddenWhileItDraws)
 {
-    ButtonWatcher watcher(controls());
-    for (const platform::CommandButton *button : {&controls().Ren, &controls().Rl, &controls().Rr})
-        button->widget()->installEventFilter(&watcher);
+    ButtonWatcher watcher(controls(), testsupport::expectedStartupView(), expectedRender(QuarterTurns[0].shows));
     clickRen();
     // Hidden before the view is touched, shown once the picture is drawn.
-    EXPECT_EQ(watcher.log, "hide Ren over start-up view; hide Rr over start-up view; hide Rl over start-up view; "
-                           "show Ren over rendered; show Rl over rendered; show Rr over rendered; ");
+    EXPECT_EQ(watcher.log, HiddenWhileItDraws);
     for (const platform::CommandButton *button : {&controls().Ren, &controls().Rl, &controls().Rr})
         EXPECT_TRUE(button->widget()->isVisible());
+}
+
+// A picture large enough to be drawn in strips on the workers: the click
+// still hides the buttons before the view is touched and shows them once
+// every pixel is what the writes made one after another give, and a system
+// repaint afterwards still loses it all.
+TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsHiddenMeanwhile)
+{
+    Raster picture(720, 540);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, platform::rgb(std::uint8_t(x * 3), std::uint8_t(y * 5), std::uint8_t(x ^ y)));
+    app::Form1 window(std::move(picture), app::SourceBox::FitsPicture);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form().widget()));
+    QCoreApplication::processEvents();
+    window.setAngle(30);
+    const platform::PictureBox &Rot = window.controls().Rot;
+
+    drawing::ViewState turned = window.state();
+    drawing::runGeometryPrologue(turned, Rot);
+    const Raster expected =
+        testsupport::renderOneWriteAfterAnother(turned, window.controls().Store, QSize(Rot.ScaleWidth(), Rot.ScaleHeight()));
+    ButtonWatcher watcher(window.controls(), Rot.shown().raster(), expected);
+    QTest::mouseClick(window.controls().Ren.widget(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(watcher.log, HiddenWhileItDraws);
+    EXPECT_EQ(Rot.shown().raster(), expected) << testsupport::describeDifferences(Rot.shown().raster(), expected);
+
+    QWidget *form = window.form().widget();
+    form->resize(form->size() + QSize(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Rot.shown().raster(), Raster(Rot.ScaleWidth(), Rot.ScaleHeight(), platform::Black));
 }
 
 TEST_F(RenderTest, LeavesTheClipboardAsItWas)

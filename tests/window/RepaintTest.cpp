@@ -164,11 +164,12 @@ TEST_F(RepaintTest, AnOutlineDrawnAndErasedBeneathTheButtonsLeavesTheRender)
 
 TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
 {
-    // A render presented after every row, as a render that outlasts a frame
-    // is presented while it draws; those repaints are the program's own and
-    // reset nothing. The same render in a window that is never shown is the
-    // reference.
-    platform::Raster picture(300, 200);
+    // A render presented whenever it can be, as a render that outlasts a
+    // frame is presented while it draws; those repaints are the program's
+    // own and reset nothing. The same render in a window that is never shown
+    // is the reference. The picture is large enough to be drawn in strips,
+    // more of them than two per worker, which are presented as they finish.
+    platform::Raster picture(2000, 1500);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, platform::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));

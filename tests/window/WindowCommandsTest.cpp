@@ -119,6 +119,8 @@ Effect run(const CommandRow &row, Route route)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         QTest::qWait(1);
         QCoreApplication::processEvents();
+        // A pasted picture is decoded while the window goes on.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.session.opening(); }, 15000));
     } else if (route == Route::Key) {
         shown.press(*row.key);
     }

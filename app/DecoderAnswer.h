@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DecodedPicture.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace app {
+
+// What the decoder process writes back on its standard output: a 16-byte
+// header, then either the picture's pixels or the reason it was refused.
+//
+//   bytes 0-3    "KVDA"
+//   bytes 4-7    kind: 1 a picture, 2 a refusal (little-endian, as all below)
+//   bytes 8-11   a picture's width, or a refusal's reason length in bytes
+//   bytes 12-15  a picture's height, or 0
+//   then         width x height Colour words, row by row; or the reason in
+//                UTF-8
+//
+// Nothing follows. The parent trusts none of it: see DecoderAnswerReader.
+inline constexpr std::size_t DecoderAnswerHeaderSize = 16;
+inline constexpr std::uint32_t LongestDecoderReason = 1024;
+
+// The answer for `decoded`, whole.
+QByteArray encodeDecoderAnswer(const DecodedPicture &decoded);
+
+// The same without a picture's pixels, which follow it.
+QByteArray decoderAnswerHead(const DecodedPicture &decoded);
+
+// Reads an answer that arrives in pieces of any size, checking every size
+// and value it is told before it allocates or stores anything: the kind,
+// a width and height from 1 to LargestPictureSide, a reason no longer than
+// LongestDecoderReason, Colour words with a zero top byte, and nothing
+// before or beyond the end.
+class DecoderAnswerReader
+{
+public:
+    // Takes the next `size` bytes. Returns false once the answer is known to
+    // be malformed; the rest is then ignored.
+    bool consume(const char *data, std::size_t size);
+
+    // The picture or refusal, once the answer has ended; a malformed or
+    // incomplete answer is refused as "its decoder gave a malformed answer".
+    DecodedPicture finish();
+
+    // Where the next bytes may be written straight in, and how many are
+    // awaited there (0 when they must go through consume()). Lets the
+    // pixels be read from the pipe into the picture without a copy.
+    char *directTarget(std::size_t &awaited);
+    // Records that `size` bytes were written at directTarget().
+    bool consumedDirectly(std::size_t size);
+
+private:
+    enum class Stage { Header, Pixels, Reason, Done, Malformed };
+
+    bool takeHeader();
+    bool checkPixels(std::size_t from, std::size_t to);
+
+    Stage m_stage = Stage::Header;
+    char m_header[DecoderAnswerHeaderSize] = {};
+    std::size_t m_headerFilled = 0;
+    platform::Raster m_picture;
+    std::size_t m_pixelBytesFilled = 0;
+    QByteArray m_reason;
+    std::size_t m_reasonLength = 0;
+};
+
+// The whole answer at once, as the parent reads it: for the fuzzer and the
+// tests.
+DecodedPicture readDecoderAnswer(const QByteArray &answer);
+
+} // namespace app

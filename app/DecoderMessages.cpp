@@ -1,0 +1,46 @@
+#include "DecoderMessages.h"
+
+#include <QRegularExpression>
+
+namespace app {
+
+namespace {
+
+DecoderMessages *current = nullptr;
+
+bool aboutAncillaryPngChunk(const QString &message)
+{
+    // A chunk whose name starts with a small letter is ancillary.
+    static const QRegularExpression note(QStringLiteral("^libpng warning: [a-z][A-Za-z]{3}: "));
+    return note.match(message).hasMatch();
+}
+
+} // namespace
+
+DecoderMessages::DecoderMessages() : m_outer(current)
+{
+    current = this;
+    m_previous = qInstallMessageHandler(&DecoderMessages::keep);
+}
+
+DecoderMessages::~DecoderMessages()
+{
+    qInstallMessageHandler(m_previous);
+    current = m_outer;
+}
+
+void DecoderMessages::keep(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (current)
+        current->m_messages << message;
+}
+
+QString DecoderMessages::firstHarmful() const
+{
+    for (const QString &message : m_messages)
+        if (!aboutAncillaryPngChunk(message))
+            return message;
+    return {};
+}
+
+} // namespace app

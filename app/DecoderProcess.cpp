@@ -1,0 +1,238 @@
+#include "DecoderProcess.h"
+
+#include "DecoderChild.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+extern char **environ;
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The pipe's size asked for, and the most read from it at once.
+constexpr std::size_t PipeBytes = std::size_t(1) << 20;
+
+// This executable, as a path to start again. Read once: a debugger or
+// valgrind gives the program's own path, not its own.
+const QByteArray &ownExecutable()
+{
+    static const QByteArray path = [] {
+        std::array<char, 4096> buffer{};
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+        return length > 0 ? QByteArray(buffer.data(), length) : QByteArray("/proc/self/exe");
+    }();
+    return path;
+}
+
+QString systemFailure(const char *what, int error)
+{
+    return QStringLiteral("its decoder could not be started (%1: %2)")
+        .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString signalReason(int signal)
+{
+    if (signal == SIGXCPU || signal == SIGKILL)
+        return outOfTimeReason();
+    return QStringLiteral("the picture is damaged (its decoder crashed: %1)").arg(QString::fromLocal8Bit(strsignal(signal)));
+}
+
+} // namespace
+
+QString outOfTimeReason()
+{
+    return QStringLiteral("the picture could not be decoded within %1 s").arg(DecoderCpuSeconds);
+}
+
+DecoderProcess::DecoderProcess(const std::filesystem::path &path)
+{
+    start(openPictureInput(path));
+}
+
+DecoderProcess::DecoderProcess(const QByteArray &bytes)
+{
+    start(pictureInputOf(bytes));
+}
+
+void DecoderProcess::start(PictureInput input)
+{
+    if (input.descriptor < 0) {
+        m_failure = input.reason;
+        return;
+    }
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        m_failure = systemFailure("pipe", errno);
+        return;
+    }
+    // The file was opened without blocking; the decoder reads it normally.
+    fcntl(input.descriptor, F_SETFL, fcntl(input.descriptor, F_GETFL) & ~O_NONBLOCK);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input.descriptor, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    QByteArray program = ownExecutable();
+    QByteArray option(DecoderOption);
+    char *arguments[] = {program.data(), option.data(), nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    if (spawned == ENOENT) {
+        // The executable was replaced since the program started (an
+        // upgrade): the running one is still there.
+        program = "/proc/self/exe";
+        arguments[0] = program.data();
+        spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        m_failure = systemFailure("posix_spawn", spawned);
+        return;
+    }
+    m_pid = pid;
+    m_answer = pipeEnds[0];
+    // Fewer, larger reads for a large picture; the default size serves too.
+    fcntl(m_answer, F_SETPIPE_SZ, int(PipeBytes));
+    fcntl(m_answer, F_SETFL, fcntl(m_answer, F_GETFL) | O_NONBLOCK);
+}
+
+DecoderProcess::~DecoderProcess()
+{
+    endProcess();
+}
+
+bool DecoderProcess::readAvailable()
+{
+    if (m_answer < 0)
+        return true;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        // Pixels go straight into the picture; the rest through the buffer.
+        std::size_t awaited = 0;
+        char *target = m_reader.directTarget(awaited);
+        // No more at once than the pipe holds.
+        const ssize_t count = target ? read(m_answer, target, std::min(awaited, PipeBytes))
+                                     : read(m_answer, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno != EAGAIN;
+        if (count == 0)
+            return true;
+        const bool wellFormed = target ? m_reader.consumedDirectly(std::size_t(count))
+                                       : m_reader.consume(buffer.data(), std::size_t(count));
+        if (!wellFormed) {
+            m_malformed = true;
+            return true;
+        }
+    }
+}
+
+void DecoderProcess::endProcess()
+{
+    if (m_answer >= 0) {
+        close(m_answer);
+        m_answer = -1;
+    }
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+    }
+}
+
+DecodedPicture DecoderProcess::finish(bool timedOut)
+{
+    if (m_pid <= 0)
+        return refusedPicture(m_failure);
+    if (m_answer >= 0) {
+        close(m_answer);
+        m_answer = -1;
+    }
+    if (timedOut || m_malformed)
+        kill(m_pid, SIGKILL);
+    // The answer has ended: the process is leaving. Give it a moment, then
+    // end it.
+    int status = 0;
+    const auto giveUp = Clock::now() + std::chrono::seconds(1);
+    pid_t collected = 0;
+    while ((collected = waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < giveUp)
+        usleep(1000);
+    if (collected == 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+    }
+    m_pid = -1;
+    if (timedOut)
+        return refusedPicture(outOfTimeReason());
+    if (WIFSIGNALED(status) && !m_malformed)
+        return refusedPicture(signalReason(WTERMSIG(status)));
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m_malformed)
+        return refusedPicture(QStringLiteral("the picture is damaged (its decoder ended with status %1)").arg(WEXITSTATUS(status)));
+    return m_reader.finish();
+}
+
+namespace {
+
+DecodedPicture waitFor(DecoderProcess &process)
+{
+    if (!process.running())
+        return process.finish();
+    const auto deadline = Clock::now() + DecoderProcess::Deadline;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return process.finish(true);
+        pollfd readable{process.answerDescriptor(), POLLIN, 0};
+        const int ready = poll(&readable, 1, int(left.count()));
+        if (ready < 0 && errno != EINTR)
+            return process.finish(true);
+        if (ready > 0 && process.readAvailable())
+            return process.finish();
+    }
+}
+
+} // namespace
+
+DecodedPicture decodeInChild(const std::filesystem::path &path)
+{
+    DecoderProcess process(path);
+    return waitFor(process);
+}
+
+DecodedPicture decodeInChild(const QByteArray &bytes)
+{
+    DecoderProcess process(bytes);
+    return waitFor(process);
+}
+
+} // namespace app

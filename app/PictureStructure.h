@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace app {
+
+// Reads what a picture file's own structure declares, without decoding any
+// pixels, for the formats whose decoders allocate more than the one size
+// QImageReader::size() reports, or accept a file that ends early:
+//
+// - GIF: the logical screen and every frame (the decoder allocates the
+//   screen), and the blocks up to the trailer;
+// - ICO and CUR: every image of the directory, whether PNG or BMP, and that
+//   each lies inside the file;
+// - BMP: its size, which Qt's reader does not report;
+// - XBM: that the file holds as many bytes of pixels as its size needs.
+//
+// Returns an empty string when the file may be decoded, or why not: a
+// declared size beyond LargestPictureSide in either direction, or a file that ends
+// early or is damaged. `format` is QImageReader's name for it ("gif",
+// "ico", ...); other formats pass.
+QString structuralProblem(const QByteArray &bytes, const QByteArray &format);
+
+// The reason given for a picture larger than LargestPictureSide in either
+// direction: "the picture is W x H pixels, larger than 4096 x 4096".
+QString tooLargeReason(long long width, long long height);
+
+} // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The limits the decoder process runs under.
+struct SandboxLimits
+{
+    // Processor time, in seconds: past it the kernel ends the process.
+    int cpuSeconds = 0;
+    // Address space the process may add to what it has mapped when it
+    // enters the sandbox, in bytes.
+    long long addressSpaceBudget = 0;
+};
+
+// Shuts the calling process in, for good, before it touches untrusted
+// bytes:
+// - every file descriptor above standard error is closed;
+// - resource limits: processor time, address space, no
+//   core dumps, no file may be written or grown, no new descriptor opened;
+// - no_new_privs, and a seccomp filter that allows reading, writing and
+//   closing the descriptors it has, managing memory, threads (but no other
+//   processes), signals, clocks and exiting. Any other system call fails
+//   with EPERM (execve, open, socket and the rest), and one made for
+//   another architecture's table ends the process.
+// The sanitized builds leave out the address space limit (the sanitizers'
+// shadow memory is reserved address space) and allow a few descriptors and
+// pipes more, which the sanitizers use to check and report.
+// Returns an empty string, or what could not be set up; the caller decodes
+// nothing then. A kernel without seccomp is not such a failure: the limits
+// still apply.
+QString enterSandbox(const SandboxLimits &limits);
+
+} // namespace app

@@ -1,0 +1,96 @@
+// The strongest nearest-neighbour turns there are to compare with: OpenCV's
+// warpAffine on one thread and on its default threads, and pixman's
+// composite with a nearest filter, each turning the benchmark picture by 30
+// degrees into the bounding box of the result.
+#include "BenchmarkPictures.h"
+#include "PeerGeometry.h"
+
+#include <benchmark/benchmark.h>
+
+#if defined(KELVANE_BENCH_OPENCV)
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+#if defined(KELVANE_BENCH_PIXMAN)
+#include <pixman.h>
+#endif
+
+#include <vector>
+
+namespace {
+
+constexpr double Degrees = 30;
+
+#if defined(KELVANE_BENCH_OPENCV)
+
+void openCvTurn(benchmark::State &state, int threads)
+{
+    platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    const cv::Mat source(picture.height(), picture.width(), CV_8UC4, picture.data());
+    const bench::PeerTurn turn = bench::peerTurn(QSize(picture.width(), picture.height()), Degrees);
+    // warpAffine maps destination to source with WARP_INVERSE_MAP.
+    const cv::Mat toSource = (cv::Mat_<double>(2, 3) << turn.toSource.m11(), turn.toSource.m21(),
+                              turn.toSource.m31(), turn.toSource.m12(), turn.toSource.m22(), turn.toSource.m32());
+    cv::Mat turned(turn.size.height(), turn.size.width(), CV_8UC4);
+    const int defaultThreads = cv::getNumThreads();
+    cv::setNumThreads(threads > 0 ? threads : defaultThreads);
+    for (auto _ : state) {
+        cv::warpAffine(source, turned, toSource, turned.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_CONSTANT);
+        benchmark::DoNotOptimize(turned.data);
+    }
+    state.counters["threads"] = cv::getNumThreads();
+    cv::setNumThreads(defaultThreads);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(picture.width()) * picture.height());
+}
+
+void BM_OpenCvWarpAffineOneThread(benchmark::State &state)
+{
+    openCvTurn(state, 1);
+}
+BENCHMARK(BM_OpenCvWarpAffineOneThread)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_OpenCvWarpAffine(benchmark::State &state)
+{
+    openCvTurn(state, 0);
+}
+BENCHMARK(BM_OpenCvWarpAffine)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+#endif
+
+#if defined(KELVANE_BENCH_PIXMAN)
+
+pixman_fixed_t fixed(double value)
+{
+    return pixman_double_to_fixed(value);
+}
+
+void BM_PixmanNearest(benchmark::State &state)
+{
+    platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    const bench::PeerTurn turn = bench::peerTurn(QSize(picture.width(), picture.height()), Degrees);
+    std::vector<std::uint32_t> turnedPixels(std::size_t(turn.size.width()) * std::size_t(turn.size.height()));
+    pixman_image_t *source = pixman_image_create_bits(PIXMAN_x8r8g8b8, picture.width(), picture.height(),
+                                                      picture.data(), picture.width() * 4);
+    pixman_image_t *turned = pixman_image_create_bits(PIXMAN_x8r8g8b8, turn.size.width(), turn.size.height(),
+                                                      turnedPixels.data(), turn.size.width() * 4);
+    const QTransform &m = turn.toSource;
+    pixman_transform_t toSource = {{{fixed(m.m11()), fixed(m.m21()), fixed(m.m31())},
+                                    {fixed(m.m12()), fixed(m.m22()), fixed(m.m32())},
+                                    {0, 0, pixman_fixed_1}}};
+    pixman_image_set_transform(source, &toSource);
+    pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, turned, 0, 0, 0, 0, 0, 0, turn.size.width(),
+                                 turn.size.height());
+        benchmark::DoNotOptimize(turnedPixels.data());
+    }
+    pixman_image_unref(turned);
+    pixman_image_unref(source);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(picture.width()) * picture.height());
+}
+BENCHMARK(BM_PixmanNearest)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+#endif
+
+} // namespace

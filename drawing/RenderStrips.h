@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TurnedPicture.h"
+#include "WorkerPool.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace drawing {
+
+// The edges of `strips` horizontal strips of a view `viewHeight` rows high,
+// from 0 to viewHeight, cut so that each holds about the same estimated
+// work: the writes of `picture` that land on it (each source row's spread
+// evenly over the view rows its area spans) and, far cheaper per pixel, its
+// clearing. Each strip holds at least one view row, so there are fewer
+// strips in a view of fewer rows.
+std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips);
+
+// Called on the drawing's own thread, with no strip being drawn, for a band
+// of view rows that is now finished (as one rectangle) and the pixels set in it.
+using FinishedBand = std::function<void(const QRect &band, std::int64_t set)>;
+
+// Draws `picture` into `view`, clearing it to `clear` first unless none is
+// given, in strips of view rows on the threads of `pool`: two strips per
+// worker, more for a large picture, so that its progress can be shown.
+// Every `presentEvery` it pauses the pool and hands the bands finished so
+// far to `finished`; whatever is left it hands over after the pool is done.
+//
+// The pixels are exactly those of making every write one after another:
+// each strip makes the writes that land on its rows in the order the render
+// makes them, so each pixel's writes keep their order and the last one
+// wins, and strips share no pixel, so no two threads ever touch one pixel
+// (nor does anything else touch the view while the pool runs: `finished`
+// runs only while no strip is drawn).
+void drawInStrips(const TurnedPicture &picture, platform::RasterPixels view, std::optional<platform::Colour> clear,
+                  WorkerPool &pool, std::chrono::nanoseconds presentEvery, const FinishedBand &finished);
+
+} // namespace drawing

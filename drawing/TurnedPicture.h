@@ -1,0 +1,83 @@
+#pragma once
+
+#include "TurnedRow.h"
+#include "ViewState.h"
+#include "platform/Colour.h"
+#include "platform/RasterPixels.h"
+
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace drawing {
+
+// The pixels the render reads: what Store shows, row after row.
+struct SourcePixels
+{
+    const platform::Colour *pixels = nullptr;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+
+    // What Store.Point(x, y) gives, as a pixel word: outside the picture a
+    // value that is not a colour, which SetPixel drops.
+    platform::Colour colourAt(std::int64_t x, std::int64_t y) const
+    {
+        return std::uint64_t(x) < std::uint64_t(width) && std::uint64_t(y) < std::uint64_t(height)
+                   ? pixels[y * width + x]
+                   : ~platform::Colour(0);
+    }
+
+    // Row y from column 0, when it holds `columns` columns; else null.
+    const platform::Colour *row(std::int64_t y, std::int64_t columns) const
+    {
+        return std::uint64_t(y) < std::uint64_t(height) && columns <= width ? pixels + y * width : nullptr;
+    }
+};
+
+// One source row of the render: where it turns to, and the rectangle its
+// writes lie in (see turnedRowArea()).
+struct TurnedSourceRow
+{
+    RowTurn turn;
+    QRect area;
+};
+
+// Every write the render makes, in the order it makes them: source row after
+// source row from the top, each from the left, each pixel at its turned
+// place and then one row below. Worked out once per render from the view
+// state (after the geometry prologue), on the window's thread; after that
+// it is only read, so that several threads may draw from it at once.
+class TurnedPicture
+{
+public:
+    TurnedPicture(const ViewState &state, SourcePixels source, QSize view);
+
+    const std::vector<TurnedSourceRow> &rows() const { return m_rows; }
+    Columns columns() const { return m_columns; }
+    // The source pixels drawn, each twice.
+    std::int64_t sourcePixels() const { return std::int64_t(m_rows.size()) * m_columns.to; }
+
+    // Fills view rows top to bottom - 1 with `clear` (unless none is given)
+    // and then makes, in the render's order, every write that lands on those
+    // rows, dropping those outside the view or of values that are not
+    // colours, as SetPixel does. Touches no other pixel of `view`, which has
+    // the size given to the constructor. Returns the number of pixels set.
+    std::int64_t drawStrip(platform::RasterPixels view, int top, int bottom,
+                           std::optional<platform::Colour> clear) const;
+
+private:
+    std::int64_t drawClipped(const TurnedSourceRow &row, std::int64_t sy, Columns columns,
+                             platform::RasterPixels view, int top, int bottom) const;
+
+    std::vector<TurnedSourceRow> m_rows;
+    Columns m_columns{0, 0};
+    SourcePixels m_source;
+    // How far on a row eight rows later writes, in pixels; 0 below the size
+    // where prefetching pays.
+    std::ptrdiff_t m_prefetchAhead = 0;
+};
+
+} // namespace drawing

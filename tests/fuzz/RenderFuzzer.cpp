@@ -1,0 +1,111 @@
+// libFuzzer target over the render and the outline: a small picture of any
+// size up to 40 x 40 and any colours, at any angle. The render, through
+// the window as "Ren" draws it, must set exactly the pixels that drawing
+// one source pixel at a time by the rule gives (two SetPixel calls each, a
+// later one winning), bit for bit; and an outline drawn twice in invert
+// mode must give back every pixel, having changed each only by inverting it.
+#include "app/Form1.h"
+#include "drawing/Kelvane.h"
+#include "drawing/Render.h"
+#include "platform/CommandButton.h"
+#include "platform/FormsApplication.h"
+#include "platform/PictureBox.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The render one source pixel at a time, as its rule states it.
+platform::Raster renderedOneByOne(const drawing::ViewState &state, const platform::PictureBox &Store,
+                                  const platform::PictureBox &Rot)
+{
+    platform::Raster view(int(Rot.ScaleWidth()), int(Rot.ScaleHeight()), platform::Black);
+    const auto setPixel = [&](double x, double y, std::int32_t colour) {
+        const auto px = std::int64_t(std::nearbyint(x));
+        const auto py = std::int64_t(std::nearbyint(y));
+        if (colour >= 0 && view.contains(px, py))
+            view.setPixel(px, py, platform::Colour(colour));
+    };
+    const double angle = double(state.EdgeAngles[2]);
+    double r = state.HalfHeight - 2;
+    std::int64_t sy = 0;
+    do {
+        std::int64_t sx = 0;
+        const double X0 = r * std::sin(angle * state.DegToRad) + state.CentreX;
+        const double Y0 = r * std::cos(angle * state.DegToRad) + state.CentreY;
+        const double tx = std::sin((angle + 90) * state.DegToRad);
+        const double ty = std::cos((angle + 90) * state.DegToRad);
+        const double from = state.HalfWidth - 2;
+        const double to = -state.HalfWidth + 2;
+        for (double i = from; i >= to; i -= 1) {
+            const std::int32_t c = Store.Point(sx, sy);
+            sx = sx + 1;
+            setPixel(i * tx + X0, i * ty + Y0, c);
+            setPixel(i * tx + X0, (i * ty + Y0) + 1, c);
+        }
+        sy = sy + 1;
+        r = r - 1;
+    } while (r > -state.HalfHeight + 2);
+    return view;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Lives until the process ends, never destroyed: libFuzzer leaves
+    // through exit(), after which Qt may no longer be taken down.
+    new platform::FormsApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 4)
+        return 0;
+    const int width = data[0] % 40 + 1;
+    const int height = data[1] % 40 + 1;
+    const auto angle = std::int64_t(std::int16_t(std::uint16_t(data[2]) << 8 | data[3]));
+    platform::Raster picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = 4 + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+            picture.setPixel(x, y,
+                             size > 6 ? platform::rgb(data[4 + (at - 4) % (size - 4)], data[4 + (at - 3) % (size - 4)],
+                                                      data[4 + (at - 2) % (size - 4)])
+                                      : platform::rgb(std::uint8_t(x * 37), std::uint8_t(y * 11), 99));
+        }
+
+    app::Form1 window(std::move(picture), app::SourceBox::FitsPicture);
+    window.load();
+    window.setAngle(angle - angle % 2);
+    const drawing::ViewControls &controls = window.controls();
+    controls.Ren.click();
+    const platform::Raster &shown = controls.Rot.shown().raster();
+    if (shown != renderedOneByOne(window.state(), controls.Store, controls.Rot))
+        std::abort();
+
+    // The outline in invert mode, twice at one angle.
+    const platform::Raster rendered = shown;
+    drawing::ViewState state = window.state();
+    controls.Rot.setDrawMode(platform::DrawMode::Invert);
+    drawing::Kelvane(state, controls);
+    const platform::Raster &outlined = controls.Rot.shown().raster();
+    for (int y = 0; y < outlined.height(); ++y)
+        for (int x = 0; x < outlined.width(); ++x) {
+            const platform::Colour before = rendered.pixel(x, y);
+            const platform::Colour after = outlined.pixel(x, y);
+            if (after != before && after != platform::inverted(before))
+                std::abort();
+        }
+    drawing::Kelvane(state, controls);
+    if (controls.Rot.shown().raster() != rendered)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,212 @@
+#include "HostileFiles.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <cstdint>
+
+namespace hostile {
+
+namespace {
+
+QByteArray le16(int value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(std::uint16_t(value), bytes.data());
+    return bytes;
+}
+
+QByteArray le32(std::uint32_t value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray be32(std::uint32_t value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    const QByteArray body = type + data;
+    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+    return be32(std::uint32_t(data.size())) + body + be32(crc);
+}
+
+QByteArray pngHeader(quint32 width, quint32 height, char bitDepth, char colourType)
+{
+    QByteArray header = be32(width) + be32(height);
+    header += bitDepth;
+    header += colourType;
+    header += QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header);
+}
+
+// Deflates `rows` rows of `rowBytes` zero bytes each (a filter byte and
+// the pixels), a row at a time.
+QByteArray deflatedZeroRows(qsizetype rowBytes, qsizetype rows)
+{
+    z_stream stream = {};
+    deflateInit(&stream, 9);
+    const QByteArray row(rowBytes, '\0');
+    QByteArray out;
+    QByteArray chunk(1 << 16, '\0');
+    for (qsizetype y = 0; y <= rows; ++y) {
+        const bool last = y == rows;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+            stream.avail_out = uInt(chunk.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(chunk.constData(), chunk.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+// LZW codes, 9 bits each, packed least significant bit first into GIF
+// sub-blocks.
+QByteArray gifImageData(const QByteArray &indices)
+{
+    constexpr int Clear = 256;
+    constexpr int End = 257;
+    QByteArray packed;
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= std::uint32_t(code) << count;
+        count += 9;
+        while (count >= 8) {
+            packed += char(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    // A clear code before the table would need 10-bit codes.
+    for (qsizetype at = 0; at < indices.size(); ++at) {
+        if (at % 250 == 0)
+            put(Clear);
+        put(std::uint8_t(indices[at]));
+    }
+    put(End);
+    if (count > 0)
+        packed += char(bits & 0xFF);
+    QByteArray data(1, char(8)); // the LZW minimum code size
+    for (qsizetype at = 0; at < packed.size(); at += 255) {
+        const QByteArray block = packed.mid(at, 255);
+        data += char(block.size());
+        data += block;
+    }
+    data += '\0';
+    return data;
+}
+
+QByteArray greyPalette()
+{
+    QByteArray palette;
+    for (int level = 0; level < 256; ++level)
+        palette += QByteArray(3, char(level));
+    return palette;
+}
+
+QByteArray gifFile(int screenWidth, int screenHeight, int width, int height, const QByteArray &indices)
+{
+    QByteArray file("GIF89a");
+    file += le16(screenWidth) + le16(screenHeight);
+    file += char(0xF7); // a global colour table of 256 entries
+    file += QByteArray(2, '\0');
+    file += greyPalette();
+    file += char(0x2C);
+    file += le16(0) + le16(0) + le16(width) + le16(height);
+    file += '\0';
+    file += gifImageData(indices);
+    file += char(0x3B);
+    return file;
+}
+
+} // namespace
+
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, state >> 8);
+        }
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+QByteArray gif(const QImage &image)
+{
+    QByteArray indices;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            indices += char(qRed(image.pixel(x, y)));
+    return gifFile(image.width(), image.height(), image.width(), image.height(), indices);
+}
+
+QByteArray gifWithScreen(int screenWidth, int screenHeight)
+{
+    return gifFile(screenWidth, screenHeight, 1, 1, QByteArray(1, '\0'));
+}
+
+QByteArray icoHolding(const QByteArray &png)
+{
+    QByteArray file = le16(0) + le16(1) + le16(1);
+    // The directory's sizes say 256 x 256 (zero); the PNG says otherwise.
+    file += QByteArray(4, '\0');
+    file += le16(1) + le16(32);
+    file += le32(std::uint32_t(png.size())) + le32(6 + 16);
+    return file + png;
+}
+
+QByteArray pngClaiming(quint32 width, quint32 height, const QByteArray &idat)
+{
+    return pngHeader(width, height, 8, 0) + pngChunk("IDAT", idat) + pngChunk("IEND", {});
+}
+
+QByteArray blackPng(quint32 width, quint32 height)
+{
+    return pngClaiming(width, height, deflatedZeroRows(qsizetype(width) + 1, height));
+}
+
+QByteArray black16BitPng(int side)
+{
+    return pngHeader(quint32(side), quint32(side), 16, 6) +
+           pngChunk("IDAT", deflatedZeroRows(qsizetype(side) * 8 + 1, side)) + pngChunk("IEND", {});
+}
+
+QByteArray withLastScanRepeated(const QByteArray &jpeg, int times)
+{
+    const qsizetype lastScan = jpeg.lastIndexOf("\xFF\xDA");
+    const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+    const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
+    QByteArray repeated = jpeg.left(end);
+    for (int time = 0; time < times; ++time)
+        repeated += scan;
+    return repeated + jpeg.mid(end);
+}
+
+} // namespace hostile

@@ -1,0 +1,447 @@
+// The built program against hostile inputs and outputs, as a table of
+// classes: files cut off in every format Qt reads here, headers that lie,
+// a decompression bomb, a slow progressive JPEG, FIFOs, devices, sockets,
+// folders that cannot be searched, outputs that are not regular files and
+// formats that cannot be written. Each row states the exit status, the one
+// line on stderr, and bounds on the time and memory the run may take
+// (measured with wait4(), the decoder process included); every file in the
+// row's folder is unchanged afterwards unless the row writes its output.
+#include "HostileFiles.h"
+#include "ProgramRun.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's shadow memory and slower code.
+constexpr long long MemoryScale = 3;
+constexpr int TimeScale = 3;
+#else
+constexpr long long MemoryScale = 1;
+constexpr int TimeScale = 1;
+#endif
+
+constexpr int Nobody = 65534;
+
+// A folder for one row, and what was in it before the run.
+class Folder
+{
+public:
+    Folder() { QFile::setPermissions(m_folder.path(), QFileDevice::Permissions(0x7755)); }
+
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Name, kind and inode of everything below, and a regular file's size
+    // and modification time. Writing into a FIFO or device changes only its
+    // times; replacing it changes its kind or inode.
+    std::map<QString, QString> snapshot() const
+    {
+        std::map<QString, QString> entries;
+        QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            struct stat status = {};
+            lstat(QFile::encodeName(name).constData(), &status);
+            QString entry = QStringLiteral("%1 %2").arg(status.st_mode, 0, 8).arg(status.st_ino);
+            if (S_ISREG(status.st_mode))
+                entry += QStringLiteral(" %1 %2.%3").arg(status.st_size).arg(status.st_mtim.tv_sec).arg(status.st_mtim.tv_nsec);
+            entries[name] = entry;
+        }
+        return entries;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// What a row runs, made in its folder.
+struct RowSetup
+{
+    QStringList arguments;
+    // The name the line reports, if any.
+    QString name;
+    hostile::ProgramOptions options;
+    // The output the run writes, left out of the unchanged files and
+    // checked by `check`.
+    QString output;
+    std::function<void(const hostile::ProgramRun &)> check;
+};
+
+struct HostileCase
+{
+    std::string name;
+    std::function<RowSetup(const Folder &)> make;
+    int status;
+    // The one line on stderr, as a regular expression; "NAME" stands for the
+    // reported name with control characters escaped. Empty: nothing.
+    QString line;
+    std::chrono::seconds time;
+    long long megabytes;
+
+    friend void PrintTo(const HostileCase &value, std::ostream *out) { *out << value.name; }
+};
+
+bool isRoot()
+{
+    return geteuid() == 0;
+}
+
+QString escaped(const QString &name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QChar(0x1b), QLatin1String("\\x1b"));
+    return text;
+}
+
+// A render of the built-in picture to `output`.
+RowSetup renderTo(const QString &output)
+{
+    return {{QStringLiteral("--output"), output}, output, {}, {}, {}};
+}
+
+// A render of the picture at `picture` to out.png in `folder`.
+RowSetup renderOf(const Folder &folder, const QString &picture)
+{
+    return {{QStringLiteral("--output"), folder.path("out.png"), picture}, picture, {}, {}, {}};
+}
+
+// Read from its header: the test decodes no large picture of its own.
+void isPng(const QByteArray &bytes, QSize size)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    EXPECT_EQ(reader.format(), "png");
+    EXPECT_EQ(reader.size(), size);
+}
+
+const QString CannotOpen = QStringLiteral("kelvane-bitmap: cannot open picture 'NAME': ");
+const QString CannotWrite = QStringLiteral("kelvane-bitmap: cannot write 'NAME': ");
+const QString Damaged = QStringLiteral("(the picture is damaged \\(.+\\)|the file ends before the picture does)");
+
+// Files cut at several points, in every format Qt reads here.
+std::vector<HostileCase> truncatedFiles()
+{
+    const QImage picture = hostile::noise(120, 100);
+    const struct
+    {
+        const char *format;
+        QByteArray whole;
+    } formats[] = {
+        {"bmp", hostile::encoded(picture, "bmp")},
+        {"png", hostile::encoded(picture, "png")},
+        {"jpeg", hostile::encoded(picture, "jpeg")},
+        {"progressive_jpeg", hostile::encoded(picture, "jpeg", true)},
+        {"gif", hostile::gif(picture)},
+        {"ico", hostile::encoded(picture, "ico")},
+        {"cur", hostile::encoded(picture, "cur")},
+        {"ppm", hostile::encoded(picture, "ppm")},
+        {"pgm", hostile::encoded(picture, "pgm")},
+        {"pbm", hostile::encoded(picture, "pbm")},
+        {"xbm", hostile::encoded(picture, "xbm")},
+        {"xpm", hostile::encoded(picture.convertToFormat(QImage::Format_Indexed8), "xpm")},
+    };
+    std::vector<HostileCase> cases;
+    for (const auto &format : formats) {
+        const QByteArray whole = format.whole;
+        // The whole file opens: the cut, not the format, is refused.
+        cases.push_back({std::string(format.format) + "_whole",
+                         [whole](const Folder &folder) {
+                             RowSetup setup = renderOf(folder, folder.write("whole", whole));
+                             setup.output = folder.path("out.png");
+                             return setup;
+                         },
+                         0, {}, 3s, 100});
+        for (const int percent : {5, 50, 90, 99}) {
+            const QByteArray cut = whole.left(whole.size() * percent / 100);
+            cases.push_back({std::string(format.format) + "_cut_to_" + std::to_string(percent) + "_percent",
+                             [cut](const Folder &folder) { return renderOf(folder, folder.write("cut", cut)); }, 2,
+                             CannotOpen + Damaged, 3s, 100});
+        }
+    }
+    return cases;
+}
+
+// Headers that claim more than they hold, bombs and slow files.
+std::vector<HostileCase> lyingFiles()
+{
+    const auto file = [](const char *name, std::function<QByteArray()> bytes) {
+        return [name, bytes](const Folder &folder) { return renderOf(folder, folder.write(name, bytes())); };
+    };
+    const QString tooLarge = QStringLiteral("the picture is %1 x %2 pixels, larger than 4096 x 4096");
+    return {
+        {"gif_screen_larger_than_its_frame", file("screen.gif", [] { return hostile::gifWithScreen(5792, 5792); }), 2,
+         CannotOpen + tooLarge.arg(5792).arg(5792), 2s, 100},
+        {"ico_holding_a_huge_png",
+         file("huge.ico", [] { return hostile::icoHolding(hostile::pngClaiming(5700, 5700)); }), 2,
+         CannotOpen + tooLarge.arg(5700).arg(5700), 2s, 100},
+        {"jpeg_header_4096_square_in_14_kb",
+         file("big.jpg", [] { return hostile::encoded(hostile::noise(4096, 4096), "jpeg").left(14000); }), 2,
+         CannotOpen + Damaged, 5s, 200},
+        {"png_bomb_20000_square", file("bomb.png", [] { return hostile::blackPng(20000, 20000); }), 2,
+         CannotOpen + tooLarge.arg(20000).arg(20000), 2s, 100},
+        {"png_4096_square_16_bits_a_channel",
+         [](const Folder &folder) {
+             RowSetup setup = renderOf(folder, folder.write("deep.png", hostile::black16BitPng(4096)));
+             setup.output = folder.path("out.png");
+             return setup;
+         },
+         0, {}, 30s, 800},
+        {"progressive_jpeg_with_its_last_scan_2000_times",
+         file("slow.jpg",
+              [] {
+                  return hostile::withLastScanRepeated(
+                      hostile::encoded(hostile::noise(512, 512).scaled(4096, 4096), "jpeg", true), 2000);
+              }),
+         2, CannotOpen + QStringLiteral("the picture could not be decoded within 5 s"), 12s, 250},
+    };
+}
+
+// Inputs that are not regular files, or cannot be reached.
+std::vector<HostileCase> specialInputs()
+{
+    std::vector<HostileCase> cases = {
+        {"fifo",
+         [](const Folder &folder) {
+             const QString fifo = folder.path("fifo");
+             mkfifo(QFile::encodeName(fifo).constData(), 0600);
+             return renderOf(folder, fifo);
+         },
+         2, CannotOpen + QStringLiteral("not a regular file \\(a FIFO\\)"), 2s, 100},
+        {"character_device",
+         [](const Folder &folder) {
+             QString device = QStringLiteral("/dev/zero");
+             if (isRoot()) {
+                 device = folder.path("zero");
+                 mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 5));
+             }
+             return renderOf(folder, device);
+         },
+         2, CannotOpen + QStringLiteral("not a regular file \\(a character device\\)"), 2s, 100},
+        {"socket",
+         [](const Folder &folder) {
+             const QString path = folder.path("socket");
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+             const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+             bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address);
+             close(listening);
+             return renderOf(folder, path);
+         },
+         2, CannotOpen + QStringLiteral("not a regular file \\(a socket\\)"), 2s, 100},
+        {"folder",
+         [](const Folder &folder) {
+             QDir().mkdir(folder.path("pictures"));
+             return renderOf(folder, folder.path("pictures"));
+         },
+         2, CannotOpen + QStringLiteral("it is a folder"), 2s, 100},
+        {"name_with_a_newline_and_an_escape",
+         [](const Folder &folder) { return renderOf(folder, folder.path(QStringLiteral("a\nb\x1b[31m.png"))); }, 2,
+         CannotOpen + QStringLiteral("no such file"), 2s, 100},
+    };
+    // As root every file is readable: these run as nobody.
+    const auto asNobody = [](RowSetup setup) {
+        if (isRoot())
+            setup.options.userId = Nobody;
+        return setup;
+    };
+    cases.push_back({"folder_that_cannot_be_searched",
+                     [asNobody](const Folder &folder) {
+                         QDir().mkdir(folder.path("closed"));
+                         const QString picture =
+                             folder.write("closed/a.bmp", hostile::encoded(hostile::noise(8, 8), "bmp"));
+                         chmod(QFile::encodeName(folder.path("closed")).constData(), 0600);
+                         RowSetup setup = asNobody(renderOf(folder, picture));
+                         setup.arguments[1] = QStringLiteral("-");
+                         return setup;
+                     },
+                     2, CannotOpen + QStringLiteral("permission denied"), 2s, 100});
+    cases.push_back({"file_that_cannot_be_read",
+                     [asNobody](const Folder &folder) {
+                         const QString picture = folder.write("a.bmp", hostile::encoded(hostile::noise(8, 8), "bmp"));
+                         chmod(QFile::encodeName(picture).constData(), 0);
+                         RowSetup setup = asNobody(renderOf(folder, picture));
+                         setup.arguments[1] = QStringLiteral("-");
+                         return setup;
+                     },
+                     2, CannotOpen + QStringLiteral("permission denied"), 2s, 100});
+    return cases;
+}
+
+// Outputs that are not regular files, and formats.
+std::vector<HostileCase> outputs()
+{
+    return {
+        {"output_fifo_without_reader",
+         [](const Folder &folder) {
+             const QString fifo = folder.path("fifo");
+             mkfifo(QFile::encodeName(fifo).constData(), 0600);
+             return renderTo(fifo);
+         },
+         2, CannotWrite + QStringLiteral("no process is reading from the FIFO"), 3s, 100},
+        {"output_fifo_with_reader",
+         [](const Folder &folder) {
+             const QString fifo = folder.path("fifo");
+             mkfifo(QFile::encodeName(fifo).constData(), 0600);
+             // Read once the program is done: the picture fits in the pipe.
+             const int reader = open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+             RowSetup setup = renderTo(fifo);
+             setup.check = [reader](const hostile::ProgramRun &) {
+                 QByteArray bytes(1 << 20, '\0');
+                 const ssize_t count = read(reader, bytes.data(), std::size_t(bytes.size()));
+                 close(reader);
+                 isPng(bytes.left(count > 0 ? count : 0), QSize(173, 173));
+             };
+             return setup;
+         },
+         0, {}, 3s, 100},
+        {"output_device_node",
+         [](const Folder &folder) {
+             QString device = QStringLiteral("/dev/null");
+             if (isRoot()) {
+                 device = folder.path("null");
+                 mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3));
+             }
+             return renderTo(device);
+         },
+         0, {}, 3s, 100},
+        {"output_folder",
+         [](const Folder &folder) {
+             QDir().mkdir(folder.path("out.png"));
+             return renderTo(folder.path("out.png"));
+         },
+         2, CannotWrite + QStringLiteral("it is a folder"), 3s, 100},
+        {"output_in_a_format_qt_cannot_write", [](const Folder &folder) { return renderTo(folder.path("out.gif")); },
+         2, CannotWrite + QStringLiteral("GIF pictures cannot be written; these formats can: .*png.*"), 3s, 100},
+        {"output_icon_larger_than_an_icon_holds",
+         [](const Folder &folder) {
+             RowSetup setup = renderOf(folder, folder.write("a.png", hostile::encoded(hostile::noise(300, 300), "png")));
+             setup.arguments[1] = folder.path("out.ico");
+             setup.name = folder.path("out.ico");
+             return setup;
+         },
+         2, CannotWrite + QStringLiteral("an ICO picture holds at most 256 x 256 pixels, and this one is 430 x 430"), 3s,
+         100},
+        {"output_to_standard_output",
+         [](const Folder &) {
+             RowSetup setup = renderTo(QStringLiteral("-"));
+             setup.check = [](const hostile::ProgramRun &run) { isPng(run.standardOutput, QSize(173, 173)); };
+             return setup;
+         },
+         0, {}, 3s, 100},
+        {"output_without_extension",
+         [](const Folder &folder) {
+             RowSetup setup = renderTo(folder.path("turned"));
+             setup.output = folder.path("turned");
+             return setup;
+         },
+         0, {}, 3s, 100},
+    };
+}
+
+// The window without a display.
+std::vector<HostileCase> windowWithoutDisplay()
+{
+    return {
+        {"window_without_display", [](const Folder &) { return RowSetup{}; }, 2,
+         QStringLiteral("kelvane-bitmap: cannot open the window: no display: .*"), 2s, 100},
+        {"window_with_display_that_is_not_there",
+         [](const Folder &) {
+             RowSetup setup;
+             setup.options.environment = QStringList{QStringLiteral("DISPLAY=:9731")};
+             return setup;
+         },
+         2, QStringLiteral("kelvane-bitmap: cannot open the window: could not connect to display :9731"), 2s, 100},
+    };
+}
+
+std::vector<HostileCase> allCases()
+{
+    std::vector<HostileCase> cases;
+    for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay()})
+        cases.insert(cases.end(), part.begin(), part.end());
+    return cases;
+}
+
+class HostileInputTest : public ::testing::TestWithParam<HostileCase>
+{
+};
+
+TEST_P(HostileInputTest, RefusedOrHandledWithinBounds)
+{
+    const HostileCase &c = GetParam();
+    const Folder folder;
+    const RowSetup setup = c.make(folder);
+    std::map<QString, QString> before = folder.snapshot();
+
+    const hostile::ProgramRun run = hostile::runProgram(setup.arguments, setup.options);
+
+    EXPECT_EQ(run.status, c.status) << run.standardError.toStdString();
+    const QString error = QString::fromLocal8Bit(run.standardError);
+    if (c.line.isEmpty()) {
+        EXPECT_EQ(error.toStdString(), "");
+    } else {
+        QString pattern = c.line;
+        pattern.replace(QLatin1String("NAME"), QRegularExpression::escape(escaped(setup.name)));
+        const QRegularExpression line(QLatin1Char('^') + pattern + QStringLiteral("\n$"));
+        EXPECT_TRUE(line.match(error).hasMatch()) << "stderr: " << error.toStdString();
+    }
+    EXPECT_LE(run.wallTime, std::chrono::milliseconds(c.time) * TimeScale);
+    EXPECT_LE(run.peakKilobytes, c.megabytes * 1024 * MemoryScale);
+    RecordProperty("milliseconds", int(run.wallTime.count()));
+    RecordProperty("peak_kilobytes", int(run.peakKilobytes));
+
+    std::map<QString, QString> after = folder.snapshot();
+    if (!setup.output.isEmpty()) {
+        EXPECT_EQ(before.count(setup.output), 0u);
+        EXPECT_EQ(after.count(setup.output), 1u) << "no output written";
+        EXPECT_EQ(QImageReader(setup.output).format(), "png");
+        after.erase(setup.output);
+    }
+    EXPECT_EQ(after, before) << "a file was written or replaced";
+    if (setup.check)
+        setup.check(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(allCases()),
+                         [](const auto &info) { return info.param.name; });
+
+} // namespace

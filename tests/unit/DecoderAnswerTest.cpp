@@ -1,0 +1,117 @@
+#include "app/DecoderAnswer.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second, const char *magic = "KVDA")
+{
+    QByteArray bytes(16, '\0');
+    std::memcpy(bytes.data(), magic, 4);
+    qToLittleEndian(kind, bytes.data() + 4);
+    qToLittleEndian(first, bytes.data() + 8);
+    qToLittleEndian(second, bytes.data() + 12);
+    return bytes;
+}
+
+QByteArray words(std::initializer_list<std::uint32_t> values)
+{
+    QByteArray bytes;
+    for (const std::uint32_t value : values) {
+        char word[4];
+        qToLittleEndian(value, word);
+        bytes.append(word, 4);
+    }
+    return bytes;
+}
+
+platform::Raster picture(int width, int height)
+{
+    platform::Raster raster(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            raster.setPixel(x, y, platform::rgb(std::uint8_t(x * 40), std::uint8_t(y * 70), 9));
+    return raster;
+}
+
+const QString Malformed = QStringLiteral("its decoder gave a malformed answer");
+
+// An answer the decoder wrote reads back as it was, however it is cut into
+// pieces on the way.
+TEST(DecoderAnswerTest, APictureAndARefusalReadBackInPiecesOfAnySize)
+{
+    const platform::Raster sent = picture(5, 3);
+    const QByteArray answers[] = {app::encodeDecoderAnswer({sent, {}}),
+                                  app::encodeDecoderAnswer(app::refusedPicture(QStringLiteral("the picture is damaged")))};
+    for (const QByteArray &answer : answers)
+        for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(7), answer.size()}) {
+            app::DecoderAnswerReader reader;
+            for (qsizetype at = 0; at < answer.size(); at += piece)
+                ASSERT_TRUE(reader.consume(answer.constData() + at, std::size_t(std::min(piece, answer.size() - at))));
+            const app::DecodedPicture read = reader.finish();
+            if (read.picture) {
+                EXPECT_EQ(*read.picture, sent);
+                EXPECT_TRUE(read.reason.isEmpty());
+            } else {
+                EXPECT_EQ(read.reason, QStringLiteral("the picture is damaged"));
+            }
+        }
+}
+
+// A decoder gone wrong may write anything: each lie is refused as a whole,
+// before anything it claims is allocated.
+TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray answer;
+    } table[] = {
+        {"nothing", {}},
+        {"half a header", header(1, 1, 1).left(9)},
+        {"another magic", header(1, 1, 1, "KVDB") + words({0})},
+        {"an unknown kind", header(3, 1, 1) + words({0})},
+        {"width zero", header(1, 0, 1)},
+        {"height zero", header(1, 1, 0)},
+        {"wider than the largest picture", header(1, 4097, 1) + words({0})},
+        {"taller than the largest picture", header(1, 1, 4097) + words({0})},
+        {"a size that wraps", header(1, 0xFFFFFFFFu, 0xFFFFFFFFu)},
+        {"pixels missing", header(1, 2, 2) + words({0, 1, 2})},
+        {"a pixel cut short", header(1, 1, 1) + words({0}).left(3)},
+        {"a pixel that is not a colour", header(1, 2, 1) + words({0, 0xFF000000u})},
+        {"bytes beyond the picture", header(1, 1, 1) + words({0}) + "x"},
+        {"a reason too long", header(2, 1025, 0) + QByteArray(1025, 'a')},
+        {"a reason cut short", header(2, 10, 0) + "short"},
+        {"a refusal without a reason", header(2, 0, 0)},
+        {"a refusal with a second word", header(2, 1, 1) + "a"},
+        {"bytes beyond the reason", header(2, 1, 0) + "ab"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        const app::DecodedPicture read = app::readDecoderAnswer(row.answer);
+        EXPECT_FALSE(read.picture);
+        EXPECT_EQ(read.reason, Malformed);
+    }
+}
+
+TEST(DecoderAnswerTest, AReasonReachesTheTerminalOnOneLine)
+{
+    const QByteArray reason = "damaged\n\x1b[31mred";
+    const app::DecodedPicture read =
+        app::readDecoderAnswer(header(2, std::uint32_t(reason.size()), 0) + reason);
+    EXPECT_EQ(read.reason, QStringLiteral("damaged\\n\\x1b[31mred"));
+}
+
+TEST(DecoderAnswerTest, TheLargestPictureIsTaken)
+{
+    QByteArray answer = header(1, 4096, 1) + QByteArray(4096 * 4, '\0');
+    const app::DecodedPicture read = app::readDecoderAnswer(answer);
+    ASSERT_TRUE(read.picture);
+    EXPECT_EQ(read.picture->width(), 4096);
+}
+
+} // namespace

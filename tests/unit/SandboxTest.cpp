@@ -1,0 +1,113 @@
+#include "app/Sandbox.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// Runs `body` in a child process shut in the sandbox, after `prepare`;
+// returns how the child ended (a wait status). The body's return value is
+// the exit status.
+int inSandbox(const app::SandboxLimits &limits, const std::function<int()> &body,
+              const std::function<void()> &prepare = {})
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (prepare)
+            prepare();
+        if (!app::enterSandbox(limits).isEmpty())
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+constexpr app::SandboxLimits Limits{2, 64 << 20};
+
+TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
+{
+    const int inherited = open("/dev/null", O_RDONLY);
+    ASSERT_GT(inherited, 2);
+    const struct
+    {
+        const char *name;
+        std::function<bool()> refused;
+    } table[] = {
+        {"open", [] { return open("/etc/passwd", O_RDONLY) < 0; }},
+        {"socket", [] { return socket(AF_UNIX, SOCK_STREAM, 0) < 0; }},
+        {"fork", [] { return fork() < 0; }},
+        {"execve",
+         [] {
+             char *arguments[] = {const_cast<char *>("/bin/true"), nullptr};
+             return execve("/bin/true", arguments, nullptr) < 0;
+         }},
+        {"kill", [] { return kill(getppid(), 0) < 0; }},
+        // Inherited descriptors above standard error are closed.
+        {"an inherited descriptor", [inherited] { return fcntl(inherited, F_GETFD) < 0; }},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        const int status = inSandbox(Limits, [&] { return row.refused() ? 0 : 1; });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    close(inherited);
+}
+
+TEST(SandboxTest, ReadingWritingAndMemoryWithinTheBudgetStillWork)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int status = inSandbox(
+        Limits,
+        [] {
+            void *memory = std::malloc(32 << 20);
+            char byte = 0;
+            return memory && read(STDIN_FILENO, &byte, 1) == 1 && write(STDOUT_FILENO, &byte, 1) == 1 ? 0 : 1;
+        },
+        [&] {
+            // A byte waits on standard input; standard output is the pipe.
+            write(ends[1], "k", 1);
+            dup2(ends[0], STDIN_FILENO);
+            dup2(ends[1], STDOUT_FILENO);
+        });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    char byte = 0;
+    EXPECT_EQ(read(ends[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'k');
+    close(ends[0]);
+    close(ends[1]);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(SandboxTest, MoreMemoryThanTheBudgetIsRefused)
+{
+    const int status = inSandbox(Limits, [] { return std::malloc(256 << 20) == nullptr ? 0 : 1; });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+#endif
+
+TEST(SandboxTest, ASpinningProcessIsEndedByItsProcessorLimit)
+{
+    const int status = inSandbox({1, 64 << 20}, [] {
+        volatile unsigned long spin = 0;
+        for (;;)
+            spin = spin + 1;
+        return 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
+}
+
+} // namespace

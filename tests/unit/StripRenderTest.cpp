@@ -1,0 +1,218 @@
+// The render drawn in view strips on several threads against the render's
+// writes made one after another, as the click handler's steps describe them.
+#include "app/BuiltInPicture.h"
+#include "drawing/GeometryPrologue.h"
+#include "drawing/RenderStrips.h"
+#include "drawing/TurnedPicture.h"
+#include "drawing/WorkerPool.h"
+#include "platform/PictureBoxImages.h"
+#include "support/OneAfterAnother.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Colour;
+using platform::Raster;
+
+struct PictureCase
+{
+    const char *name;
+    int width;
+    int height;
+    // The view's client size; 0 for the one the window gives the picture
+    // (the diagonal of the source box, border included, less the border).
+    int viewWidth = 0;
+    int viewHeight = 0;
+    // Every seventh pixel a value that is not a colour.
+    bool notColours = false;
+    // Every even angle from -720 to 720, or every `evenStep`-th of them.
+    int evenStep = 1;
+    bool builtIn = false;
+
+    friend void PrintTo(const PictureCase &value, std::ostream *out) { *out << value.name; }
+};
+
+// Colours that differ from pixel to pixel.
+Raster pictureFor(const PictureCase &row)
+{
+    if (row.builtIn) {
+        // The window's source box: the picture on one more row of the box's
+        // white background.
+        Raster box(row.width, row.height, platform::White);
+        box.copyFrom(app::builtInPicture());
+        return box;
+    }
+    Raster picture(row.width, row.height);
+    std::uint32_t state = 2463534242u;
+    for (int y = 0; y < row.height; ++y)
+        for (int x = 0; x < row.width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const bool bad = row.notColours && (y * row.width + x) % 7 == 3;
+            picture.setPixel(x, y, bad ? 0xFF000000u | (state & 0xFF) : state & platform::ColourMask);
+        }
+    return picture;
+}
+
+QSize viewFor(const PictureCase &row)
+{
+    if (row.viewWidth > 0)
+        return QSize(row.viewWidth, row.viewHeight);
+    const float outerWidth = float(row.width + 4);
+    const float outerHeight = float(row.height + 4);
+    const auto side = int(std::nearbyint(std::sqrt(double(outerHeight * outerHeight + outerWidth * outerWidth))));
+    return QSize(side - 4, side - 4);
+}
+
+std::vector<std::int64_t> anglesFor(const PictureCase &row)
+{
+    std::vector<std::int64_t> angles;
+    for (std::int64_t angle = -720; angle <= 720; angle += 2 * row.evenStep)
+        angles.push_back(angle);
+    for (const std::int64_t odd : {-359, -91, -45, -1, 1, 3, 45, 89, 91, 179, 181, 269, 271, 359})
+        angles.push_back(odd);
+    angles.push_back(std::int64_t(1) << 53);
+    angles.push_back(-(std::int64_t(1) << 53));
+    return angles;
+}
+
+class StripRenderTest : public ::testing::TestWithParam<PictureCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const int workers : {1, 2, 3, 15})
+            pools.push_back(std::make_unique<drawing::WorkerPool>(workers));
+    }
+    static void TearDownTestSuite() { pools.clear(); }
+
+    static std::vector<std::unique_ptr<drawing::WorkerPool>> pools;
+};
+
+std::vector<std::unique_ptr<drawing::WorkerPool>> StripRenderTest::pools;
+
+// Each strip makes the writes that land on it in the render's order and no
+// two strips share a pixel, so with any number of workers, and paused for
+// presentation after every strip or never, every pixel is the one-after-
+// another render's. The bands handed over while it draws cover the view
+// once, top to bottom.
+TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
+{
+    const PictureCase &row = GetParam();
+    const QSize view = viewFor(row);
+    platform::PictureBoxImages Store(row.width, row.height, platform::White);
+    Store.setPicture(pictureFor(row));
+    const platform::PictureBoxImages Rot(view.width(), view.height(), platform::Black);
+    const Raster &shown = Store.shown().raster();
+    const drawing::SourcePixels source{shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
+
+    int paused = 0;
+    for (const std::int64_t angle : anglesFor(row)) {
+        drawing::ViewState state;
+        state.HalfWidth = float(Store.ScaleWidth()) / 2.0f;
+        state.HalfHeight = float(Store.ScaleHeight()) / 2.0f;
+        state.Angle = angle;
+        drawing::runGeometryPrologue(state, Rot);
+        const Raster expected = testsupport::renderOneWriteAfterAnother(state, Store, view);
+        const drawing::TurnedPicture picture(state, source, view);
+
+        for (const auto &pool : pools) {
+            // Whatever the view held before: the strips clear it themselves.
+            Raster drawn(view.width(), view.height(), 0x00ABCDEF);
+            const bool pauseAlways = (angle / 2 + pool->workers()) % 2 == 0;
+            int coveredTo = 0;
+            drawing::drawInStrips(
+                picture, {drawn.data(), drawn.width(), drawn.height()}, platform::Black, *pool,
+                pauseAlways ? std::chrono::nanoseconds(0) : std::chrono::hours(1),
+                [&](const QRect &band, std::int64_t) {
+                    EXPECT_EQ(band, QRect(0, coveredTo, view.width(), band.height()));
+                    coveredTo = band.bottom() + 1;
+                    ++paused;
+                });
+            EXPECT_EQ(coveredTo, view.height()) << "angle " << angle << ", " << pool->workers() << " workers";
+            ASSERT_EQ(drawn, expected) << "angle " << angle << ", " << pool->workers() << " workers";
+        }
+    }
+    EXPECT_GT(paused, 0);
+}
+
+// A view of 22 rows in 30 strips at 15 workers: each strip is one view row,
+// and each row's lower copies land in the next strip. To keep the run short
+// on a small machine and under ThreadSanitizer, the 1024 x 768 picture takes
+// every thirtieth even angle and the wide view every third, each with all
+// the odd ones and +-2^53.
+const PictureCase Pictures[] = {
+    {"OneByOne", 1, 1},
+    {"ThreeByTwo", 3, 2},
+    {"Wide255x3", 255, 3},
+    {"Tall3x255", 3, 255},
+    {"BuiltIn", 133, 101, 0, 0, false, 1, true},
+    {"Large1024x768", 1024, 768, 0, 0, false, 30},
+    {"StripsOfOneViewRow", 16, 12},
+    {"ViewSmallerThanTheTurnedPicture", 200, 150, 120, 90},
+    {"NotColours", 97, 61, 0, 0, true},
+    {"NotColoursInAWideView", 301, 40, 0, 0, true, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StripRenderTest, ::testing::ValuesIn(Pictures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
+{
+    platform::PictureBoxImages Store(300, 200, platform::White);
+    for (const QSize view : {QSize(364, 364), QSize(5, 3), QSize(40, 1)}) {
+        const platform::PictureBoxImages Rot(view.width(), view.height(), platform::Black);
+        drawing::ViewState state;
+        state.HalfWidth = 150;
+        state.HalfHeight = 100;
+        state.Angle = 30;
+        drawing::runGeometryPrologue(state, Rot);
+        const Raster &shown = Store.shown().raster();
+        const drawing::TurnedPicture picture(state, {shown.row(0), shown.width(), shown.height()}, view);
+        for (const int strips : {1, 2, 7, 30, 1000}) {
+            const std::vector<int> edges = drawing::stripEdges(picture, view, strips);
+            ASSERT_EQ(edges.front(), 0);
+            ASSERT_EQ(edges.back(), view.height());
+            EXPECT_EQ(int(edges.size()) - 1, std::min(strips, view.height())) << view.height() << " rows";
+            for (std::size_t i = 1; i < edges.size(); ++i)
+                EXPECT_LT(edges[i - 1], edges[i]);
+        }
+    }
+}
+
+TEST(WorkerPoolTest, RunsEveryTaskOnceAndPausesWithNoneRunning)
+{
+    for (const int workers : {1, 4}) {
+        drawing::WorkerPool pool(workers);
+        std::vector<int> runs(200, 0);
+        std::atomic<int> running{0};
+        std::vector<int> pausedAt;
+        pool.run(
+            int(runs.size()),
+            [&](int i) {
+                ++running;
+                ++runs[std::size_t(i)];
+                --running;
+            },
+            std::chrono::nanoseconds(0),
+            [&](int finished) {
+                EXPECT_EQ(running.load(), 0);
+                for (int i = 0; i < finished; ++i)
+                    EXPECT_EQ(runs[std::size_t(i)], 1) << "task " << i << " before a pause at " << finished;
+                pausedAt.push_back(finished);
+            });
+        EXPECT_EQ(runs, std::vector<int>(runs.size(), 1)) << workers << " workers";
+        EXPECT_FALSE(pausedAt.empty());
+        EXPECT_TRUE(std::is_sorted(pausedAt.begin(), pausedAt.end()));
+    }
+}
+
+} // namespace

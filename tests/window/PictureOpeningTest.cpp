@@ -1,0 +1,216 @@
+// Opening a picture from the window (Ctrl+O, a drop) decodes it in the
+// decoder process while the window goes on: the event loop keeps running,
+// the busy cursor shows, closing ends the decoder, and a file that cannot be
+// opened changes nothing.
+#include "hostile/HostileFiles.h"
+
+#include "app/BuiltInPicture.h"
+#include "app/DecoderChild.h"
+#include "app/PictureSession.h"
+#include "platform/CommandButton.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+// The decoder processes this test process has started that still run.
+QList<pid_t> runningDecoderIds()
+{
+    QList<pid_t> ids;
+    const QString parent = QString::number(getpid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        if (fields.size() > 1 && fields[1] == parent.toLatin1() && command.readAll().contains(app::DecoderOption))
+            ids << pid_t(pid.toInt());
+    }
+    return ids;
+}
+
+int runningDecoders()
+{
+    return int(runningDecoderIds().size());
+}
+
+QString write(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+// A progressive JPEG that takes far longer to decode than the decoder may.
+QByteArray slowJpeg()
+{
+    return hostile::withLastScanRepeated(
+        hostile::encoded(hostile::noise(512, 512).scaled(4096, 4096), "jpeg", true), 2000);
+}
+
+class PictureOpeningTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session = std::make_unique<app::PictureSession>(app::builtInPicture(), app::SourceBox::AsDefined);
+        session->setErrorReporter([this](const QString &message) { errors << message; });
+        session->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(session->window().form().widget()));
+    }
+
+    const drawing::ViewControls &controls() { return session->window().controls(); }
+
+    // Turns the view so that a change would show.
+    void turnAndRender()
+    {
+        QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton);
+        QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton);
+        QTest::mouseClick(controls().Ren.widget(), Qt::LeftButton);
+    }
+
+    bool waitForOpening(int milliseconds = 20000)
+    {
+        return QTest::qWaitFor([&] { return !session->opening(); }, milliseconds);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<app::PictureSession> session;
+    QStringList errors;
+};
+
+TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsItsPicture)
+{
+    turnAndRender();
+    app::Form1 *before = &session->window();
+    const QString path = write(folder, "slow.jpg", slowJpeg());
+
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(20);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    session->openInBackground(path);
+    ASSERT_TRUE(session->opening());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    // The window takes clicks meanwhile.
+    QTest::qWait(200);
+    QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton);
+    EXPECT_EQ(session->window().state().Angle, 6);
+
+    ASSERT_TRUE(waitForOpening());
+    // Timers ran all along: at least half the ticks the time allowed.
+    EXPECT_GE(ticks, int(elapsed.elapsed() / 20 / 2));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': the picture could not be "
+                                             "decoded within 5 s")
+                                  .arg(path));
+    EXPECT_EQ(&session->window(), before);
+    EXPECT_EQ(session->window().state().Angle, 6);
+    EXPECT_EQ(runningDecoders(), 0);
+}
+
+TEST_F(PictureOpeningTest, ClosingTheWindowWhileAPictureDecodesEndsTheDecoder)
+{
+    session->openInBackground(write(folder, "slow.jpg", slowJpeg()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return runningDecoders() == 1; }, 5000));
+    session->window().form().close();
+    session.reset();
+    EXPECT_EQ(runningDecoders(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A decoder that crashes (here: aborts, made to from outside, as a decoder's
+// failed assertion would) is one message, and the window stays as it was.
+TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
+{
+    turnAndRender();
+    app::Form1 *before = &session->window();
+    const platform::Raster view = controls().Rot.shown().raster();
+    const QString path = write(folder, "slow.jpg", slowJpeg());
+    session->openInBackground(path);
+    ASSERT_TRUE(QTest::qWaitFor([] { return runningDecoders() == 1; }, 5000));
+    kill(runningDecoderIds().front(), SIGABRT);
+    ASSERT_TRUE(waitForOpening(5000));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front().toStdString(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': the picture is "
+                                                           "damaged (its decoder crashed: Aborted)")
+                                                .arg(path)
+                                                .toStdString());
+    EXPECT_EQ(&session->window(), before);
+    EXPECT_EQ(session->window().state().Angle, 4);
+    EXPECT_EQ(controls().Rot.shown().raster(), view);
+    EXPECT_EQ(runningDecoders(), 0);
+}
+
+TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
+{
+    const QByteArray bmp = hostile::encoded(hostile::noise(120, 100), "bmp");
+    const QString fifo = folder.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct
+    {
+        QString path;
+        QString reason;
+    } table[] = {
+        {write(folder, "cut.bmp", bmp.left(bmp.size() / 2)), QStringLiteral("the picture is damaged (part of it is missing)")},
+        {fifo, QStringLiteral("not a regular file (a FIFO)")},
+        {write(folder, "screen.gif", hostile::gifWithScreen(5792, 5792)),
+         QStringLiteral("the picture is 5792 x 5792 pixels, larger than 4096 x 4096")},
+    };
+    turnAndRender();
+    app::Form1 *before = &session->window();
+    const platform::Raster view = controls().Rot.shown().raster();
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.path.toStdString());
+        errors.clear();
+        session->openInBackground(row.path);
+        ASSERT_TRUE(waitForOpening(10000));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors.front(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': %2").arg(row.path, row.reason));
+        EXPECT_EQ(&session->window(), before);
+        EXPECT_EQ(session->window().state().Angle, 4);
+        EXPECT_EQ(controls().Rot.shown().raster(), view);
+        EXPECT_EQ(controls().Store.ScaleWidth(), 133);
+    }
+}
+
+TEST_F(PictureOpeningTest, AGoodFileOpensInTheBackground)
+{
+    const QImage picture = hostile::noise(300, 200);
+    session->openInBackground(write(folder, "good.png", hostile::encoded(picture, "png")));
+    ASSERT_TRUE(waitForOpening(10000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(controls().Store.ScaleWidth(), 300);
+    EXPECT_EQ(controls().Store.ScaleHeight(), 200);
+    EXPECT_EQ(controls().Store.Point(17, 9), std::int32_t(platform::rgb(std::uint8_t(qRed(picture.pixel(17, 9))),
+                                                                        std::uint8_t(qGreen(picture.pixel(17, 9))),
+                                                                        std::uint8_t(qBlue(picture.pixel(17, 9))))));
+    EXPECT_EQ(session->window().state().Angle, 0);
+}
+
+} // namespace

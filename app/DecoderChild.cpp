@@ -4,6 +4,7 @@
 #include "DecoderMessages.h"
 #include "PictureDecoder.h"
 #include "Sandbox.h"
+#include "WriteAll.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -29,20 +30,6 @@ constexpr long long LargestFileBytes = (long long)LargestPictureSide * LargestPi
 // channel with alpha held at once (or one and its conversion), and the
 // decoders' own tables and buffers.
 constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
-
-bool writeAll(int descriptor, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(descriptor, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
 
 // Writes the answer, the pixels straight from the picture.
 int answer(const DecodedPicture &decoded)

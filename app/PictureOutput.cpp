@@ -1,5 +1,6 @@
 #include "PictureOutput.h"
 
+#include "WriteAll.h"
 #include "platform/ImageConversion.h"
 #include "platform/PngWriter.h"
 
@@ -85,22 +86,6 @@ QString encode(const platform::Raster &raster, const QByteArray &format, QIODevi
     return {};
 }
 
-bool writeAll(int descriptor, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    std::size_t left = std::size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t written = write(descriptor, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= std::size_t(written);
-    }
-    return true;
-}
-
 // Writes into what is already there, without replacing it.
 QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool standardOutput)
 {
@@ -118,7 +103,7 @@ QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool 
         }
         fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     }
-    const bool written = writeAll(descriptor, encoded);
+    const bool written = writeAll(descriptor, encoded.constData(), std::size_t(encoded.size()));
     const int error = errno;
     if (!standardOutput)
         close(descriptor);

@@ -205,6 +205,29 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
         << paints.shownAtPaint.size() << " paints, none of a partly drawn view";
 }
 
+TEST_F(RepaintTest, ARenderShorterThanAFrameIsPresentedOnceAtTheEnd)
+{
+    // The frame made longer than any render here can take: nothing is
+    // presented while the render draws, and the finished view is painted
+    // once control returns to the event loop.
+    auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(controls().Rot.widget());
+    ASSERT_NE(rotWidget, nullptr);
+    rotWidget->setPresentInterval(std::chrono::hours(1));
+    PaintRecorder paints(controls().Rot);
+    rotWidget->installEventFilter(&paints);
+    QCoreApplication::processEvents();
+    controls().Ren.click(); // the handler runs to completion here
+    EXPECT_TRUE(paints.shownAtPaint.empty()) << paints.shownAtPaint.size() << " paints while the render drew";
+    QCoreApplication::processEvents();
+    rotWidget->removeEventFilter(&paints);
+    const Raster expected = renderedView(0);
+    ASSERT_FALSE(paints.shownAtPaint.empty()) << "the finished render was never painted";
+    EXPECT_EQ(paints.shownAtPaint.back(), expected);
+    EXPECT_EQ(std::count(paints.shownAtPaint.begin(), paints.shownAtPaint.end(), expected),
+              std::ptrdiff_t(paints.shownAtPaint.size()))
+        << "every paint after the click shows the finished render";
+}
+
 TEST_F(RepaintTest, WindowSurvivesBeingResizedTinyAndHuge)
 {
     clickSequence("LLN");

@@ -27,8 +27,10 @@ struct Finished
     std::size_t index = 0;
     // Decoded: the picture, or why there is none.
     LoadedPicture decoded;
-    // Written: why the file could not be written, or empty.
+    // Written: why the file could not be written, or empty, and how large
+    // the view was.
     QString failure;
+    std::size_t viewBytes = 0;
 };
 
 // Hands finished steps from the workers to the main thread.
@@ -79,6 +81,11 @@ QString cannotWrite(const QString &path, const QString &why)
 // Writing goes before decoding more, so that rendered views do not pile up.
 constexpr int WritePriority = 1;
 
+// While the views being written hold more than this for each worker, no
+// more pictures are begun: the largest pictures then go a few at a time
+// (a 4096 x 4096 picture's view alone takes 134 MB).
+constexpr std::size_t WritingBytesPerThread = std::size_t(128) << 20;
+
 class FolderRun
 {
 public:
@@ -90,6 +97,7 @@ public:
         // enough pictures are on their way to keep both busy.
         m_pool.setMaxThreadCount(std::max(1, threads));
         m_limit = std::size_t(m_pool.maxThreadCount()) + 2;
+        m_writingLimit = std::size_t(m_pool.maxThreadCount()) * WritingBytesPerThread;
     }
 
     void run()
@@ -111,7 +119,8 @@ private:
     // their way; those refused from their names alone fail here.
     void startPictures()
     {
-        while (!stopRequest() && m_next < m_outputs.size() && m_inFlight < m_limit) {
+        while (!stopRequest() && m_next < m_outputs.size() && m_inFlight < m_limit &&
+               (m_inFlight == 0 || m_writingBytes < m_writingLimit)) {
             const std::size_t index = m_next++;
             const FolderOutput &output = m_outputs[index];
             if (!output.refusal.isEmpty()) {
@@ -134,6 +143,7 @@ private:
         const std::size_t index = finished.index;
         if (finished.step == Finished::Step::Written) {
             --m_inFlight;
+            m_writingBytes -= finished.viewBytes;
             finish(index, finished.failure.isEmpty() ? QString() : cannotWrite(m_outputs[index].path, finished.failure));
             return;
         }
@@ -151,13 +161,15 @@ private:
         m_report.rendering(index);
         platform::Raster view =
             renderedView(std::move(*finished.decoded.picture), SourceBox::FitsPicture, m_render.angle);
-        m_pool.start([this, index, view = std::move(view)] {
+        const std::size_t viewBytes = std::size_t(view.width()) * std::size_t(view.height()) * sizeof(platform::Colour);
+        m_writingBytes += viewBytes;
+        m_pool.start([this, index, viewBytes, view = std::move(view)] {
             const QString &path = m_outputs[index].path;
             // Looked at again: another program may have made it meanwhile.
             QString failure = outputProblem(path);
             if (failure.isEmpty())
                 failure = savePictureFile(view, path);
-            m_queue.push({Finished::Step::Written, index, {}, failure});
+            m_queue.push({Finished::Step::Written, index, {}, failure, viewBytes});
         }, WritePriority);
     }
 
@@ -191,6 +203,8 @@ private:
     // Last, so that it is done with its work before the rest goes.
     QThreadPool m_pool;
     std::size_t m_limit = 1;
+    std::size_t m_writingLimit = 0;
+    std::size_t m_writingBytes = 0;
     std::size_t m_next = 0;
     std::size_t m_inFlight = 0;
     std::size_t m_finished = 0;

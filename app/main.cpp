@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
+#include "ProgramName.h"
 #include "QuietQt.h"
 #include "StartingPicture.h"
 #include "platform/FormsApplication.h"
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it: "cat.png — Kelvane Bitmap".
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(app::ProgramName));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.

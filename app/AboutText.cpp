@@ -1,18 +1,14 @@
 #include "AboutText.h"
 
+#include "ProgramName.h"
+
 #include <QtGlobal>
 
 namespace app {
 
-namespace {
-
-const QString ProgramName = QStringLiteral("Kelvane Bitmap");
-
-} // namespace
-
 QString aboutTitle()
 {
-    return QStringLiteral("About ") + ProgramName;
+    return QStringLiteral("About ") + QString::fromUtf8(ProgramName);
 }
 
 QString aboutText()
@@ -25,7 +21,7 @@ QString aboutText()
                "<p>The built-in photograph is \"chelsea.png\" (a cat) from scikit-image's sample data, "
                "CC0 by the photographer (Stefan van der Walt).</p>"
                "<p>Qt %3</p>")
-        .arg(ProgramName, QStringLiteral(KELVANE_VERSION), QString::fromLatin1(qVersion()));
+        .arg(QString::fromUtf8(ProgramName), QStringLiteral(KELVANE_VERSION), QString::fromLatin1(qVersion()));
 }
 
 } // namespace app

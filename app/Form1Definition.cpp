@@ -1,5 +1,6 @@
 #include "Form1Definition.h"
 
+#include "ProgramName.h"
 #include "platform/Twips.h"
 
 namespace app {
@@ -13,7 +14,7 @@ platform::FormDefinition form1Definition(platform::Raster sourcePicture, SourceB
     // Places and sizes in twips, 15 to the pixel: the outer place and size of
     // each control within the control it lies on.
     platform::FormDefinition form;
-    form.caption = "Kelvane Bitmap";
+    form.caption = ProgramName;
     form.clientLeft = 1575;
     form.clientTop = 1530;
     form.clientWidth = 6690;

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "PictureFile.h"
 #include "PictureSession.h"
+#include "ProgramName.h"
 #include "QuietQt.h"
 #include "StandardInput.h"
 #include "StartingPicture.h"
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it: "cat.png — Kelvane Bitmap".
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(app::ProgramName));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.

@@ -13,6 +13,9 @@ TextBox::TextBox(const ControlDefinition &definition, QWidget *container, QPoint
     // the window whatever the user clicked, and a render that hides the
     // focused button must not move the focus here and select the readout.
     m_edit->setFocusPolicy(Qt::NoFocus);
+    // A right click on it opens the window's menu, not a text menu whose
+    // Ctrl+C would name the window's own Copy.
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     m_edit->setText(QString::fromStdString(definition.caption));
     attachWidget(m_edit);
 }

@@ -9,8 +9,8 @@ class QLineEdit;
 namespace platform {
 
 // A one-line text box that the program writes and the user only reads. It
-// takes no keyboard focus; its text can still be selected with the mouse and
-// copied from its own context menu.
+// takes no keyboard focus and has no menu of its own: a right click on it
+// opens its window's.
 class TextBox final : public Control
 {
 public:

@@ -1,6 +1,9 @@
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
 
+#include "app/BuiltInPicture.h"
+#include "app/Form1.h"
+#include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 
 #include <QClipboard>
@@ -44,10 +47,22 @@ protected:
     testsupport::ShownSession shown;
 };
 
+// What drawSomething() leaves in the view, from a window that is never shown.
+platform::Raster somethingDrawnElsewhere()
+{
+    app::Form1 hidden(app::builtInPicture());
+    hidden.load();
+    for (int i = 0; i < 15; ++i)
+        hidden.controls().Rl.click();
+    hidden.controls().Ren.click();
+    hidden.controls().Rl.click();
+    return hidden.controls().Rot.shown().raster();
+}
+
 TEST_F(ClipboardTest, CopyThenPasteRoundTripsTheViewExactly)
 {
     drawSomething();
-    const platform::Raster drawn = view();
+    const platform::Raster drawn = somethingDrawnElsewhere();
     shown.press(QKeySequence(Qt::CTRL | Qt::Key_C));
 
     const QImage copied = QImage::fromData(clipboardPng(), "PNG");

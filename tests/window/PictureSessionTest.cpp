@@ -232,6 +232,16 @@ TEST_F(PictureSessionTest, CtrlQAndCtrlWCloseTheWindow)
 
 } // namespace
 
+// Shows the session's window and makes it the active one; its window, or
+// null if it never became active.
+QWidget *showActive(app::PictureSession &session)
+{
+    session.show();
+    QWidget *window = session.window().form().widget();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
 // The window's keys work whatever the user clicked last: the readout takes
 // no focus, and the buttons and picture boxes that do leave the keys alone.
 TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
@@ -246,10 +256,8 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
     for (const auto &[what, widgetOf] : clicked) {
         SCOPED_TRACE(what);
         app::PictureSession session(app::builtInPicture(), app::SourceBox::AsDefined);
-        session.show();
-        QWidget *window = session.window().form().widget();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget *window = showActive(session);
+        ASSERT_NE(window, nullptr);
         const Controls &controls = session.window().controls();
         auto *readout = qobject_cast<QLineEdit *>(controls.Text1.widget());
         ASSERT_NE(readout, nullptr);
@@ -272,5 +280,29 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
         const platform::Raster outlined = controls.Rot.shown().raster();
         press(Qt::Key_Return);
         EXPECT_NE(controls.Rot.shown().raster(), outlined) << "Return rendered";
+    }
+}
+
+// A render hides the buttons while it draws; the one that had the focus has
+// it again afterwards, so that Space presses it again.
+TEST(PictureSessionFocusTest, TheFocusedButtonKeepsTheFocusThroughARender)
+{
+    using Controls = drawing::ViewControls;
+    const std::pair<const char *, const platform::CommandButton &(*)(const Controls &)> focused[] = {
+        {"Ren", [](const Controls &c) -> const platform::CommandButton & { return c.Ren; }},
+        {"L", [](const Controls &c) -> const platform::CommandButton & { return c.Rl; }},
+        {"R", [](const Controls &c) -> const platform::CommandButton & { return c.Rr; }},
+    };
+    for (const auto &[what, buttonOf] : focused) {
+        SCOPED_TRACE(what);
+        app::PictureSession session(app::builtInPicture(), app::SourceBox::AsDefined);
+        QWidget *window = showActive(session);
+        ASSERT_NE(window, nullptr);
+        QWidget *button = buttonOf(session.window().controls()).widget();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(window, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), button);
     }
 }

@@ -190,6 +190,12 @@ TEST_F(WindowCommandsTest, EachWayOpensTheMenuWithEveryCommand)
         std::function<void()> open;
     } ways[] = {
         {"right click", [&] { shown.openMenuByRightClick(); }},
+        {"right click on the readout",
+         [&] {
+             QWidget *readout = controls().Text1.widget();
+             const QPoint inside = readout->mapTo(shown.window(), readout->rect().center());
+             QTest::mouseClick(shown.window()->windowHandle(), Qt::RightButton, {}, inside);
+         }},
         {"Menu key",
          [&] {
              QWidget *focused = QApplication::focusWidget();

@@ -5,6 +5,8 @@
 #include "platform/PictureBox.h"
 #include "support/ExpectedView.h"
 
+#include "hostile/HostileFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -99,19 +101,6 @@ QByteArray pngHeaderClaiming(std::uint32_t width, std::uint32_t height)
            pngChunk("IEND", {});
 }
 
-// Noise does not compress, so a cut-off file loses pixel data.
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    std::uint32_t state = 12345;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            image.setPixel(x, y, state >> 8);
-        }
-    return image;
-}
-
 struct FileCase
 {
     const char *name;
@@ -174,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a picture Qt can read"},
         FileCase{"TruncatedPng",
                  [](auto &d) {
-                     QFile whole(writeImage(d, "whole.png", noise(64, 64), "PNG"));
+                     QFile whole(writeImage(d, "whole.png", hostile::noise(64, 64), "PNG"));
                      whole.open(QIODevice::ReadOnly);
                      const QByteArray bytes = whole.readAll();
                      return writeFile(d, "truncated.png", bytes.left(bytes.size() / 2));

@@ -1,4 +1,5 @@
 #include "support/ExpectedView.h"
+#include "support/ShownSession.h"
 
 #include "app/BuiltInPicture.h"
 #include "app/PictureSession.h"
@@ -23,15 +24,6 @@
 #include <utility>
 
 namespace {
-
-QImage patterned(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x % 256, y % 256, 99));
-    return image;
-}
 
 // Answers the next file dialog with `path`, typed into its file name box as
 // a user would: a timer looks for the dialog from the event loop that the
@@ -93,7 +85,7 @@ protected:
         session.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session.window().form().widget()));
         picturePath = folder.filePath("cat.png");
-        ASSERT_TRUE(patterned(300, 200).save(picturePath));
+        ASSERT_TRUE(testsupport::patterned(300, 200).save(picturePath));
     }
 
     const drawing::ViewControls &controls() { return session.window().controls(); }
@@ -124,7 +116,7 @@ TEST_F(PictureSessionTest, OpeningAPictureGivesAFreshWindowWithIt)
     clickL();
     clickL();
     ASSERT_TRUE(session.open(picturePath));
-    expectFreshWindowWith(patterned(300, 200));
+    expectFreshWindowWith(testsupport::patterned(300, 200));
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(window()->isVisible());
 }
@@ -167,7 +159,7 @@ TEST_F(PictureSessionTest, DroppingAPictureFileOpensIt)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window(), &drop);
     EXPECT_TRUE(QTest::qWaitFor([&] { return controls().Store.ScaleWidth() == 300; }));
-    expectFreshWindowWith(patterned(300, 200));
+    expectFreshWindowWith(testsupport::patterned(300, 200));
 }
 
 TEST_F(PictureSessionTest, CtrlOAsksForAFileAndOpensIt)
@@ -179,7 +171,7 @@ TEST_F(PictureSessionTest, CtrlOAsksForAFileAndOpensIt)
     // The picture opens once the key's event is done.
     EXPECT_TRUE(QTest::qWaitFor([&] { return controls().Store.ScaleWidth() == 300; }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    expectFreshWindowWith(patterned(300, 200));
+    expectFreshWindowWith(testsupport::patterned(300, 200));
 }
 
 TEST_F(PictureSessionTest, KeysActAsTheButtons)

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 // The sanitized builds (AddressSanitizer always with
@@ -58,9 +59,9 @@ constexpr int Allowed[] = {
     SYS_close, SYS_dup,
     SYS_mmap, SYS_munmap, SYS_mremap, SYS_mprotect, SYS_brk, SYS_madvise,
     SYS_futex, SYS_set_robust_list, SYS_rseq, SYS_sched_yield, SYS_sched_getaffinity, SYS_gettid, SYS_getpid,
-    SYS_rt_sigaction, SYS_rt_sigprocmask, SYS_rt_sigreturn, SYS_sigaltstack, SYS_tgkill,
+    SYS_rt_sigaction, SYS_rt_sigprocmask, SYS_rt_sigreturn, SYS_sigaltstack,
     SYS_clock_gettime, SYS_clock_getres, SYS_gettimeofday, SYS_clock_nanosleep, SYS_nanosleep,
-    SYS_getrandom, SYS_getrusage, SYS_prlimit64, SYS_restart_syscall,
+    SYS_getrandom, SYS_getrusage, SYS_restart_syscall,
     SYS_exit, SYS_exit_group,
 #ifdef KELVANE_SANITIZED
     // The sanitizers test whether memory may be read by writing it into a
@@ -69,7 +70,8 @@ constexpr int Allowed[] = {
 #endif
 };
 
-std::vector<sock_filter> seccompProgram()
+// `self` is this process's id: the calls that name a process may name only it.
+std::vector<sock_filter> seccompProgram(pid_t self)
 {
     std::vector<sock_filter> program;
     const auto statement = [&](unsigned short code, unsigned int k) { program.push_back(BPF_STMT(code, k)); };
@@ -88,6 +90,25 @@ std::vector<sock_filter> seccompProgram()
         jump(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1);
         statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
     }
+    // Calls that name a process, allowed on this one only: tgkill (abort and
+    // raise signal the calling thread) and prlimit64 (setrlimit and getrlimit
+    // pass 0). Another process of the same user is out of reach.
+    const auto onlyOnSelf = [&](int call, std::initializer_list<unsigned int> selves) {
+        const auto count = static_cast<unsigned char>(selves.size());
+        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+        jump(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, static_cast<unsigned char>(count + 5));
+        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]) + 4); // the high half
+        jump(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, static_cast<unsigned char>(count + 1));
+        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
+        unsigned char left = count;
+        for (const unsigned int pid : selves)
+            jump(BPF_JMP | BPF_JEQ | BPF_K, pid, left--, 0);
+        statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM);
+        statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    };
+    onlyOnSelf(SYS_tgkill, {unsigned(self)});
+    onlyOnSelf(SYS_prlimit64, {0u, unsigned(self)});
+    statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
     // Threads, as Qt's image conversion may start, but no new process: clone
     // only with CLONE_THREAD. clone3 passes its flags in memory the filter
     // cannot read, so it says ENOSYS and the C library falls back to clone.
@@ -131,7 +152,7 @@ QString enterSandbox(const SandboxLimits &limits)
         return failed("the descriptor limit");
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return failed("no_new_privs");
-    std::vector<sock_filter> program = seccompProgram();
+    std::vector<sock_filter> program = seccompProgram(getpid());
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) != 0 && errno != EINVAL && errno != ENOSYS)
         return failed("the system call filter");

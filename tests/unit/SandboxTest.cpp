@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
 {
     const int inherited = open("/dev/null", O_RDONLY);
     ASSERT_GT(inherited, 2);
+    // Another process of the same user, taken before the sandbox, where
+    // getppid itself is refused.
+    const pid_t other = getpid();
     const struct
     {
         const char *name;
@@ -53,7 +57,15 @@ TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
              char *arguments[] = {const_cast<char *>("/bin/true"), nullptr};
              return execve("/bin/true", arguments, nullptr) < 0;
          }},
-        {"kill", [] { return kill(getppid(), 0) < 0; }},
+        {"kill", [other] { return kill(other, 0) < 0; }},
+        // Signal 0 asks only whether the signal could be sent.
+        {"tgkill on another process", [other] { return syscall(SYS_tgkill, other, other, 0) < 0; }},
+        {"prlimit64 on another process",
+         [other] {
+             rlimit limit{};
+             return syscall(SYS_prlimit64, other, RLIMIT_NOFILE, nullptr, &limit) < 0;
+         }},
+        {"setpriority on another process", [other] { return setpriority(PRIO_PROCESS, id_t(other), 19) < 0; }},
         // Inherited descriptors above standard error are closed.
         {"an inherited descriptor", [inherited] { return fcntl(inherited, F_GETFD) < 0; }},
     };
@@ -63,6 +75,18 @@ TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     close(inherited);
+}
+
+TEST(SandboxTest, ItsOwnLimitsAndSignalsStillWork)
+{
+    const int status = inSandbox(Limits, [] {
+        rlimit limit{};
+        const bool ownLimits = getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+                               syscall(SYS_prlimit64, getpid(), RLIMIT_NOFILE, nullptr, &limit) == 0;
+        const bool ownThread = syscall(SYS_tgkill, getpid(), gettid(), 0) == 0;
+        return ownLimits && ownThread ? 0 : 1;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(SandboxTest, ReadingWritingAndMemoryWithinTheBudgetStillWork)

@@ -65,10 +65,12 @@ private:
 
 enum class Existing { None, RegularFile, Other };
 
+// What is at `path` itself: a symbolic link, dangling or not, is Other, so
+// that no link planted in the output folder sends a picture elsewhere.
 Existing existing(const QString &path)
 {
     struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return Existing::None;
     return S_ISREG(status.st_mode) ? Existing::RegularFile : Existing::Other;
 }

@@ -274,6 +274,40 @@ TEST(FolderRenderRefusalTest, FolderThatCannotBeWrittenIsRefusedAtOnce)
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("missing"))));
 }
 
+// Symbolic links in the output folder, dangling or to a file elsewhere,
+// are never written through, not even with --force.
+TEST(FolderRenderRefusalTest, LinksInTheOutputFolderAreNotWrittenThrough)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    const QString victim = work.filePath(QStringLiteral("victim"));
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+    ASSERT_TRUE(QFile::link(victim, out + QStringLiteral("/a.png")));
+    ASSERT_TRUE(QFile::link(work.filePath(QStringLiteral("nothere")), out + QStringLiteral("/b.png")));
+    QStringList pictures;
+    for (const char *name : {"a.png", "b.png"}) {
+        pictures << work.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(testPicture(1).save(pictures.back()));
+    }
+    for (const QStringList &force : {QStringList{}, QStringList{QStringLiteral("--force")}}) {
+        const ProgramRun run = runKelvane(QStringList{QStringLiteral("--output-dir"), out} + force + pictures, work.path());
+        EXPECT_EQ(run.status, 2) << force.join(' ').toStdString();
+        for (const char *name : {"a.png", "b.png"})
+            EXPECT_TRUE(linesOf(run.error).contains(
+                QStringLiteral("kelvane-bitmap: cannot write '%1/%2': it is there and is not a regular file")
+                    .arg(out, QString::fromLatin1(name))))
+                << name << ": " << run.error.toStdString();
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+        kept.close();
+        EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("nothere"))));
+    }
+}
+
 // A missing folder whose own folder is there is made.
 TEST(FolderRenderRefusalTest, MissingFolderIsMade)
 {

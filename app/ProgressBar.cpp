@@ -1,5 +1,6 @@
 #include "ProgressBar.h"
 
+#include "EscapedText.h"
 #include "Messages.h"
 
 #include <sys/ioctl.h>
@@ -46,11 +47,14 @@ QString progressLine(int done, int total, std::optional<std::chrono::seconds> le
     if (left)
         line += QStringLiteral("  %1 left").arg(timeText(*left));
     if (!current.isEmpty()) {
+        // A name is shown as the messages show it: control characters
+        // escaped, so that it stays on the bar's one line.
+        const QString name = withControlsEscaped(current);
         const qsizetype room = width - line.size() - 2;
-        if (room >= current.size())
-            line += QStringLiteral("  ") + current;
+        if (room >= name.size())
+            line += QStringLiteral("  ") + name;
         else if (room > 3)
-            line += QStringLiteral("  ...") + current.right(room - 3);
+            line += QStringLiteral("  ...") + name.right(room - 3);
     }
     return line.left(width);
 }

@@ -346,21 +346,16 @@ TEST(StandardInputTest, PictureOnStandardInputRendersAsFromItsFile)
     EXPECT_EQ(linesOf(empty.error), QStringList{QStringLiteral("kelvane-bitmap: cannot open picture '-': the file is empty")});
 }
 
-// Stopped by SIGTERM once the first picture is written: the pictures being
-// written are finished, no more are begun, and nothing partial is left.
-// However far it got, every file there is whole and the summary adds up.
-TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
+// Starts `process` rendering `pictures` pictures of its own into `out`,
+// and returns once the first is written (or it ended, or 30 s passed).
+void runUntilTheFirstPictureIsWritten(QProcess &process, const QTemporaryDir &work, const QString &out, int pictures)
 {
-    QTemporaryDir work;
-    const QString out = work.filePath(QStringLiteral("out"));
     QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), out};
-    constexpr int Pictures = 40;
-    for (int seed = 0; seed < Pictures; ++seed) {
+    for (int seed = 0; seed < pictures; ++seed) {
         const QString picture = work.filePath(QStringLiteral("p%1.png").arg(seed));
         ASSERT_TRUE(testPicture(seed).scaled(300, 200).save(picture));
         arguments << picture;
     }
-    QProcess process;
     process.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, work.path()));
     process.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
     ASSERT_TRUE(process.waitForStarted());
@@ -369,6 +364,18 @@ TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
     while (QDir(out).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty() && waited.elapsed() < 30000 &&
            process.state() == QProcess::Running)
         QThread::msleep(1);
+}
+
+// Stopped by SIGTERM once the first picture is written: the pictures being
+// written are finished, no more are begun, and nothing partial is left.
+// However far it got, every file there is whole and the summary adds up.
+TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    constexpr int Pictures = 40;
+    QProcess process;
+    runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(30000));
 
@@ -388,6 +395,24 @@ TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
         EXPECT_TRUE(name.startsWith('p') && name.endsWith(QStringLiteral(".png"))) << name.toStdString();
         EXPECT_FALSE(QImage(QDir(out).filePath(name)).isNull()) << name.toStdString() << " is not whole";
     }
+}
+
+// Started with SIGHUP ignored, as nohup starts it: a hangup does not stop
+// the run, and every picture is rendered.
+TEST(FolderRenderStopTest, AnIgnoredHangupStaysIgnored)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    constexpr int Pictures = 12;
+    QProcess process;
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
+    ::kill(pid_t(process.processId()), SIGHUP);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(linesOf(process.readAllStandardError()),
+              QStringList{QStringLiteral("kelvane-bitmap: %1 rendered, 0 failed").arg(Pictures)});
 }
 
 // On a terminal (a pseudo-terminal made by script(1)) the progress bar is

@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "1/2 [############------------]  0:03 left  ...cat.png"},
         ProgressLineCase{"NoRoomForTheName", 1, 2, seconds(3), "cat.png", 45,
                          "1/2 [############------------]  0:03 left"},
-        ProgressLineCase{"NarrowTerminal", 1, 2, std::nullopt, "cat.png", 10, "1/2 [#####"}),
+        ProgressLineCase{"NarrowTerminal", 1, 2, std::nullopt, "cat.png", 10, "1/2 [#####"},
+        ProgressLineCase{"ControlCharactersEscaped", 1, 2, std::nullopt, "two\nlines\x1b[2J.png", 79,
+                         "1/2 [############------------]  two\\nlines\\x1b[2J.png"}),
     [](const ::testing::TestParamInfo<ProgressLineCase> &info) { return std::string(info.param.name); });
 
 } // namespace

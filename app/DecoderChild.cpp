@@ -11,10 +11,13 @@
 #include <QImageReader>
 
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -83,8 +86,14 @@ DecodedPicture readInput(QByteArray &bytes)
     return {};
 }
 
-int decodeStandardInput(int argc, char **argv)
+int decodeStandardInput(int argc, char **argv, pid_t parent)
 {
+    // The decoder ends with the program that started it, however that ends:
+    // a decoder that sleeps uses no processor time, and nobody else would
+    // end it. A parent gone before this took effect is seen here.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(2);
     DecoderMessages quiet;
     QCoreApplication application(argc, argv);
     loadImagePlugins();
@@ -114,9 +123,10 @@ int decodeStandardInput(int argc, char **argv)
 
 std::optional<int> runDecoderIfAsked(int argc, char **argv)
 {
-    if (argc != 2 || std::strcmp(argv[1], DecoderOption) != 0)
+    // The option, then the parent's process id.
+    if (argc != 3 || std::strcmp(argv[1], DecoderOption) != 0)
         return std::nullopt;
-    const int status = decodeStandardInput(argc, argv);
+    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)));
     // Nothing is left to tear down that matters; leave without running the
     // destructors of what the decoders left behind.
     _exit(status);

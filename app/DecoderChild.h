@@ -4,8 +4,8 @@
 
 namespace app {
 
-// The option that starts the program as its own decoder process. Hidden:
-// only DecoderProcess passes it.
+// The option that starts the program as its own decoder process, followed
+// by the starting process's id. Hidden: only DecoderProcess passes it.
 inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 
 // Processor seconds the decoder process may use.
@@ -18,7 +18,8 @@ inline constexpr int DecoderCpuSeconds = 5;
 // The decoder process reads a picture file on its standard input (a regular
 // file, which it may seek) and writes the answer of DecoderAnswer.h on its
 // standard output; nothing else is open. It loads Qt's image plugins, enters
-// the sandbox (Sandbox.h) and only then reads a byte of the file.
+// the sandbox (Sandbox.h) and only then reads a byte of the file. It is
+// killed when the process that started it ends.
 std::optional<int> runDecoderIfAsked(int argc, char **argv);
 
 } // namespace app

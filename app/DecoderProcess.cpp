@@ -99,7 +99,9 @@ void DecoderProcess::start(PictureInput input)
 
     QByteArray program = ownExecutable();
     QByteArray option(DecoderOption);
-    char *arguments[] = {program.data(), option.data(), nullptr};
+    // Its parent's id, so that it can tell whether it outlived us already.
+    QByteArray parent = QByteArray::number(qint64(getpid()));
+    char *arguments[] = {program.data(), option.data(), parent.data(), nullptr};
     pid_t pid = -1;
     int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
     if (spawned == ENOENT) {

@@ -12,11 +12,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -445,3 +448,62 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(allCases()
                          [](const auto &info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// The ids of the children of process `pid`, from /proc.
+QList<pid_t> childrenOf(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    QList<pid_t> children;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray &id : file.readAll().split(' '))
+            if (!id.trimmed().isEmpty())
+                children << pid_t(id.trimmed().toInt());
+    return children;
+}
+
+// Whether process `pid` is still there and not a zombie waiting to be reaped.
+bool running(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype afterName = line.lastIndexOf(')');
+    return afterName >= 0 && line.mid(afterName + 2, 1) != "Z";
+}
+
+} // namespace
+
+// The program killed while its decoder works: the decoder does not outlive it.
+TEST(DecoderProcessTest, EndsWithTheProgramThatStartedIt)
+{
+    QTemporaryDir folder;
+    const QString slow = folder.filePath(QStringLiteral("slow.jpg"));
+    QFile file(slow);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(hostile::withLastScanRepeated(
+        hostile::encoded(hostile::noise(512, 512).scaled(4096, 4096), "jpeg", true), 2000));
+    file.close();
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE),
+                  {QStringLiteral("--output"), folder.filePath(QStringLiteral("out.png")), slow});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto parent = pid_t(program.processId());
+    QList<pid_t> decoders;
+    QElapsedTimer waited;
+    waited.start();
+    while ((decoders = childrenOf(parent)).isEmpty() && waited.elapsed() < 10000)
+        QThread::msleep(5);
+    ASSERT_FALSE(decoders.isEmpty()) << "no decoder started";
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    waited.restart();
+    while (running(decoders.front()) && waited.elapsed() < 3000)
+        QThread::msleep(10);
+    EXPECT_FALSE(running(decoders.front())) << "the decoder outlived the program";
+}

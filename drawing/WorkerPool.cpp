@@ -58,8 +58,18 @@ bool WorkerPool::spinUntil(Done done)
     }
 }
 
+bool WorkerPool::pauseDue() const
+{
+    return m_pauses && m_next > m_pausedAt && std::chrono::steady_clock::now() >= m_nextPause;
+}
+
 bool WorkerPool::takeTask(int &task)
 {
+    // Once a pause is due, no thread starts another task until it is made:
+    // the caller makes it when its own task is done, however fast the pool's
+    // threads went meanwhile.
+    if (m_next < m_handOutBelow && pauseDue())
+        m_handOutBelow = m_next;
     if (m_next >= m_handOutBelow)
         return false;
     task = m_next++;
@@ -106,10 +116,10 @@ void WorkerPool::run(int count, const std::function<void(int)> &task, std::chron
         return;
     const std::lock_guard turn(m_runTurns);
     using Clock = std::chrono::steady_clock;
-    const bool pauses = bool(pause);
-    auto nextPause = Clock::now() + pauseEvery;
-
     std::unique_lock lock(m_mutex);
+    m_pauses = bool(pause);
+    m_pausedAt = 0;
+    m_nextPause = Clock::now() + pauseEvery;
     m_task = &task;
     m_count = count;
     m_next = 0;
@@ -128,7 +138,8 @@ void WorkerPool::run(int count, const std::function<void(int)> &task, std::chron
         pause(finished);
         lock.lock();
         m_handOutBelow = m_count;
-        nextPause = Clock::now() + pauseEvery;
+        m_pausedAt = finished;
+        m_nextPause = Clock::now() + pauseEvery;
         m_workToDo.notify_all();
     };
 
@@ -136,7 +147,7 @@ void WorkerPool::run(int count, const std::function<void(int)> &task, std::chron
     while (m_next < m_count) {
         if (takeTask(own))
             finishTask(lock, own);
-        if (pauses && m_next < m_count && Clock::now() >= nextPause)
+        if (m_next < m_count && pauseDue())
             pauseNow();
     }
     // All handed out; the last ones may still run on the pool's threads.
@@ -145,6 +156,7 @@ void WorkerPool::run(int count, const std::function<void(int)> &task, std::chron
     lock.lock();
     m_taskDone.wait(lock, [&] { return m_running == 0; });
     m_task = nullptr;
+    m_pauses = false;
 }
 
 } // namespace drawing

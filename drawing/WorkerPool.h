@@ -52,6 +52,9 @@ private:
     void work();
     // Takes the next task if one may be taken; callers hold m_mutex.
     bool takeTask(int &task);
+    // Whether the job should pause now: a task was handed out since the last
+    // pause and pauseEvery has passed. Callers hold m_mutex.
+    bool pauseDue() const;
     void finishTask(std::unique_lock<std::mutex> &lock, int task);
     // Spins for a short while, without the lock, until done() holds; true if
     // it did. Saves the sleep and wake-up of a condition variable (tens of
@@ -72,6 +75,11 @@ private:
     // Tasks at or above this index wait: below m_count only while pausing.
     int m_handOutBelow = 0;
     int m_running = 0;
+    // The job's pauses, guarded by m_mutex: whether it makes them, the tasks
+    // handed out by the last one, and when the next is due.
+    bool m_pauses = false;
+    int m_pausedAt = 0;
+    std::chrono::steady_clock::time_point m_nextPause;
     std::uint64_t m_job = 0;
     // m_job and the tasks finished, for threads that spin instead of waiting.
     std::atomic<std::uint64_t> m_jobSeen{0};

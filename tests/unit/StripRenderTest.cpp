@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -213,6 +214,28 @@ TEST(WorkerPoolTest, RunsEveryTaskOnceAndPausesWithNoneRunning)
         EXPECT_FALSE(pausedAt.empty());
         EXPECT_TRUE(std::is_sorted(pausedAt.begin(), pausedAt.end()));
     }
+}
+
+// The caller's own task is slow and the pool's threads are quick (their 63
+// tasks take about 21 ms between three of them): a pause
+// still comes while tasks remain, since no thread starts one once a pause is
+// due. Without that, the pool's threads finish the job while the caller
+// works and a long render is never presented until it is done.
+TEST(WorkerPoolTest, ADuePauseHoldsBackThePoolsThreadsUntilTheCallerMakesIt)
+{
+    drawing::WorkerPool pool(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> pausedAt;
+    constexpr int Tasks = 64;
+    pool.run(
+        Tasks,
+        [&](int) {
+            const bool ownTask = std::this_thread::get_id() == caller;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ownTask ? 60 : 1));
+        },
+        std::chrono::milliseconds(1), [&](int finished) { pausedAt.push_back(finished); });
+    ASSERT_FALSE(pausedAt.empty()) << "no pause while tasks remained";
+    EXPECT_LT(pausedAt.front(), Tasks);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "Messages.h"
-#include "StandardInput.h"
+#include "messages/Messages.h"
+#include "pictures/StandardInput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BatchRender.h"
-#include "FolderRender.h"
+#include "batch/BatchRender.h"
+#include "batch/FolderRender.h"
 
 #include <QByteArrayList>
 #include <QString>

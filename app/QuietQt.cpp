@@ -1,7 +1,7 @@
 #include "QuietQt.h"
 
-#include "EscapedText.h"
-#include "Messages.h"
+#include "messages/EscapedText.h"
+#include "messages/Messages.h"
 
 #include <QByteArray>
 #include <QDir>

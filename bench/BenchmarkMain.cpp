@@ -1,4 +1,4 @@
-#include "app/DecoderChild.h"
+#include "decoder/DecoderChild.h"
 #include "platform/FormsApplication.h"
 
 #include <benchmark/benchmark.h>

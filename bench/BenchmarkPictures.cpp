@@ -1,7 +1,7 @@
 #include "BenchmarkPictures.h"
 
-#include "app/BuiltInPicture.h"
-#include "app/Form1Definition.h"
+#include "window/BuiltInPicture.h"
+#include "window/Form1Definition.h"
 
 #include <cstdint>
 #include <stdexcept>

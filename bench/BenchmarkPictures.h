@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FormDefinition.h"
-#include "platform/Raster.h"
+#include "raster/Raster.h"
 
 namespace bench {
 

@@ -1,8 +1,8 @@
 // What decoding a picture file in the decoder process costs, against
 // decoding the same bytes in this process (the strict decode both run): for
 // the built-in picture (a 133 x 100 BMP) and for a 4096 x 4096 PNG.
-#include "app/DecoderProcess.h"
-#include "app/PictureDecoder.h"
+#include "decoder/DecoderProcess.h"
+#include "decoder/PictureDecoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "app/BuiltInPicture.h"
-#include "app/Form1.h"
 #include "platform/CommandButton.h"
+#include "window/BuiltInPicture.h"
+#include "window/Form1.h"
 
 #include <benchmark/benchmark.h>
 

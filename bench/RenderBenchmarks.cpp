@@ -1,11 +1,11 @@
 #include "BenchmarkPictures.h"
 
-#include "app/Form1.h"
 #include "drawing/GeometryPrologue.h"
 #include "drawing/Render.h"
 #include "drawing/TurnedPicture.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
+#include "raster/ImageConversion.h"
+#include "window/Form1.h"
 
 #include <benchmark/benchmark.h>
 

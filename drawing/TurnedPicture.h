@@ -2,8 +2,8 @@
 
 #include "TurnedRow.h"
 #include "ViewState.h"
-#include "platform/Colour.h"
-#include "platform/RasterPixels.h"
+#include "raster/Colour.h"
+#include "raster/RasterPixels.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Colour.h"
-#include "platform/PixelRounding.h"
-#include "platform/RasterPixels.h"
+#include "raster/Colour.h"
+#include "raster/PixelRounding.h"
+#include "raster/RasterPixels.h"
 
 #include <QRect>
 

@@ -1,7 +1,7 @@
 #include "Clipboard.h"
 
-#include "ImageConversion.h"
-#include "PngWriter.h"
+#include "raster/ImageConversion.h"
+#include "raster/PngWriter.h"
 
 #include <QBuffer>
 #include <QClipboard>

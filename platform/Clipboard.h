@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Raster.h"
+#include "raster/Raster.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "Control.h"
 
 #include "Twips.h"
-#include "PixelRounding.h"
+#include "raster/PixelRounding.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "PictureBox.h"
 #include "TextBox.h"
 #include "Twips.h"
-#include "PixelRounding.h"
+#include "raster/PixelRounding.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Colour.h"
-#include "Raster.h"
+#include "raster/Colour.h"
+#include "raster/Raster.h"
 
 #include <optional>
 #include <string>

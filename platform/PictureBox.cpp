@@ -2,7 +2,7 @@
 
 #include "PictureBoxWidget.h"
 #include "Twips.h"
-#include "PixelRounding.h"
+#include "raster/PixelRounding.h"
 
 #include <algorithm>
 

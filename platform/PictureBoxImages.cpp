@@ -1,7 +1,7 @@
 #include "PictureBoxImages.h"
 
-#include "RasterLine.h"
-#include "PixelRounding.h"
+#include "raster/PixelRounding.h"
+#include "raster/RasterLine.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Colour.h"
-#include "DeviceContext.h"
-#include "DrawMode.h"
-#include "Raster.h"
+#include "raster/Colour.h"
+#include "raster/DeviceContext.h"
+#include "raster/DrawMode.h"
+#include "raster/Raster.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,8 +1,8 @@
 #include "PictureBoxWidget.h"
 
-#include "ImageConversion.h"
 #include "PictureBoxImages.h"
 #include "SystemRepaintWatcher.h"
+#include "raster/ImageConversion.h"
 
 #include <QPaintEvent>
 #include <QPainter>

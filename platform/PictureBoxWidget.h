@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceContext.h"
+#include "raster/DeviceContext.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // pieces of any size. The reader must refuse what is malformed without
 // reading or writing out of bounds or allocating more than the largest
 // picture, and a picture it accepts must be one the window can take.
-#include "app/DecoderAnswer.h"
+#include "decoder/DecoderAnswer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // libFuzzer target over the whole load path: bytes, as a dropped or opened
 // file would hold them, to a Form1 that has run its Load handler.
-#include "app/Form1.h"
-#include "app/PictureDecoder.h"
-#include "app/PictureFile.h"
+#include "decoder/DecodedPicture.h"
+#include "decoder/PictureDecoder.h"
 #include "platform/FormsApplication.h"
+#include "window/Form1.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const app::LoadedPicture loaded =
+    const app::DecodedPicture loaded =
         app::decodePicture(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (loaded.picture) {
         app::Form1 window(*loaded.picture, app::SourceBox::FitsPicture);

@@ -4,12 +4,12 @@
 // one source pixel at a time by the rule gives (two SetPixel calls each, a
 // later one winning), bit for bit; and an outline drawn twice in invert
 // mode must give back every pixel, having changed each only by inverting it.
-#include "app/Form1.h"
 #include "drawing/Kelvane.h"
 #include "drawing/Render.h"
 #include "platform/CommandButton.h"
 #include "platform/FormsApplication.h"
 #include "platform/PictureBox.h"
+#include "window/Form1.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Raster.h"
+#include "raster/Raster.h"
 
 #include <QImage>
 #include <QPoint>

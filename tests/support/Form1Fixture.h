@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/BuiltInPicture.h"
-#include "app/Form1.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
+#include "window/BuiltInPicture.h"
+#include "window/Form1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "OneAfterAnother.h"
 
 #include "drawing/AngleArithmetic.h"
-#include "platform/PixelWriter.h"
+#include "raster/PixelWriter.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "drawing/ViewState.h"
 #include "platform/PictureBoxImages.h"
-#include "platform/Raster.h"
+#include "raster/Raster.h"
 
 #include <QSize>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BuiltInPicture.h"
-#include "app/PictureSession.h"
+#include "window/BuiltInPicture.h"
+#include "window/PictureSession.h"
 
 #include <QImage>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/DecoderAnswer.h"
+#include "decoder/DecoderAnswer.h"
 
 #include <QtEndian>
 

@@ -1,5 +1,5 @@
-#include "app/FolderOutputs.h"
-#include "app/ProgressBar.h"
+#include "batch/FolderOutputs.h"
+#include "batch/ProgressBar.h"
 
 #include <gtest/gtest.h>
 

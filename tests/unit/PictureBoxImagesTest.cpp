@@ -1,5 +1,5 @@
-#include "platform/Gdi.h"
 #include "platform/PictureBoxImages.h"
+#include "raster/Gdi.h"
 
 #include <gtest/gtest.h>
 

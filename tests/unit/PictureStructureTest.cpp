@@ -1,5 +1,5 @@
-#include "app/EscapedText.h"
-#include "app/PictureStructure.h"
+#include "decoder/PictureStructure.h"
+#include "messages/EscapedText.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "platform/PixelRounding.h"
+#include "raster/PixelRounding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Sandbox.h"
+#include "decoder/Sandbox.h"
 
 #include <fcntl.h>
 #include <signal.h>

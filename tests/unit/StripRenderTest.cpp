@@ -1,12 +1,12 @@
 // The render drawn in view strips on several threads against the render's
 // writes made one after another, as the click handler's steps describe them.
-#include "app/BuiltInPicture.h"
 #include "drawing/GeometryPrologue.h"
 #include "drawing/RenderStrips.h"
 #include "drawing/TurnedPicture.h"
 #include "drawing/WorkerPool.h"
 #include "platform/PictureBoxImages.h"
 #include "support/OneAfterAnother.h"
+#include "window/BuiltInPicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "drawing/TurnedRow.h"
 
-#include "platform/Raster.h"
+#include "raster/Raster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/BatchRender.h"
+#include "batch/BatchRender.h"
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 

@@ -1,10 +1,10 @@
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
 
-#include "app/BuiltInPicture.h"
-#include "app/Form1.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
+#include "window/BuiltInPicture.h"
+#include "window/Form1.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

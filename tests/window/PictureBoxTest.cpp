@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
 
-#include "platform/ImageConversion.h"
 #include "platform/PictureBox.h"
+#include "raster/ImageConversion.h"
 
 #include <QCoreApplication>
 #include <QTest>

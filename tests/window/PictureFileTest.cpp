@@ -1,9 +1,12 @@
-#include "app/Form1.h"
-#include "app/Messages.h"
-#include "app/PictureFile.h"
+#include "decoder/DecodedPicture.h"
+#include "decoder/DecoderProcess.h"
+#include "decoder/PictureDecoder.h"
 #include "drawing/Render.h"
+#include "messages/Messages.h"
+#include "pictures/PathNames.h"
 #include "platform/PictureBox.h"
 #include "support/ExpectedView.h"
+#include "window/Form1.h"
 
 #include "hostile/HostileFiles.h"
 
@@ -123,7 +126,7 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
 {
     const FileCase &c = GetParam();
     const QString path = c.make(folder);
-    const app::LoadedPicture loaded = app::loadPictureFile(app::picturePath(path));
+    const app::DecodedPicture loaded = app::decodeInChild(app::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
         EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
@@ -190,7 +193,7 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
     const std::filesystem::path path = app::picturePath(folder.path()) / std::string("caf\xe9.png");
     std::filesystem::rename(app::picturePath(made), path);
 
-    const app::LoadedPicture loaded = app::loadPictureFile(path);
+    const app::DecodedPicture loaded = app::decodeInChild(path);
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     ASSERT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), image.size());
     int wrong = 0;
@@ -199,7 +202,7 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
             wrong += loaded.picture->pixel(x, y) != testsupport::colourAt(image, x, y);
     EXPECT_EQ(wrong, 0) << "pixels differ";
     EXPECT_EQ(app::pictureName(path), folder.path() + QString::fromUtf8("/caf\xef\xbf\xbd.png"));
-    EXPECT_EQ(app::loadPictureFile(app::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
+    EXPECT_EQ(app::decodeInChild(app::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
               QStringLiteral("no such file"));
 }
 
@@ -226,14 +229,14 @@ TEST(PictureFileSizeTest, AllocationLimitPassesTheLargest16BitPictureAndNotOnePi
     QTemporaryDir folder;
 
     const QString largest = write16BitPng(folder, QSize(4096, 4096));
-    const app::LoadedPicture loaded = app::loadPictureFile(app::picturePath(largest));
+    const app::DecodedPicture loaded = app::decodeInChild(app::picturePath(largest));
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), QSize(4096, 4096));
     EXPECT_EQ(loaded.picture->pixel(0, 0), platform::rgb(0x12, 0x56, 0x9A));
     EXPECT_EQ(loaded.picture->pixel(4095, 4095), platform::rgb(0xFF, 0x00, 0x80));
 
     const QString tooTall = write16BitPng(folder, QSize(4096, 4097));
-    EXPECT_FALSE(app::loadPictureFile(app::picturePath(tooTall)).picture);
+    EXPECT_FALSE(app::decodeInChild(app::picturePath(tooTall)).picture);
     QImageReader reader(tooTall);
     QImage decoded;
     EXPECT_FALSE(reader.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "

@@ -4,12 +4,12 @@
 // opened changes nothing.
 #include "hostile/HostileFiles.h"
 
-#include "app/BuiltInPicture.h"
-#include "app/DecoderChild.h"
-#include "app/PictureSession.h"
+#include "decoder/DecoderChild.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
+#include "window/BuiltInPicture.h"
+#include "window/PictureSession.h"
 
 #include <QCursor>
 #include <QDir>

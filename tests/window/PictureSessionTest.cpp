@@ -1,12 +1,12 @@
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
 
-#include "app/BuiltInPicture.h"
-#include "app/PictureSession.h"
 #include "drawing/Readout.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
+#include "window/BuiltInPicture.h"
+#include "window/PictureSession.h"
 
 #include <QApplication>
 #include <QDropEvent>

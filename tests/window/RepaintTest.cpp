@@ -1,10 +1,10 @@
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 
-#include "app/Form1Definition.h"
 #include "drawing/Render.h"
-#include "platform/ImageConversion.h"
 #include "platform/PictureBoxWidget.h"
+#include "raster/ImageConversion.h"
+#include "window/Form1Definition.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 
-#include "app/Form1Definition.h"
+#include "window/Form1Definition.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "raster/Raster.h"
+#include "window/Form1Definition.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+// A render without a window: the window built as at start-up (not shown),
+// the angle set, "Ren" clicked, and the view's pixels (the whole square,
+// without the buttons) written to a file.
+struct BatchRender
+{
+    std::int64_t angle = 0;
+    QString output;
+    // None for the built-in picture.
+    std::optional<std::filesystem::path> picture;
+};
+
+// The view's pixels (the whole square, without the buttons) after the
+// window made for `picture` in `box` was loaded (not shown), its angle set
+// to `angle` and "Ren" clicked. The window is made of Qt widgets: call on
+// the main thread only.
+platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int64_t angle);
+
+// Runs it; returns the exit status: 0, or 2 after one line on stderr, with
+// nothing written.
+int runBatchRender(const BatchRender &batch);
+
+} // namespace app

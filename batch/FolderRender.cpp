@@ -1,0 +1,122 @@
+#include "FolderRender.h"
+
+#include "FolderOutputs.h"
+#include "FolderPipeline.h"
+#include "FolderReport.h"
+#include "RenderLanes.h"
+#include "StopRequest.h"
+#include "messages/Messages.h"
+#include "pictures/PathNames.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// How the pictures are spread over the cores. Form1 is made of Qt widgets,
+// which may only be made on a process's main thread, so one process renders
+// its pictures one after another there; the rest of each picture's work
+// runs on a pool of worker threads, several pictures at once: opening and
+// decoding it before its render, encoding and writing the view after it
+// (FolderPipeline.h). Encoding a view as PNG takes several times as long as
+// building the window and rendering it, yet with a pool on every core the
+// one main thread was what held the run back (building each window copies
+// its rasters several times), the more so on a busy machine. So the
+// pictures are shared out among a few child processes, lanes, each with a
+// main thread and a pool of its own (RenderLanes.h): about one lane for
+// every three cores was the fastest, ahead of one process with a pool on
+// every core and of a one-picture batch render for each picture on every
+// core (see the README's table).
+
+namespace app {
+
+namespace {
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("permission denied");
+    case ENOENT: return QStringLiteral("its folder does not exist");
+    case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Why nothing can be written into `folder`, which is made if it is
+// missing (its own folder must be there); empty if pictures can be written
+// there.
+QString folderProblem(const QString &folder)
+{
+    const auto cannot = [&](const QString &why) {
+        return programMessage(QStringLiteral("cannot write into '%1': %2").arg(folder, why));
+    };
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0 && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+        return cannot(systemReason(errno));
+    if (::stat(name.constData(), &status) != 0)
+        return cannot(systemReason(errno));
+    if (!S_ISDIR(status.st_mode))
+        return cannot(QStringLiteral("it is not a folder"));
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return cannot(systemReason(errno));
+    return {};
+}
+
+QString formatProblem(const QString &format)
+{
+    if (QImageWriter::supportedImageFormats().contains(format.toLatin1()))
+        return {};
+    QStringList names;
+    for (const QByteArray &name : QImageWriter::supportedImageFormats())
+        names << QString::fromLatin1(name);
+    return programMessage(QStringLiteral("--format: %1 pictures cannot be written; these formats can: %2")
+                              .arg(format, names.join(QStringLiteral(", "))));
+}
+
+// About one lane for every this many cores.
+constexpr int CoresPerLane = 3;
+
+} // namespace
+
+int runFolderRender(const FolderRender &render)
+{
+    const std::vector<FolderOutput> outputs = planFolderOutputs(render.pictures, render.folder, render.format);
+    catchStopRequests();
+    if (render.laneThreads > 0) {
+        runAsLane(render, outputs);
+        return 0;
+    }
+    if (const QString problem = formatProblem(render.format); !problem.isEmpty()) {
+        printLine(stderr, problem);
+        return 2;
+    }
+    if (const QString problem = folderProblem(render.folder); !problem.isEmpty()) {
+        printLine(stderr, problem);
+        return 2;
+    }
+    QStringList names;
+    for (const std::filesystem::path &picture : render.pictures)
+        names << pictureName(picture);
+    ConsoleReport report(names);
+    const int cores = QThread::idealThreadCount();
+    const auto toRender = std::count_if(outputs.begin(), outputs.end(), [](const FolderOutput &output) {
+        return output.refusal.isEmpty();
+    });
+    const int lanes = int(std::clamp<qsizetype>(cores / CoresPerLane, 1, std::max<qsizetype>(1, toRender)));
+    if (lanes == 1)
+        renderInThisProcess(render, outputs, cores, report);
+    else
+        renderInLanes(render, outputs, lanes, std::max(1, cores / lanes), report);
+    return report.summarise();
+}
+
+} // namespace app

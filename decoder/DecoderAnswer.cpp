@@ -1,0 +1,182 @@
+#include "DecoderAnswer.h"
+
+#include "messages/EscapedText.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+constexpr char Magic[4] = {'K', 'V', 'D', 'A'};
+constexpr std::uint32_t PictureKind = 1;
+constexpr std::uint32_t RefusalKind = 2;
+const QString Malformed = QStringLiteral("its decoder gave a malformed answer");
+
+QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second)
+{
+    QByteArray bytes(DecoderAnswerHeaderSize, '\0');
+    std::memcpy(bytes.data(), Magic, sizeof Magic);
+    qToLittleEndian(kind, bytes.data() + 4);
+    qToLittleEndian(first, bytes.data() + 8);
+    qToLittleEndian(second, bytes.data() + 12);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray decoderAnswerHead(const DecodedPicture &decoded)
+{
+    if (!decoded.picture) {
+        const QByteArray reason = decoded.reason.toUtf8().left(LongestDecoderReason);
+        return header(RefusalKind, std::uint32_t(reason.size()), 0) + reason;
+    }
+    return header(PictureKind, std::uint32_t(decoded.picture->width()), std::uint32_t(decoded.picture->height()));
+}
+
+QByteArray encodeDecoderAnswer(const DecodedPicture &decoded)
+{
+    QByteArray bytes = decoderAnswerHead(decoded);
+    if (!decoded.picture)
+        return bytes;
+    const platform::Raster &picture = *decoded.picture;
+    const qsizetype rowBytes = qsizetype(picture.width()) * qsizetype(sizeof(platform::Colour));
+    bytes.reserve(bytes.size() + rowBytes * picture.height());
+    for (int y = 0; y < picture.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(picture.row(y)), rowBytes);
+    return bytes;
+}
+
+bool DecoderAnswerReader::takeHeader()
+{
+    if (std::memcmp(m_header, Magic, sizeof Magic) != 0)
+        return false;
+    const auto kind = qFromLittleEndian<std::uint32_t>(m_header + 4);
+    const auto first = qFromLittleEndian<std::uint32_t>(m_header + 8);
+    const auto second = qFromLittleEndian<std::uint32_t>(m_header + 12);
+    if (kind == PictureKind) {
+        if (first < 1 || first > std::uint32_t(LargestPictureSide) || second < 1 || second > std::uint32_t(LargestPictureSide))
+            return false;
+        m_picture = platform::Raster(int(first), int(second));
+        m_stage = Stage::Pixels;
+        return true;
+    }
+    if (kind == RefusalKind) {
+        if (second != 0 || first > LongestDecoderReason)
+            return false;
+        m_reasonLength = first;
+        m_stage = m_reasonLength == 0 ? Stage::Done : Stage::Reason;
+        return true;
+    }
+    return false;
+}
+
+// Every whole Colour word among the pixel bytes [from, to) has a zero top
+// byte.
+bool DecoderAnswerReader::checkPixels(std::size_t from, std::size_t to)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(m_picture.data());
+    constexpr std::size_t word = sizeof(platform::Colour);
+    for (std::size_t at = from / word; at < to / word; ++at)
+        if (bytes[at * word + 3] != 0)
+            return false;
+    return true;
+}
+
+char *DecoderAnswerReader::directTarget(std::size_t &awaited)
+{
+    awaited = 0;
+    if (m_stage != Stage::Pixels)
+        return nullptr;
+    const std::size_t total = std::size_t(m_picture.width()) * std::size_t(m_picture.height()) * sizeof(platform::Colour);
+    awaited = total - m_pixelBytesFilled;
+    return reinterpret_cast<char *>(m_picture.data()) + m_pixelBytesFilled;
+}
+
+bool DecoderAnswerReader::consumedDirectly(std::size_t size)
+{
+    std::size_t awaited = 0;
+    directTarget(awaited);
+    if (m_stage != Stage::Pixels || size > awaited) {
+        m_stage = Stage::Malformed;
+        return false;
+    }
+    const std::size_t from = m_pixelBytesFilled;
+    m_pixelBytesFilled += size;
+    // A word split between two reads is checked once its last byte is in.
+    if (!checkPixels(from - from % sizeof(platform::Colour), m_pixelBytesFilled)) {
+        m_stage = Stage::Malformed;
+        return false;
+    }
+    if (size == awaited)
+        m_stage = Stage::Done;
+    return true;
+}
+
+bool DecoderAnswerReader::consume(const char *data, std::size_t size)
+{
+    while (size > 0) {
+        switch (m_stage) {
+        case Stage::Header: {
+            const std::size_t taken = std::min(size, DecoderAnswerHeaderSize - m_headerFilled);
+            std::memcpy(m_header + m_headerFilled, data, taken);
+            m_headerFilled += taken;
+            data += taken;
+            size -= taken;
+            if (m_headerFilled == DecoderAnswerHeaderSize && !takeHeader())
+                m_stage = Stage::Malformed;
+            break;
+        }
+        case Stage::Pixels: {
+            std::size_t awaited = 0;
+            char *target = directTarget(awaited);
+            const std::size_t taken = std::min(size, awaited);
+            std::memcpy(target, data, taken);
+            if (!consumedDirectly(taken))
+                return false;
+            data += taken;
+            size -= taken;
+            break;
+        }
+        case Stage::Reason: {
+            const std::size_t taken = std::min(size, m_reasonLength - std::size_t(m_reason.size()));
+            m_reason.append(data, qsizetype(taken));
+            data += taken;
+            size -= taken;
+            if (std::size_t(m_reason.size()) == m_reasonLength)
+                m_stage = Stage::Done;
+            break;
+        }
+        case Stage::Done:
+            // Bytes beyond the end.
+            m_stage = Stage::Malformed;
+            return false;
+        case Stage::Malformed:
+            return false;
+        }
+    }
+    return m_stage != Stage::Malformed;
+}
+
+DecodedPicture DecoderAnswerReader::finish()
+{
+    if (m_stage != Stage::Done)
+        return refusedPicture(Malformed);
+    m_stage = Stage::Malformed;
+    if (m_reasonLength > 0 || m_picture.isEmpty()) {
+        const QString reason = withControlsEscaped(QString::fromUtf8(m_reason));
+        return refusedPicture(reason.isEmpty() ? Malformed : reason);
+    }
+    return DecodedPicture{std::move(m_picture), {}};
+}
+
+DecodedPicture readDecoderAnswer(const QByteArray &answer)
+{
+    DecoderAnswerReader reader;
+    reader.consume(answer.constData(), std::size_t(answer.size()));
+    return reader.finish();
+}
+
+} // namespace app

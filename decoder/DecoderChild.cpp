@@ -1,0 +1,135 @@
+#include "DecoderChild.h"
+
+#include "DecoderAnswer.h"
+#include "DecoderMessages.h"
+#include "PictureDecoder.h"
+#include "Sandbox.h"
+#include "pictures/WriteAll.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+
+#include <malloc.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace app {
+
+namespace {
+
+// The largest file the decoder reads: an uncompressed picture of the
+// largest size at 16 bits a channel with alpha, and a megabyte of headers.
+constexpr long long LargestFileBytes = (long long)LargestPictureSide * LargestPictureSide * 8 + (1 << 20);
+
+// Room for the file, two decodes of the largest picture at 16 bits a
+// channel with alpha held at once (or one and its conversion), and the
+// decoders' own tables and buffers.
+constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
+
+// Writes the answer, the pixels straight from the picture.
+int answer(const DecodedPicture &decoded)
+{
+    const QByteArray head = decoderAnswerHead(decoded);
+    if (!writeAll(STDOUT_FILENO, head.constData(), std::size_t(head.size())))
+        return 1;
+    if (decoded.picture) {
+        const platform::Raster &picture = *decoded.picture;
+        const std::size_t bytes = std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(platform::Colour);
+        if (!writeAll(STDOUT_FILENO, reinterpret_cast<const char *>(picture.row(0)), bytes))
+            return 1;
+    }
+    return 0;
+}
+
+// Loads every image plugin now, while files may still be opened.
+void loadImagePlugins()
+{
+    DecoderMessages quiet;
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        QBuffer empty;
+        empty.open(QIODevice::ReadOnly);
+        QImageReader reader(&empty, format);
+        reader.canRead();
+    }
+}
+
+// The file on standard input, whole, or why not.
+DecodedPicture readInput(QByteArray &bytes)
+{
+    struct stat status = {};
+    if (fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode))
+        return refusedPicture(QStringLiteral("not a regular file"));
+    if (status.st_size > LargestFileBytes)
+        return refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
+    bytes.resize(qsizetype(status.st_size));
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = read(STDIN_FILENO, bytes.data() + filled, std::size_t(bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    // A file that shrank while it was read is as good as cut off.
+    bytes.truncate(filled);
+    return {};
+}
+
+int decodeStandardInput(int argc, char **argv, pid_t parent)
+{
+    // The decoder ends with the program that started it, however that ends:
+    // a decoder that sleeps uses no processor time, and nobody else would
+    // end it. A parent gone before this took effect is seen here.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(2);
+    DecoderMessages quiet;
+    QCoreApplication application(argc, argv);
+    loadImagePlugins();
+    QImageReader::setAllocationLimit(DecoderAllocationLimitMegabytes);
+    // One malloc arena, should a decoder start a thread after all: every
+    // arena would take address space from the budget.
+    mallopt(M_ARENA_MAX, 1);
+
+    const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
+    if (!sandbox.isEmpty())
+        return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)));
+    try {
+        DecodedPicture decoded;
+        {
+            QByteArray bytes;
+            decoded = readInput(bytes);
+            if (decoded.reason.isEmpty())
+                decoded = decodePicture(bytes);
+        }
+        return answer(decoded);
+    } catch (const std::bad_alloc &) {
+        return answer(refusedPicture(QStringLiteral("the picture needs more memory than a %1 x %1 picture").arg(LargestPictureSide)));
+    }
+}
+
+} // namespace
+
+std::optional<int> runDecoderIfAsked(int argc, char **argv)
+{
+    // The option, then the parent's process id.
+    if (argc != 3 || std::strcmp(argv[1], DecoderOption) != 0)
+        return std::nullopt;
+    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)));
+    // Nothing is left to tear down that matters; leave without running the
+    // destructors of what the decoders left behind.
+    _exit(status);
+}
+
+} // namespace app

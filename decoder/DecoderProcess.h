@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DecodedPicture.h"
+#include "DecoderAnswer.h"
+#include "pictures/PictureInput.h"
+
+#include <QString>
+
+#include <filesystem>
+
+#include <chrono>
+#include <sys/types.h>
+
+namespace app {
+
+// One run of the decoder process (DecoderChild.h) on one picture file: the
+// file is checked and opened here (PictureInput.h), handed to a new process
+// of this executable as its standard input, and the answer read back from a
+// pipe and checked (DecoderAnswer.h). A process that crashes, exceeds a
+// limit or outlives its time is ended by its process id; each way of ending
+// has its one reason.
+//
+// Driven either to completion by decodeInChild(), or piece by piece from an
+// event loop (see PictureOpening.h): wait on answerDescriptor() being
+// readable, call readAvailable(), and finish() once it returns true or the
+// deadline has passed.
+class DecoderProcess
+{
+public:
+    // The most a decode may take, from start to answer. The process's
+    // processor limit (DecoderCpuSeconds) usually ends a slow one first.
+    static constexpr std::chrono::seconds Deadline{10};
+
+    explicit DecoderProcess(const std::filesystem::path &path);
+    // The same for a picture file's bytes held in memory.
+    explicit DecoderProcess(const QByteArray &bytes);
+    ~DecoderProcess();
+    DecoderProcess(const DecoderProcess &) = delete;
+    DecoderProcess &operator=(const DecoderProcess &) = delete;
+
+    // Whether the process is running; if not, finish() says why.
+    bool running() const { return m_pid > 0; }
+
+    // The pipe's reading end, never blocking; -1 when not running.
+    int answerDescriptor() const { return m_answer; }
+
+    // Reads what the pipe holds; true once the answer has ended (or is
+    // known to be malformed), when finish() should be called.
+    bool readAvailable();
+
+    // Ends the process if it still runs, collects it and returns the
+    // picture, or why there is none. `timedOut` says the deadline passed.
+    DecodedPicture finish(bool timedOut = false);
+
+private:
+    void start(PictureInput input);
+    void endProcess();
+
+    pid_t m_pid = -1;
+    int m_answer = -1;
+    QString m_failure;
+    bool m_malformed = false;
+    DecoderAnswerReader m_reader;
+};
+
+// Decodes the picture file at `path` in a decoder process, waiting for it
+// for at most DecoderProcess::Deadline.
+DecodedPicture decodeInChild(const std::filesystem::path &path);
+DecodedPicture decodeInChild(const QByteArray &bytes);
+
+// The reason given when the decoder ran out of time.
+QString outOfTimeReason();
+
+} // namespace app

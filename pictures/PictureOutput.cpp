@@ -1,0 +1,179 @@
+#include "PictureOutput.h"
+
+#include "WriteAll.h"
+#include "raster/ImageConversion.h"
+#include "raster/PngWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+// The largest side an icon's picture may have: Qt shrinks larger ones.
+constexpr int LargestIconSide = 256;
+
+bool isStandardOutput(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("permission denied");
+    case ENOENT: return QStringLiteral("its folder does not exist");
+    case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
+    case ENXIO: return QStringLiteral("no process is reading from the FIFO");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+enum class Existing { None, RegularFile, Stream, Refused };
+
+struct Look
+{
+    Existing existing = Existing::None;
+    QString reason;
+};
+
+Look lookAt(const QByteArray &name)
+{
+    struct stat status = {};
+    if (stat(name.constData(), &status) != 0)
+        return errno == ENOENT ? Look{} : Look{Existing::Refused, systemReason(errno)};
+    if (S_ISREG(status.st_mode))
+        return {Existing::RegularFile, {}};
+    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))
+        return {Existing::Stream, {}};
+    if (S_ISDIR(status.st_mode))
+        return {Existing::Refused, QStringLiteral("it is a folder")};
+    if (S_ISBLK(status.st_mode))
+        return {Existing::Refused, QStringLiteral("not a regular file (a block device)")};
+    if (S_ISSOCK(status.st_mode))
+        return {Existing::Refused, QStringLiteral("not a regular file (a socket)")};
+    return {Existing::Refused, QStringLiteral("not a regular file")};
+}
+
+QString writableFormats()
+{
+    QStringList names;
+    for (const QByteArray &format : QImageWriter::supportedImageFormats())
+        names << QString::fromLatin1(format);
+    return names.join(QStringLiteral(", "));
+}
+
+// Encodes `raster` in `format` into `device`.
+QString encode(const platform::Raster &raster, const QByteArray &format, QIODevice &device)
+{
+    if (format == "png")
+        return platform::writePng(raster, device);
+    QImageWriter writer(&device, format);
+    if (!writer.write(platform::imageFromRaster(raster)))
+        return writer.errorString();
+    return {};
+}
+
+// Writes into what is already there, without replacing it.
+QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool standardOutput)
+{
+    int descriptor = STDOUT_FILENO;
+    if (!standardOutput) {
+        // Without blocking: a FIFO that no process reads from is refused
+        // at once instead of waiting for a reader.
+        descriptor = open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0)
+            return systemReason(errno);
+        struct stat status = {};
+        if (fstat(descriptor, &status) != 0 || !(S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))) {
+            close(descriptor);
+            return QStringLiteral("it changed while it was written");
+        }
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    }
+    const bool written = writeAll(descriptor, encoded.constData(), std::size_t(encoded.size()));
+    const int error = errno;
+    if (!standardOutput)
+        close(descriptor);
+    return written ? QString() : systemReason(error);
+}
+
+} // namespace
+
+QByteArray pictureOutputFormat(const QString &path)
+{
+    if (isStandardOutput(path))
+        return "png";
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return suffix.isEmpty() ? QByteArray("png") : suffix;
+}
+
+QString pictureOutputProblem(const QString &path, QSize size)
+{
+    const QByteArray format = pictureOutputFormat(path);
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return QStringLiteral("%1 pictures cannot be written; these formats can: %2")
+            .arg(QString::fromLatin1(format.toUpper()), writableFormats());
+    if ((format == "ico" || format == "cur") && size.isValid() &&
+        (size.width() > LargestIconSide || size.height() > LargestIconSide))
+        return QStringLiteral("an %1 picture holds at most %2 x %2 pixels, and this one is %3 x %4")
+            .arg(QString::fromLatin1(format.toUpper()))
+            .arg(LargestIconSide)
+            .arg(size.width())
+            .arg(size.height());
+    if (isStandardOutput(path))
+        return {};
+    const Look look = lookAt(QFile::encodeName(path));
+    if (look.existing == Existing::Refused)
+        return look.reason;
+    if (look.existing == Existing::None) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (!folder.exists())
+            return QStringLiteral("its folder does not exist");
+        if (!folder.isDir())
+            return QStringLiteral("a part of its path is not a folder");
+        if (!folder.isWritable())
+            return QStringLiteral("its folder cannot be written to");
+    }
+    return {};
+}
+
+QString writePictureOutput(const platform::Raster &raster, const QString &path)
+{
+    if (const QString problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())); !problem.isEmpty())
+        return problem;
+    const QByteArray format = pictureOutputFormat(path);
+    const QByteArray name = QFile::encodeName(path);
+    if (isStandardOutput(path) || lookAt(name).existing == Existing::Stream) {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        if (const QString failure = encode(raster, format, buffer); !failure.isEmpty())
+            return failure;
+        return writeIntoStream(encoded, name, isStandardOutput(path));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (const QString failure = encode(raster, format, file); !failure.isEmpty()) {
+        file.cancelWriting();
+        return failure;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Form1Definition.h"
+#include "drawing/ViewControls.h"
+#include "drawing/ViewState.h"
+#include "platform/Form.h"
+#include "platform/FormDefinition.h"
+#include "raster/Raster.h"
+
+namespace app {
+
+// The program's one window: the view Rot, the source picture Store, the
+// buttons Ren, Rl and Rr lying on the view and the angle readout Text1, with
+// the handlers of its Load event and of the buttons' Click events.
+class Form1
+{
+public:
+    explicit Form1(platform::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
+    // A window made from another definition with the same controls.
+    explicit Form1(const platform::FormDefinition &definition);
+
+    // Raises Load (the first time), without showing the window.
+    void load();
+    // Raises Load (the first time), then shows the window.
+    void show();
+
+    // Puts the angle at `angle`, and nothing else: the view and whether an
+    // outline is shown stay as they are. A batch render calls it straight
+    // after Load, before any outline is drawn, and then renders.
+    void setAngle(std::int64_t angle);
+
+    const drawing::ViewState &state() const { return m_state; }
+    const drawing::ViewControls &controls() const { return m_controls; }
+    const platform::Form &form() const { return m_form; }
+    platform::Form &form() { return m_form; }
+
+private:
+    void Form_Load();
+    void makeRoomForTheView();
+    void Rl_Click();
+    void Rr_Click();
+    void Ren_Click();
+
+    platform::Form m_form;
+    drawing::ViewState m_state;
+    drawing::ViewControls m_controls;
+};
+
+} // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Form1.h"
+#include "PictureOpening.h"
+#include "decoder/DecodedPicture.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+// The window and the picture it turns, which the user can replace: Ctrl+O
+// asks for a picture file, a file dropped on the window is taken the same
+// way, and Ctrl+V takes the picture on the clipboard. The window is then
+// what it would be had the program been started with that picture: angle 0,
+// the start-up readout, no outline. A picture that cannot be opened is
+// reported and changes nothing.
+//
+// The window's commands, in its context menu and on its keys (CommandKeys):
+// Left and Right arrows act as "L" and "R", Return and Enter as "Ren";
+// Ctrl+O opens a picture; Ctrl+S saves what the view shows and Ctrl+C copies
+// it; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
+class PictureSession
+{
+public:
+    // `filePath` names the file the picture came from, if any, for the title.
+    PictureSession(platform::Raster picture, SourceBox box, const QString &filePath = {});
+
+    void show();
+
+    // Opens the picture at `path` in place of the current one; false, after
+    // reporting why, if it cannot be opened. Waits for the decoder.
+    bool open(const QString &path);
+    // The same for the picture on the clipboard, read as a file's bytes are.
+    bool paste();
+    // The same without waiting, as openInBackground(); Ctrl+V pastes so.
+    void pasteInBackground();
+    // Puts what the view shows on the clipboard, as Ctrl+S would save it.
+    void copyView();
+
+    // The same without waiting: the window goes on (repainting, closing)
+    // while the decoder works, under the busy cursor. Ctrl+O and a drop open
+    // this way; a second open while one is under way replaces it.
+    void openInBackground(const QString &path);
+
+    // Whether an open from openInBackground() or pasteInBackground() is
+    // under way.
+    bool opening() const { return m_opening != nullptr; }
+
+    // How failures are reported; by default in a message box over the window.
+    void setErrorReporter(std::function<void(const QString &message)> reporter);
+
+    Form1 &window() { return *m_window; }
+
+private:
+    void attachTo(Form1 &window);
+    void replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name);
+    void askAndOpen();
+    void askAndSaveView();
+    void showAbout();
+    void report(const QString &message);
+    void openLater(const QString &path);
+    bool take(const QString &path, DecodedPicture loaded);
+    bool takePasted(DecodedPicture loaded);
+    // The opening is done with: it goes once the call that says so is over.
+    void dropOpening();
+    void pasteLater();
+    // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole
+    // square without the buttons.
+    const platform::Raster &viewPixels() const;
+
+    std::unique_ptr<Form1> m_window;
+    std::function<void(const QString &)> m_reportError;
+    std::unique_ptr<PictureOpening> m_opening;
+    // Delayed opens are dropped with the session.
+    QObject m_context;
+};
+
+} // namespace app

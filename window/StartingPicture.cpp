@@ -1,0 +1,31 @@
+#include "StartingPicture.h"
+
+#include "BuiltInPicture.h"
+#include "decoder/DecodedPicture.h"
+#include "decoder/DecoderProcess.h"
+#include "messages/Messages.h"
+#include "pictures/PathNames.h"
+#include "pictures/StandardInput.h"
+
+namespace app {
+
+StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &file)
+{
+    if (!file)
+        return StartingPicture{builtInPicture(), SourceBox::AsDefined, {}};
+    std::filesystem::path path = *file;
+    if (isStandardInput(*file)) {
+        const StandardInputFile input = standardInputFile();
+        if (!input.path)
+            return StartingPicture{std::nullopt, SourceBox::FitsPicture,
+                                   cannotOpenPictureMessage(pictureName(*file), input.reason)};
+        path = *input.path;
+    }
+    DecodedPicture loaded = decodeInChild(path);
+    if (!loaded.picture)
+        return StartingPicture{std::nullopt, SourceBox::FitsPicture,
+                               cannotOpenPictureMessage(pictureName(*file), loaded.reason)};
+    return StartingPicture{std::move(loaded.picture), SourceBox::FitsPicture, {}};
+}
+
+} // namespace app

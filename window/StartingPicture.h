@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Form1Definition.h"
+#include "raster/Raster.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+// The picture a window starts with, and the source box that goes with it.
+struct StartingPicture
+{
+    // Empty when the named file cannot be opened.
+    std::optional<platform::Raster> picture;
+    SourceBox box = SourceBox::AsDefined;
+    // When it cannot: the one-line message saying why.
+    QString message;
+};
+
+// The built-in photograph in the box as defined when no file is named;
+// otherwise the file's picture, in a box that fits it. The name "-" reads
+// the picture from standard input.
+StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &file);
+
+} // namespace app

@@ -34,7 +34,7 @@
 // main thread and a pool of its own (RenderLanes.h): about one lane for
 // every three cores was the fastest, ahead of one process with a pool on
 // every core and of a one-picture batch render for each picture on every
-// core (see the README's table).
+// core (see docs/performance.md).
 
 namespace app {
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString TooLarge = QStringLiteral("the file is larger than any picture the program opens");
+const std::string TooLarge = "the file is larger than any picture the program opens";
 
 TEST(DecoderInputSizeTest, AFileAboveTheLargestInputIsRefusedBeforeItIsRead)
 {
@@ -36,9 +36,9 @@ TEST(DecoderInputSizeTest, AFileAboveTheLargestInputIsRefusedBeforeItIsRead)
         const app::DecodedPicture decoded = app::decodeInChild(path);
         EXPECT_FALSE(decoded.picture);
         if (row.refusedForItsSize)
-            EXPECT_EQ(decoded.reason, TooLarge);
+            EXPECT_EQ(decoded.reason.toStdString(), TooLarge);
         else
-            EXPECT_NE(decoded.reason, TooLarge);
+            EXPECT_NE(decoded.reason.toStdString(), TooLarge);
     }
 }
 

@@ -77,7 +77,8 @@ TEST(DecoderSandboxTest, TheDecoderIsFilteredUnprivilegedAndLimitedFromInside)
         {"prlimit64_set_on_itself", QStringLiteral("EPERM")},
     };
     for (const auto &row : table)
-        EXPECT_EQ(facts.value(QLatin1String(row.key), QStringLiteral("(missing)")), row.expected) << row.key;
+        EXPECT_EQ(facts.value(QLatin1String(row.key), QStringLiteral("(missing)")).toStdString(), row.expected.toStdString())
+            << row.key;
     if (!Sanitized) {
         EXPECT_NE(facts.value(QStringLiteral("RLIMIT_AS")), QStringLiteral("unlimited/unlimited"));
     }
@@ -90,10 +91,10 @@ TEST(DecoderSandboxTest, AsRootTheDecoderDropsTheBoundingSetTheGroupsAndRoot)
     const QMap<QString, QString> facts = probeTheDecoder();
     const QString nobody = QString::number(app::UnprivilegedId);
     const QString everyId = QStringList{nobody, nobody, nobody, nobody}.join(QLatin1Char(' '));
-    EXPECT_EQ(facts.value(QStringLiteral("CapBnd")), QStringLiteral("0000000000000000"));
-    EXPECT_EQ(facts.value(QStringLiteral("Groups"), QStringLiteral("(missing)")), QString());
-    EXPECT_EQ(facts.value(QStringLiteral("Uid")), everyId);
-    EXPECT_EQ(facts.value(QStringLiteral("Gid")), everyId);
+    EXPECT_EQ(facts.value(QStringLiteral("CapBnd")).toStdString(), "0000000000000000");
+    EXPECT_EQ(facts.value(QStringLiteral("Groups"), QStringLiteral("(missing)")).toStdString(), "");
+    EXPECT_EQ(facts.value(QStringLiteral("Uid")).toStdString(), everyId.toStdString());
+    EXPECT_EQ(facts.value(QStringLiteral("Gid")).toStdString(), everyId.toStdString());
 }
 
 // How a kernel refuses seccomp filters: `seccomp` says what seccomp(2)

@@ -51,7 +51,7 @@ QString lookInside()
     for (const QString &line : QString::fromLatin1(text, length > 0 ? length : 0).split(QLatin1Char('\n'))) {
         const QString key = line.section(QLatin1Char(':'), 0, 0);
         static const QStringList wanted = {"Seccomp", "NoNewPrivs", "CapInh", "CapPrm", "CapEff", "CapBnd",
-                                           "CapAmb",  "Uid",        "Gid",    "Groups"};
+                                           "CapAmb",  "Uid",        "Gid",    "Groups", "Threads"};
         if (wanted.contains(key))
             facts << key + QLatin1Char('=') + line.section(QLatin1Char(':'), 1).simplified();
     }

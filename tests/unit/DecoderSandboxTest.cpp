@@ -62,6 +62,9 @@ TEST(DecoderSandboxTest, TheDecoderIsFilteredUnprivilegedAndLimitedFromInside)
         {"CapPrm", noCapabilities},
         {"CapEff", noCapabilities},
         {"CapAmb", noCapabilities},
+        // Capabilities and the filter belong to each thread: it was entered
+        // by the only one.
+        {"Threads", QStringLiteral("1")},
         // The limits read back.
         {"RLIMIT_NOFILE", Sanitized ? QStringLiteral("8/8") : QStringLiteral("3/3")},
         {"RLIMIT_CPU", cpu},

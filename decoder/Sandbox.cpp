@@ -144,6 +144,16 @@ constexpr const char *Allowed[] = {
 
 using Filter = std::unique_ptr<void, decltype(&seccomp_release)>;
 
+// A condition on the call's argument number `argument` (from 0).
+scmp_arg_cmp argumentIs(unsigned argument, scmp_datum_t value)
+{
+    return {argument, SCMP_CMP_EQ, value, 0};
+}
+scmp_arg_cmp argumentHas(unsigned argument, scmp_datum_t bits)
+{
+    return {argument, SCMP_CMP_MASKED_EQ, bits, bits};
+}
+
 // Adds a rule for the call `name`; false, with errno set, if it cannot be
 // added.
 template<typename... Conditions>
@@ -192,10 +202,10 @@ QString installFilter(pid_t self)
     // thread. prlimit64 on this process (getrlimit passes 0), and to read a
     // limit only: no new limit. Another process of the same user is out of
     // reach, and the limits stay as set here.
-    if (!addRule(filter, SCMP_ACT_ALLOW, "tgkill", SCMP_A0(SCMP_CMP_EQ, self64)))
+    if (!addRule(filter, SCMP_ACT_ALLOW, "tgkill", argumentIs(0, self64)))
         return cannot("tgkill");
     for (const scmp_datum_t process : {scmp_datum_t(0), self64}) {
-        if (!addRule(filter, SCMP_ACT_ALLOW, "prlimit64", SCMP_A0(SCMP_CMP_EQ, process), SCMP_A2(SCMP_CMP_EQ, 0)))
+        if (!addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(2, 0)))
             return cannot("prlimit64");
     }
     // Threads, as Qt's image conversion may start, but no new process: clone
@@ -204,7 +214,7 @@ QString installFilter(pid_t self)
     // C library falls back to clone.
     const uint32_t architecture = seccomp_arch_native();
     const unsigned flags = architecture == SCMP_ARCH_S390X || architecture == SCMP_ARCH_S390 ? 1 : 0;
-    if (!addRule(filter, SCMP_ACT_ALLOW, "clone", SCMP_CMP(flags, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)))
+    if (!addRule(filter, SCMP_ACT_ALLOW, "clone", argumentHas(flags, CLONE_THREAD)))
         return cannot("clone");
     if (!addRule(filter, SCMP_ACT_ERRNO(ENOSYS), "clone3"))
         return cannot("clone3");

@@ -122,7 +122,7 @@ std::string decodedUnder(const FilterRefusal &refusal)
         scmp_filter_ctx refusing = seccomp_init(SCMP_ACT_ALLOW);
         seccomp_rule_add(refusing, SCMP_ACT_ERRNO(refusal.seccomp), SCMP_SYS(seccomp), 0);
         seccomp_rule_add(refusing, SCMP_ACT_ERRNO(refusal.prctl), SCMP_SYS(prctl), 1,
-                         SCMP_A0(SCMP_CMP_EQ, PR_SET_SECCOMP));
+                         scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_SECCOMP, 0});
         if (seccomp_load(refusing) != 0)
             _exit(1);
         const app::DecodedPicture answer = app::decodeInChild(OnePixel);

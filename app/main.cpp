@@ -19,7 +19,7 @@
 
 namespace {
 
-int openWindow(const std::optional<std::filesystem::path> &picture)
+int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
     app::StartingPicture start = app::openStartingPicture(picture);
     if (!start.picture) {
@@ -30,6 +30,10 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
     if (picture)
         name = app::isStandardInput(*picture) ? QStringLiteral("standard input") : app::pictureName(*picture);
     app::PictureSession session(std::move(*start.picture), start.box, name);
+    if (angle) {
+        session.window().load();
+        session.window().turnTo(*angle);
+    }
     session.show();
     return QCoreApplication::exec();
 }
@@ -80,5 +84,5 @@ int main(int argc, char **argv)
         return app::runBatchRender(invocation.batch);
     if (invocation.action == app::Invocation::Action::RenderFolder)
         return app::runFolderRender(invocation.folder);
-    return openWindow(invocation.picture);
+    return openWindow(invocation.picture, invocation.windowAngle);
 }

@@ -10,6 +10,7 @@
 #include "pictures/StandardInput.h"
 #include "platform/FormsApplication.h"
 #include "window/PictureSession.h"
+#include "window/ProgramIcon.h"
 #include "window/StartingPicture.h"
 
 #include <QByteArrayList>
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
     app::keepQtQuiet(invocation.action != app::Invocation::Action::OpenWindow ? QStringLiteral("cannot render")
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(app::programIcon());
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return app::runBatchRender(invocation.batch);

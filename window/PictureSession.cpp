@@ -3,6 +3,7 @@
 #include "AboutText.h"
 #include "CommandKeys.h"
 #include "ControlDescriptions.h"
+#include "ProgramIcon.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "drawing/AngleArithmetic.h"
@@ -193,7 +194,7 @@ void PictureSession::askAndTurn()
 
 void PictureSession::showAbout()
 {
-    m_window->form().showAbout(aboutTitle(), aboutText());
+    m_window->form().showAbout(aboutTitle(), aboutText(), programIcon());
 }
 
 // Saves the view's pixels, the whole square without the buttons.

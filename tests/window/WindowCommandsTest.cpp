@@ -231,10 +231,13 @@ TEST_F(WindowCommandsTest, TooltipsSayWhatEachControlDoesAndNameItsKey)
         QString says;
         QStringList keys;
     } table[] = {
-        {controls().Rl, QStringLiteral("counter-clockwise"), {keyOf(QStringLiteral("Turn left"))}},
-        {controls().Rr, QStringLiteral("clockwise"), {keyOf(QStringLiteral("Turn right"))}},
+        {controls().Rl, QStringLiteral("counter-clockwise"),
+         {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn left 90°"))}},
+        {controls().Rr, QStringLiteral("clockwise"),
+         {keyOf(QStringLiteral("Turn right")), keyOf(QStringLiteral("Turn right 90°"))}},
         {controls().Ren, QStringLiteral("Draw the picture"), {keyOf(QStringLiteral("Render"))}},
-        {controls().Text1, QStringLiteral("angle"), {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn right"))}},
+        {controls().Text1, QStringLiteral("angle"),
+         {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn right")), keyOf(QStringLiteral("Turn to…"))}},
         {controls().Store, QStringLiteral("picture"), {keyOf(QStringLiteral("Open…")), keyOf(QStringLiteral("Paste picture"))}},
     };
     for (const auto &row : table) {

@@ -11,6 +11,7 @@
 #include "platform/FormsApplication.h"
 #include "window/PictureSession.h"
 #include "window/StartingPicture.h"
+#include "window/WindowLanguage.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
@@ -26,9 +27,11 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
         app::printLine(stderr, start.message);
         return 2;
     }
+    app::installWindowTranslations();
     QString name;
     if (picture)
-        name = app::isStandardInput(*picture) ? QStringLiteral("standard input") : app::pictureName(*picture);
+        name = app::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
+                                              : app::pictureName(*picture);
     app::PictureSession session(std::move(*start.picture), start.box, name);
     session.show();
     return QCoreApplication::exec();

@@ -12,6 +12,7 @@
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
 #include "window/StartingPicture.h"
+#include "window/WindowLanguage.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
@@ -27,9 +28,11 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
         app::printLine(stderr, start.message);
         return 2;
     }
+    app::installWindowTranslations();
     QString name;
     if (picture)
-        name = app::isStandardInput(*picture) ? QStringLiteral("standard input") : app::pictureName(*picture);
+        name = app::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
+                                              : app::pictureName(*picture);
     app::PictureSession session(std::move(*start.picture), start.box, name);
     if (angle) {
         session.window().load();

@@ -127,33 +127,46 @@ QString partMissing()
     return damagedReason(QStringLiteral("part of it is missing"));
 }
 
-// Follows a BMP's run-length codes until the end of the picture, or the
-// last row; an RLE reader fills what the codes skip.
+// Follows a BMP's run-length codes to the end of the picture. Qt's reader
+// leaves a pixel the codes skip (a row ended early, a move, the picture
+// ended early) as it found it, which is no colour the file gives; such a
+// picture is refused as one cut short, and so is a run past its row's end.
 QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
 {
     qsizetype at = layout.pixelsAt;
     long long row = 0;
+    long long column = 0;
+    const auto whole = [&] { return row == layout.height || (row == layout.height - 1 && column == layout.width); };
     while (row < layout.height) {
         if (!bmp.has(at, 2))
-            return partMissing();
+            return whole() ? QString() : partMissing();
         const int count = bmp.u8(at);
         const int code = bmp.u8(at + 1);
         at += 2;
-        if (count > 0)
-            continue; // a run of one value
-        if (code == 0) { // end of a row
+        if (count > 0) { // a run of one value
+            column += count;
+        } else if (code == 0) { // the end of a row
+            if (column < layout.width)
+                return partMissing();
             ++row;
-        } else if (code == 1) { // end of the picture
-            return {};
-        } else if (code == 2) { // a move right and up
+            column = 0;
+        } else if (code == 1) { // the end of the picture
+            return whole() ? QString() : partMissing();
+        } else if (code == 2) { // a move right and up, past pixels
             if (!bmp.has(at, 2))
                 return partMissing();
-            row += bmp.u8(at + 1);
+            if (bmp.u8(at) != 0 || bmp.u8(at + 1) != 0)
+                return partMissing();
             at += 2;
         } else { // `code` pixels as they are, padded to a 16-bit word
             const qsizetype bytes = layout.compression == BmpLayout::Rle8 ? code : (code + 1) / 2;
+            if (!bmp.has(at, bytes))
+                return partMissing();
             at += bytes + bytes % 2;
+            column += code;
         }
+        if (column > layout.width)
+            return damagedReason(QStringLiteral("a run goes past the end of its row"));
     }
     return {};
 }

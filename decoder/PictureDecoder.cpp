@@ -2,6 +2,7 @@
 
 #include "BmpLayout.h"
 #include "DecoderMessages.h"
+#include "LibpngDecoder.h"
 #include "PackedChannelsBmp.h"
 #include "PictureStructure.h"
 
@@ -69,6 +70,8 @@ DecodedPicture decodePicture(const QByteArray &bytes)
         if (claimed.isValid() && (claimed.width() > LargestPictureSide || claimed.height() > LargestPictureSide))
             return refusedPicture(tooLargeReason(claimed.width(), claimed.height()));
     }
+    if (format == "png" && qtMisreadsPng(bytes))
+        return decodePngWithLibpng(bytes, TransparencyBackground);
 
     const Decode decoded = decodeOnce(buffer, format);
     if (!decoded.failure.isEmpty())

@@ -21,6 +21,8 @@ namespace app {
 //   structuralProblem()) where the decoder would not say so itself;
 // - the picture is decoded once;
 // - transparent pixels are composited over TransparencyBackground;
+// - a 16-bit RGB PNG with a transparent colour, which Qt's reader gets
+//   wrong, is decoded with libpng directly (see LibpngDecoder.h);
 // - a BMP of packed channels (5-5-5, 5-6-5 and other bit fields) is decoded
 //   here, each channel widened to its full range (see PackedChannelsBmp.h).
 //

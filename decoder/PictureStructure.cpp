@@ -127,19 +127,20 @@ QString partMissing()
     return damagedReason(QStringLiteral("part of it is missing"));
 }
 
-// Follows a BMP's run-length codes to the end of the picture. Qt's reader
+// Follows a BMP's run-length codes to the end-of-picture code. Qt's reader
 // leaves a pixel the codes skip (a row ended early, a move, the picture
 // ended early) as it found it, which is no colour the file gives; such a
-// picture is refused as one cut short, and so is a run past its row's end.
+// picture is refused as one cut short, and so is a run past its row's end
+// or the picture's, and codes that stop before the end-of-picture code.
 QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
 {
     qsizetype at = layout.pixelsAt;
     long long row = 0;
     long long column = 0;
     const auto whole = [&] { return row == layout.height || (row == layout.height - 1 && column == layout.width); };
-    while (row < layout.height) {
+    while (true) {
         if (!bmp.has(at, 2))
-            return whole() ? QString() : partMissing();
+            return partMissing();
         const int count = bmp.u8(at);
         const int code = bmp.u8(at + 1);
         at += 2;
@@ -165,10 +166,9 @@ QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
             at += bytes + bytes % 2;
             column += code;
         }
-        if (column > layout.width)
+        if (column > layout.width || row > layout.height || (row == layout.height && column > 0))
             return damagedReason(QStringLiteral("a run goes past the end of its row"));
     }
-    return {};
 }
 
 // Qt's BMP reader reports no size before it allocates, and reads a file
@@ -212,6 +212,43 @@ QString pngProblem(const FileBytes &png)
         if (type == "IEND")
             return pixels ? QString() : QStringLiteral("the picture holds no image");
         at += 12 + qsizetype(length);
+    }
+    return partMissing();
+}
+
+// Follows a JPEG's markers and segments to its end marker. A file cut
+// between two scans of a progressive JPEG, or within its end marker,
+// decodes without a word from libjpeg.
+QString jpegProblem(const FileBytes &jpeg)
+{
+    constexpr std::uint8_t EndOfImage = 0xD9;
+    constexpr std::uint8_t StartOfScan = 0xDA;
+    qsizetype at = 2;
+    while (jpeg.has(at, 2)) {
+        if (jpeg.u8(at) != 0xFF) { // stray bytes, which libjpeg reports
+            ++at;
+            continue;
+        }
+        const std::uint8_t marker = jpeg.u8(at + 1);
+        if (marker == EndOfImage)
+            return {};
+        // Fill bytes, restart markers, and markers without a segment.
+        if (marker == 0xFF || (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (!jpeg.has(at + 2, 2))
+            return partMissing();
+        at += 2 + (jpeg.u8(at + 2) << 8 | jpeg.u8(at + 3));
+        if (marker != StartOfScan)
+            continue;
+        // The coded data: up to a 0xFF that is neither a stuffed zero nor a
+        // restart marker.
+        for (; jpeg.has(at, 2); ++at) {
+            const std::uint8_t next = jpeg.u8(at + 1);
+            if (jpeg.u8(at) == 0xFF && next != 0 && !(next >= 0xD0 && next <= 0xD7))
+                break;
+        }
     }
     return partMissing();
 }
@@ -262,6 +299,8 @@ QString structuralProblem(const QByteArray &bytes, const QByteArray &format)
         return iconProblem(FileBytes(bytes));
     if (format == "png")
         return pngProblem(FileBytes(bytes));
+    if (format == "jpeg")
+        return jpegProblem(FileBytes(bytes));
     if (format == "bmp")
         return bmpProblem(FileBytes(bytes));
     if (format == "xbm")

@@ -18,6 +18,7 @@ namespace app {
 //   end), and that each colour mask is one run of bits;
 // - PNG: every chunk up to the end, whole, the critical chunks with their
 //   checksums right;
+// - JPEG: its markers and segments up to the end marker;
 // - XBM: that the file holds as many bytes of pixels as its size needs.
 //
 // Returns an empty string when the file may be decoded, or why not: a

@@ -28,6 +28,8 @@ public:
     {
         return has(at, prefix.size()) && view(at, prefix.size()) == prefix;
     }
+    // Where `byte` next occurs from `at` on, or -1.
+    qsizetype indexOf(char byte, qsizetype at) const { return m_bytes.indexOf(byte, at); }
     // `count` bytes from `at`; callers check has() first.
     QByteArrayView view(qsizetype at, qsizetype count) const { return QByteArrayView(m_bytes).sliced(at, count); }
 

@@ -244,11 +244,13 @@ QString jpegProblem(const FileBytes &jpeg)
             continue;
         // The coded data: up to a 0xFF that is neither a stuffed zero nor a
         // restart marker.
-        for (; jpeg.has(at, 2); ++at) {
+        for (at = jpeg.indexOf(char(0xFF), at); at >= 0 && jpeg.has(at, 2); at = jpeg.indexOf(char(0xFF), at + 1)) {
             const std::uint8_t next = jpeg.u8(at + 1);
-            if (jpeg.u8(at) == 0xFF && next != 0 && !(next >= 0xD0 && next <= 0xD7))
+            if (next != 0 && !(next >= 0xD0 && next <= 0xD7))
                 break;
         }
+        if (at < 0)
+            return partMissing();
     }
     return partMissing();
 }

@@ -100,4 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"Pbm", [] { return hostile::encoded(Noise, "pbm"); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Where the end marker lies matters, not the last bytes: bytes may follow
+// it, and a segment may hold a whole JPEG of its own (a thumbnail).
+TEST(JpegEndTest, FoundByFollowingTheSegments)
+{
+    const QByteArray jpeg = hostile::encoded(Noise, "jpeg");
+    EXPECT_TRUE(app::decodePicture(jpeg + QByteArray(100, '\x55')).picture) << "bytes after the end marker";
+
+    const QByteArray thumbnail = hostile::encoded(hostile::noise(4, 3), "jpeg");
+    QByteArray length(2, '\0');
+    qToBigEndian(std::uint16_t(2 + 6 + thumbnail.size()), length.data());
+    const QByteArray segment = QByteArray("\xFF\xE1", 2) + length + QByteArray("Thumb\0", 6) + thumbnail;
+    const QByteArray withThumbnail = jpeg.left(2) + segment + jpeg.mid(2);
+    EXPECT_TRUE(app::decodePicture(withThumbnail).picture) << "a thumbnail in a segment";
+    EXPECT_FALSE(app::decodePicture(withThumbnail.left(2 + segment.size() + 400)).picture)
+        << "cut after the thumbnail's end marker";
+}
+
 } // namespace

@@ -12,6 +12,7 @@ constexpr std::uint32_t CoreHeaderSize = 12;
 // OS/2's second header, whose compression 3 is Huffman coding, not bit
 // fields.
 constexpr std::uint32_t Os2HeaderSize = 64;
+constexpr std::uint32_t ShortestHeaderWithCompression = 20;
 
 } // namespace
 
@@ -37,7 +38,8 @@ std::optional<BmpLayout> bmpLayout(const FileBytes &bmp)
     layout.height = std::abs(height);
     layout.topDown = height < 0;
     layout.bitsPerPixel = bmp.le16(28);
-    layout.compression = bmp.le32(30);
+    // OS/2's shortest second header ends before the compression.
+    layout.compression = headerSize >= ShortestHeaderWithCompression ? bmp.le32(30) : BmpLayout::Rgb;
 
     const bool wordPixels = layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32;
     const bool bitFields = (layout.compression == BmpLayout::BitFields && headerSize != Os2HeaderSize) ||

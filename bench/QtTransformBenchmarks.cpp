@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr double Degrees = 30;
@@ -78,5 +81,34 @@ void BM_QImageTransformedReused(benchmark::State &state)
     reportOn(state, image);
 }
 BENCHMARK(BM_QImageTransformedReused)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The same turn as a Qt program's click would make it: after 5 ms with
+// nothing to do, as BM_RenderClick waits before each click, so that the
+// caches are as cold for it as for the render. Only the turn is timed.
+void BM_QImageTransformedReusedAfterIdle(benchmark::State &state)
+{
+    const QImage image = platform::imageFromRaster(bench::pictureOfWidth(int(state.range(0))));
+    const bench::PeerTurn turn = bench::peerTurn(image.size(), Degrees);
+    const QTransform toDestination = turn.toSource.inverted();
+    QImage turned(turn.size, QImage::Format_RGB32);
+    const auto turnInto = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto start = std::chrono::steady_clock::now();
+        turned.fill(Qt::black);
+        QPainter painter(&turned);
+        painter.setTransform(toDestination);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    turnInto();
+    if (!checked(state, turned, image, turn.toSource))
+        return;
+    for (auto _ : state)
+        state.SetIterationTime(turnInto());
+    reportOn(state, image);
+}
+BENCHMARK(BM_QImageTransformedReusedAfterIdle)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_QImageTransformedReusedAfterIdle)->Arg(4000)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

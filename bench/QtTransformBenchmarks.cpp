@@ -59,26 +59,52 @@ BENCHMARK(BM_QImageTransformed)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark:
 
 // Into one destination kept from turn to turn, as a view is kept: filled,
 // then the picture drawn with QPainter through the turn, without smoothing.
+class ReusedTurn
+{
+public:
+    explicit ReusedTurn(int width)
+        : m_image(platform::imageFromRaster(bench::pictureOfWidth(width)))
+        , m_turn(bench::peerTurn(m_image.size(), Degrees))
+        , m_toDestination(m_turn.toSource.inverted())
+        , m_turned(m_turn.size, QImage::Format_RGB32)
+    {
+    }
+
+    void turn()
+    {
+        m_turned.fill(Qt::black);
+        QPainter painter(&m_turned);
+        painter.setTransform(m_toDestination);
+        painter.drawImage(0, 0, m_image);
+    }
+
+    // Turns once and checks the result.
+    bool warmedUpAndChecked(benchmark::State &state)
+    {
+        turn();
+        return checked(state, m_turned, m_image, m_turn.toSource);
+    }
+
+    const QImage &image() const { return m_image; }
+    const QImage &turned() const { return m_turned; }
+
+private:
+    QImage m_image;
+    bench::PeerTurn m_turn;
+    QTransform m_toDestination;
+    QImage m_turned;
+};
+
 void BM_QImageTransformedReused(benchmark::State &state)
 {
-    const QImage image = platform::imageFromRaster(bench::pictureOfWidth(int(state.range(0))));
-    const bench::PeerTurn turn = bench::peerTurn(image.size(), Degrees);
-    const QTransform toDestination = turn.toSource.inverted();
-    QImage turned(turn.size, QImage::Format_RGB32);
-    const auto turnInto = [&] {
-        turned.fill(Qt::black);
-        QPainter painter(&turned);
-        painter.setTransform(toDestination);
-        painter.drawImage(0, 0, image);
-    };
-    turnInto();
-    if (!checked(state, turned, image, turn.toSource))
+    ReusedTurn turn(int(state.range(0)));
+    if (!turn.warmedUpAndChecked(state))
         return;
     for (auto _ : state) {
-        turnInto();
-        benchmark::DoNotOptimize(turned.constBits());
+        turn.turn();
+        benchmark::DoNotOptimize(turn.turned().constBits());
     }
-    reportOn(state, image);
+    reportOn(state, turn.image());
 }
 BENCHMARK(BM_QImageTransformedReused)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
@@ -87,26 +113,16 @@ BENCHMARK(BM_QImageTransformedReused)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benc
 // caches are as cold for it as for the render. Only the turn is timed.
 void BM_QImageTransformedReusedAfterIdle(benchmark::State &state)
 {
-    const QImage image = platform::imageFromRaster(bench::pictureOfWidth(int(state.range(0))));
-    const bench::PeerTurn turn = bench::peerTurn(image.size(), Degrees);
-    const QTransform toDestination = turn.toSource.inverted();
-    QImage turned(turn.size, QImage::Format_RGB32);
-    const auto turnInto = [&] {
+    ReusedTurn turn(int(state.range(0)));
+    if (!turn.warmedUpAndChecked(state))
+        return;
+    for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto start = std::chrono::steady_clock::now();
-        turned.fill(Qt::black);
-        QPainter painter(&turned);
-        painter.setTransform(toDestination);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    turnInto();
-    if (!checked(state, turned, image, turn.toSource))
-        return;
-    for (auto _ : state)
-        state.SetIterationTime(turnInto());
-    reportOn(state, image);
+        turn.turn();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    reportOn(state, turn.image());
 }
 BENCHMARK(BM_QImageTransformedReusedAfterIdle)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_QImageTransformedReusedAfterIdle)->Arg(4000)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseManualTime();

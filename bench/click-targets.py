@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Prints the click benchmarks' medians and their ratios to the peers, as
 Markdown tables, from the JSON that kelvane-bench writes with
---benchmark_repetitions=5 --benchmark_out=FILE (see docs/performance-clicks.md).
+--benchmark_repetitions=5 --benchmark_out=FILE (see docs/performance-clicks.md),
+against the targets on 15 cores, or with --two-cores on two (taskset -c 0,1).
 
-    bench/click-targets.py bench.json
+    bench/click-targets.py [--two-cores] bench.json
 """
 import json
 import sys
@@ -23,6 +24,9 @@ ALONGSIDE = [
     ("BM_RenderClick/1024", "BM_QImageTransformedReusedAfterIdle/1024"),
     ("BM_RenderClick/4000", "BM_QImageTransformedReusedAfterIdle/4000"),
 ]
+TWO_CORE_TARGETS = [
+    ("BM_RenderClick/1024", "BM_QImageTransformedReused/1024", 0.9),
+]
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
@@ -39,9 +43,13 @@ def medians(report):
 
 
 def main():
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    two_cores = arguments[:1] == ["--two-cores"]
+    if two_cores:
+        arguments = arguments[1:]
+    if len(arguments) != 1:
         sys.exit(__doc__)
-    with open(sys.argv[1], encoding="utf-8") as source:
+    with open(arguments[0], encoding="utf-8") as source:
         times = medians(json.load(source))
     print("| Benchmark | median (µs) | workers / threads |")
     print("|---|---:|---:|")
@@ -52,7 +60,7 @@ def main():
     print()
     print("| Measure | against | ratio | target | holds |")
     print("|---|---|---:|---:|---|")
-    for measure, peer, target in TARGETS:
+    for measure, peer, target in TWO_CORE_TARGETS if two_cores else TARGETS:
         if measure in times and peer in times:
             ratio = times[measure][0] / times[peer][0]
             print(f"| `{measure}` | `{peer}` | {ratio:.2f} | ≤ {target} | {'yes' if ratio <= target else 'no'} |")

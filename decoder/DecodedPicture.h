@@ -8,8 +8,18 @@
 
 namespace app {
 
-// The largest picture the program turns, in either direction.
-inline constexpr int LargestPictureSide = 4096;
+// The largest picture the program turns: at most this many pixels on
+// either side...
+inline constexpr int LargestPictureSide = 16384;
+// ...and at most this many pixels in all.
+inline constexpr long long LargestPictureArea = 100'000'000;
+
+// Whether a picture of `width` x `height` pixels (both at least 0) is within
+// both limits.
+constexpr bool withinPictureLimits(long long width, long long height)
+{
+    return width <= LargestPictureSide && height <= LargestPictureSide && width * height <= LargestPictureArea;
+}
 
 // A decoded picture, or why there is none.
 struct DecodedPicture

@@ -57,7 +57,7 @@ bool DecoderAnswerReader::takeHeader()
     const auto first = qFromLittleEndian<std::uint32_t>(m_header + 8);
     const auto second = qFromLittleEndian<std::uint32_t>(m_header + 12);
     if (kind == PictureKind) {
-        if (first < 1 || first > std::uint32_t(LargestPictureSide) || second < 1 || second > std::uint32_t(LargestPictureSide))
+        if (first < 1 || second < 1 || !withinPictureLimits(first, second))
             return false;
         m_picture = platform::Raster(int(first), int(second));
         m_stage = Stage::Pixels;

@@ -31,9 +31,9 @@ QByteArray decoderAnswerHead(const DecodedPicture &decoded);
 
 // Reads an answer that arrives in pieces of any size, checking every size
 // and value it is told before it allocates or stores anything: the kind,
-// a width and height from 1 to LargestPictureSide, a reason no longer than
-// LongestDecoderReason, Colour words with a zero top byte, and nothing
-// before or beyond the end.
+// a width and height from 1 within the limits of DecodedPicture.h, a
+// reason no longer than LongestDecoderReason, Colour words with a zero top
+// byte, and nothing before or beyond the end.
 class DecoderAnswerReader
 {
 public:

@@ -26,10 +26,32 @@ namespace app {
 
 namespace {
 
-// Room for the file, the decode of the largest picture at 16 bits a
-// channel with alpha and the raster it becomes (with as much again to
-// spare), and the decoders' own tables and buffers.
-constexpr long long AddressSpaceBudget = LargestInputBytes + 2LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
+// Room for the decoders' own tables and buffers.
+constexpr long long DecoderOverheadBytes = 256LL << 20;
+
+// The memory a picture declared as `declared` may take to decode, beyond
+// the file already read: its decode at 16 bits a channel with alpha, that
+// again for the upright turn of an oriented picture, and the raster it
+// becomes; a picture that declares no size gets the largest one's.
+long long budgetFor(QSize declared)
+{
+    return budgetedArea(declared) * (2 * DecodedBytesPerPixel + qsizetype(sizeof(platform::Colour))) + DecoderOverheadBytes;
+}
+
+// What the process may map on entering the sandbox: the largest file and
+// the largest picture's decode. Lowered to the picture's own budget once
+// its size is known, before it is decoded.
+const long long AddressSpaceBudget = LargestInputBytes + budgetFor(QSize());
+
+// Sets the memory limits for a picture declared as `declared` whose file of
+// `fileBytes` has been read: from the budget the sandbox was entered with
+// to the file and the picture's own budget.
+QString limitMemoryTo(QSize declared, qsizetype fileBytes)
+{
+    QImageReader::setAllocationLimit(allocationLimitMegabytes(declared));
+    const QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared));
+    return lowered.isEmpty() ? QString() : QStringLiteral("its decoder could not be shut in (%1)").arg(lowered);
+}
 
 // Writes the answer, the pixels straight from the picture.
 int answer(const DecodedPicture &decoded)
@@ -96,7 +118,7 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
     DecoderMessages quiet;
     QCoreApplication application(argc, argv);
     loadImagePlugins();
-    QImageReader::setAllocationLimit(DecoderAllocationLimitMegabytes);
+    limitPictureAllocation();
     // One malloc arena, should a decoder start a thread after all: every
     // arena would take address space from the budget.
     mallopt(M_ARENA_MAX, 1);
@@ -116,11 +138,11 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
             QByteArray bytes;
             decoded = readInput(bytes);
             if (decoded.reason.isEmpty())
-                decoded = decodePicture(bytes);
+                decoded = decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
         }
         return answer(decoded);
     } catch (const std::bad_alloc &) {
-        return answer(refusedPicture(QStringLiteral("the picture needs more memory than a %1 x %1 picture").arg(LargestPictureSide)));
+        return answer(refusedPicture(QStringLiteral("the picture needs more memory than its size allows")));
     }
 }
 

@@ -16,8 +16,8 @@ inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 inline constexpr int DecoderCpuSeconds = 5;
 
 // The largest file the decoder reads: an uncompressed picture of the
-// largest size at 16 bits a channel with alpha, and a megabyte of headers.
-inline constexpr long long LargestInputBytes = (long long)LargestPictureSide * LargestPictureSide * 8 + (1 << 20);
+// largest area at 16 bits a channel with alpha, and a megabyte of headers.
+inline constexpr long long LargestInputBytes = LargestPictureArea * 8 + (1 << 20);
 
 // A look inside the decoder process for the tests, in place of decoding:
 // `prepare` runs just before the process enters the sandbox, `inside` once

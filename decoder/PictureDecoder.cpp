@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -25,7 +27,8 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
 {
     buffer.seek(0);
     QImageReader reader(&buffer, format);
-    reader.setAutoTransform(false);
+    // Upright by the file's own orientation (EXIF), as a camera meant it.
+    reader.setAutoTransform(true);
     QImage image;
     DecoderMessages messages;
     const bool read = reader.read(&image);
@@ -39,7 +42,7 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
 
 } // namespace
 
-DecodedPicture decodePicture(const QByteArray &bytes)
+DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding)
 {
     if (bytes.isEmpty())
         return refusedPicture(QStringLiteral("the file is empty"));
@@ -54,21 +57,30 @@ DecodedPicture decodePicture(const QByteArray &bytes)
     }
     if (format.isEmpty())
         return refusedPicture(QStringLiteral("not a picture Qt can read"));
-    const QString problem = structuralProblem(bytes, format);
+    QSize declared;
+    const QString problem = structuralProblem(bytes, format, declared);
     if (!problem.isEmpty())
         return refusedPicture(problem);
-    if (format == "bmp") {
-        const std::optional<BmpLayout> layout = bmpLayout(FileBytes(bytes));
-        if (layout && layout->packedChannels && layout->width > 0 && layout->height > 0)
-            return DecodedPicture{decodePackedChannelsBmp(bytes, *layout, TransparencyBackground), {}};
-    }
     {
         DecoderMessages quiet;
         buffer.seek(0);
         QImageReader reader(&buffer, format);
+        // As stored: an orientation that turns it a quarter swaps the sides
+        // only after decoding, and the limits hold either way round.
         const QSize claimed = reader.size();
-        if (claimed.isValid() && (claimed.width() > LargestPictureSide || claimed.height() > LargestPictureSide))
+        if (claimed.isValid() && !withinPictureLimits(claimed.width(), claimed.height()))
             return refusedPicture(tooLargeReason(claimed.width(), claimed.height()));
+        if (claimed.isValid() && qsizetype(claimed.width()) * claimed.height() > qsizetype(declared.width()) * declared.height())
+            declared = claimed;
+    }
+    if (beforeDecoding) {
+        if (const QString refused = beforeDecoding(declared); !refused.isEmpty())
+            return refusedPicture(refused);
+    }
+    if (format == "bmp") {
+        const std::optional<BmpLayout> layout = bmpLayout(FileBytes(bytes));
+        if (layout && layout->packedChannels && layout->width > 0 && layout->height > 0)
+            return DecodedPicture{decodePackedChannelsBmp(bytes, *layout, TransparencyBackground), {}};
     }
     if (format == "png" && qtMisreadsPng(bytes))
         return decodePngWithLibpng(bytes, TransparencyBackground);
@@ -79,14 +91,21 @@ DecodedPicture decodePicture(const QByteArray &bytes)
     const QImage &image = decoded.image;
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return refusedPicture(QStringLiteral("the picture is empty"));
-    if (image.width() > LargestPictureSide || image.height() > LargestPictureSide)
+    if (!withinPictureLimits(image.width(), image.height()))
         return refusedPicture(tooLargeReason(image.width(), image.height()));
     return DecodedPicture{platform::rasterOver(image, TransparencyBackground), {}};
 }
 
+int allocationLimitMegabytes(QSize declared)
+{
+    const long long bytes = budgetedArea(declared) * DecodedBytesPerPixel;
+    // Rounded up; never 0, which would be no limit at all.
+    return int(std::max((bytes + (1 << 20) - 1) >> 20, 1LL));
+}
+
 void limitPictureAllocation()
 {
-    QImageReader::setAllocationLimit(DecoderAllocationLimitMegabytes);
+    QImageReader::setAllocationLimit(allocationLimitMegabytes(QSize()));
 }
 
 } // namespace app

@@ -3,6 +3,9 @@
 #include "DecodedPicture.h"
 
 #include <QByteArray>
+#include <QSize>
+
+#include <functional>
 
 namespace app {
 
@@ -11,7 +14,7 @@ namespace app {
 // - any format Qt reads serves; anything else is "not a picture Qt can read";
 // - every size the file declares (QImageReader's, and for GIF and ICO every
 //   frame and screen; see structuralProblem()) is checked against
-//   LargestPictureSide before any pixel is allocated;
+//   the limits of DecodedPicture.h before any pixel is allocated;
 // - a decoder's report of an error or a premature end refuses the picture,
 //   and so does a warning it prints while decoding (except a PNG's notes on
 //   its ancillary chunks, which never touch pixels); the warning is the
@@ -19,7 +22,8 @@ namespace app {
 // - a file that ends before the pixels its headers declare, or whose
 //   structure is damaged, is refused before it is decoded (see
 //   structuralProblem()) where the decoder would not say so itself;
-// - the picture is decoded once;
+// - the picture is decoded once, and turned upright by its EXIF
+//   orientation (the declared sizes are those before the turn);
 // - transparent pixels are composited over TransparencyBackground;
 // - a 16-bit RGB PNG with a transparent colour, which Qt's reader gets
 //   wrong, is decoded with libpng directly (see LibpngDecoder.h);
@@ -28,7 +32,13 @@ namespace app {
 //
 // This runs in the decoder process (see DecoderProcess.h); it is reached
 // directly only by the fuzzer and the tests.
-DecodedPicture decodePicture(const QByteArray &bytes);
+//
+// `beforeDecoding`, if given, is called once the file's declared size is
+// known (the largest it declares, by area; 0 x 0 if it declares none) and
+// before any pixel is decoded; a reason it returns refuses the picture. The
+// decoder process sets its memory budget there.
+using BeforeDecoding = std::function<QString(QSize declared)>;
+DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding = {});
 
 // The colour every picture's transparent pixels are composited over, in the
 // window, the batch and a pasted picture alike: the source box's own back
@@ -36,12 +46,25 @@ DecodedPicture decodePicture(const QByteArray &bytes);
 // transparent pixel looks like the box around the picture.
 inline constexpr platform::Colour TransparencyBackground = platform::rgb(0xF0, 0xF0, 0xF0);
 
-// The most a decoder may allocate for one picture, in megabytes: the largest
-// picture at 16 bits a channel with alpha.
-inline constexpr int DecoderAllocationLimitMegabytes = LargestPictureSide / 1024 * (LargestPictureSide / 1024) * 8;
+// The bytes a pixel of a decoded picture may take: 16 bits a channel with
+// alpha.
+inline constexpr int DecodedBytesPerPixel = 8;
+
+// The pixels a decode is budgeted for: the declared size's, or the largest
+// area when the file declares none.
+inline long long budgetedArea(QSize declared)
+{
+    return declared.isEmpty() ? LargestPictureArea : (long long)declared.width() * declared.height();
+}
+
+// The most a decoder may allocate for one image of a picture declared as
+// `declared`, in megabytes (at least 1): budgetedArea() at
+// DecodedBytesPerPixel.
+int allocationLimitMegabytes(QSize declared);
 
 // Keeps Qt from allocating more for one decoded picture than the largest
-// picture needs. Called once at start-up.
+// picture within the limits needs. Called once at start-up, where no
+// decoder process sets a limit for the picture it is given.
 void limitPictureAllocation();
 
 } // namespace app

@@ -18,10 +18,25 @@ namespace {
 
 const QString EndsEarly = QStringLiteral("the file ends before the picture does");
 
-bool fits(long long width, long long height)
+// The sizes a file declares, as its walk meets them: the largest area
+// among them, and the reason the first one beyond the limits is refused.
+class DeclaredSizes
 {
-    return width <= LargestPictureSide && height <= LargestPictureSide;
-}
+public:
+    // Records one declared size; false when it is beyond the limits.
+    bool fits(long long width, long long height)
+    {
+        if (!withinPictureLimits(width, height))
+            return false;
+        if (width * height > qsizetype(m_largest.width()) * m_largest.height())
+            m_largest = QSize(int(width), int(height));
+        return true;
+    }
+    QSize largest() const { return m_largest; }
+
+private:
+    QSize m_largest{0, 0};
+};
 
 // Skips a chain of GIF data sub-blocks from `at`; returns where the chain
 // ends, past its empty block, or -1 if the file ends first.
@@ -36,13 +51,13 @@ qsizetype skipSubBlocks(const FileBytes &gif, qsizetype at)
     return -1;
 }
 
-QString gifProblem(const FileBytes &gif)
+QString gifProblem(const FileBytes &gif, DeclaredSizes &sizes)
 {
     if (!gif.has(0, 13))
         return EndsEarly;
     const int screenWidth = gif.le16(6);
     const int screenHeight = gif.le16(8);
-    if (!fits(screenWidth, screenHeight))
+    if (!sizes.fits(screenWidth, screenHeight))
         return tooLargeReason(screenWidth, screenHeight);
     const int flags = gif.u8(10);
     qsizetype at = 13 + (flags & 0x80 ? 3 << ((flags & 7) + 1) : 0);
@@ -61,7 +76,7 @@ QString gifProblem(const FileBytes &gif)
             const long long top = gif.le16(at + 3);
             const long long width = gif.le16(at + 5);
             const long long height = gif.le16(at + 7);
-            if (!fits(left + width, top + height))
+            if (!sizes.fits(left + width, top + height))
                 return tooLargeReason(left + width, top + height);
             const int imageFlags = gif.u8(at + 9);
             at += 10 + (imageFlags & 0x80 ? 3 << ((imageFlags & 7) + 1) : 0);
@@ -79,7 +94,7 @@ QString gifProblem(const FileBytes &gif)
     return EndsEarly;
 }
 
-QString iconProblem(const FileBytes &icon)
+QString iconProblem(const FileBytes &icon, DeclaredSizes &sizes)
 {
     if (!icon.has(0, 6))
         return EndsEarly;
@@ -108,7 +123,7 @@ QString iconProblem(const FileBytes &icon)
             width = std::abs(std::int64_t(std::int32_t(icon.le32(offset + 4))));
             height = std::abs(std::int64_t(std::int32_t(icon.le32(offset + 8)))) / 2;
         }
-        if (!fits(width, height))
+        if (!sizes.fits(width, height))
             return tooLargeReason(width, height);
     }
     return {};
@@ -173,12 +188,12 @@ QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
 
 // Qt's BMP reader reports no size before it allocates, and reads a file
 // that ends within its pixels without complaint.
-QString bmpProblem(const FileBytes &bmp)
+QString bmpProblem(const FileBytes &bmp, DeclaredSizes &sizes)
 {
     const std::optional<BmpLayout> layout = bmpLayout(bmp);
     if (!layout)
         return EndsEarly;
-    if (!fits(layout->width, layout->height))
+    if (!sizes.fits(layout->width, layout->height))
         return tooLargeReason(layout->width, layout->height);
     if (layout->packedChannels && !std::all_of(layout->masks.begin(), layout->masks.end(), contiguous))
         return damagedReason(QStringLiteral("a BMP colour mask with gaps"));
@@ -255,7 +270,7 @@ QString jpegProblem(const FileBytes &jpeg)
     return partMissing();
 }
 
-QString xbmProblem(const QByteArray &xbm)
+QString xbmProblem(const QByteArray &xbm, DeclaredSizes &sizes)
 {
     static const QRegularExpression widthLine(QStringLiteral("#define\\s+\\S*width\\s+(\\d+)"));
     static const QRegularExpression heightLine(QStringLiteral("#define\\s+\\S*height\\s+(\\d+)"));
@@ -267,7 +282,7 @@ QString xbmProblem(const QByteArray &xbm)
         return {};
     const long long columns = width.captured(1).left(9).toLongLong();
     const long long rows = height.captured(1).left(9).toLongLong();
-    if (!fits(columns, rows))
+    if (!sizes.fits(columns, rows))
         return tooLargeReason(columns, rows);
     const qsizetype body = text.indexOf(QLatin1Char('{'));
     if (body < 0)
@@ -290,24 +305,45 @@ QString damagedReason(const QString &detail)
 
 QString tooLargeReason(long long width, long long height)
 {
-    return QStringLiteral("the picture is %1 x %2 pixels, larger than %3 x %3").arg(width).arg(height).arg(LargestPictureSide);
+    const QString size = QStringLiteral("the picture is %1 x %2 pixels, ").arg(width).arg(height);
+    const QString side = QStringLiteral("%1 pixels").arg(LargestPictureSide);
+    const bool wide = width > LargestPictureSide;
+    const bool tall = height > LargestPictureSide;
+    if (wide && tall)
+        return size + QStringLiteral("wider and taller than ") + side;
+    if (wide)
+        return size + QStringLiteral("wider than ") + side;
+    if (tall)
+        return size + QStringLiteral("taller than ") + side;
+    return size + QStringLiteral("more than %1 million pixels").arg(LargestPictureArea / 1'000'000);
 }
 
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format)
 {
-    if (format == "gif")
-        return gifProblem(FileBytes(bytes));
-    if (format == "ico" || format == "cur")
-        return iconProblem(FileBytes(bytes));
-    if (format == "png")
-        return pngProblem(FileBytes(bytes));
-    if (format == "jpeg")
-        return jpegProblem(FileBytes(bytes));
-    if (format == "bmp")
-        return bmpProblem(FileBytes(bytes));
-    if (format == "xbm")
-        return xbmProblem(bytes);
-    return {};
+    QSize declared;
+    return structuralProblem(bytes, format, declared);
+}
+
+QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared)
+{
+    DeclaredSizes sizes;
+    const QString problem = [&] {
+        if (format == "gif")
+            return gifProblem(FileBytes(bytes), sizes);
+        if (format == "ico" || format == "cur")
+            return iconProblem(FileBytes(bytes), sizes);
+        if (format == "png")
+            return pngProblem(FileBytes(bytes));
+        if (format == "jpeg")
+            return jpegProblem(FileBytes(bytes));
+        if (format == "bmp")
+            return bmpProblem(FileBytes(bytes), sizes);
+        if (format == "xbm")
+            return xbmProblem(bytes, sizes);
+        return QString();
+    }();
+    declared = sizes.largest();
+    return problem;
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 namespace app {
@@ -22,16 +23,22 @@ namespace app {
 // - XBM: that the file holds as many bytes of pixels as its size needs.
 //
 // Returns an empty string when the file may be decoded, or why not: a
-// declared size beyond LargestPictureSide in either direction, or a file that ends
+// declared size beyond the limits of DecodedPicture.h, or a file that ends
 // early or is damaged. `format` is QImageReader's name for it ("gif",
 // "ico", ...); other formats pass.
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format);
+// The same, and `declared` is the largest size (by area) the walk met
+// within the limits, or 0 x 0 when it met none (PNG and JPEG, whose size
+// QImageReader reports, and the formats it does not walk).
+QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared);
 
 // The reason given for a damaged picture: "the picture is damaged (DETAIL)".
 QString damagedReason(const QString &detail);
 
-// The reason given for a picture larger than LargestPictureSide in either
-// direction: "the picture is W x H pixels, larger than 4096 x 4096".
+// The reason given for a picture beyond the limits of DecodedPicture.h,
+// naming the limit it exceeds: "the picture is W x H pixels, wider than
+// 16384 pixels" (or "taller than", or "wider and taller than"), or "... more
+// than 100 million pixels".
 QString tooLargeReason(long long width, long long height);
 
 } // namespace app

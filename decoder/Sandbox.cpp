@@ -204,8 +204,11 @@ QString installFilter(pid_t self)
     // reach, and the limits stay as set here.
     if (!addRule(filter, SCMP_ACT_ALLOW, "tgkill", argumentIs(0, self64)))
         return cannot("tgkill");
+    // The address space limit may be set too: without CAP_SYS_RESOURCE a
+    // hard limit only comes down.
     for (const scmp_datum_t process : {scmp_datum_t(0), self64}) {
-        if (!addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(2, 0)))
+        if (!addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(2, 0)) ||
+            !addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(1, RLIMIT_AS)))
             return cannot("prlimit64");
     }
     // Threads, as Qt's image conversion may start, but no new process: clone
@@ -224,6 +227,21 @@ QString installFilter(pid_t self)
 }
 
 } // namespace
+
+QString lowerAddressSpace([[maybe_unused]] long long bytes)
+{
+#ifndef KELVANE_SANITIZED
+    rlimit current{};
+    if (getrlimit(RLIMIT_AS, &current) != 0)
+        return failed("the address space limit");
+    if (bytes <= 0)
+        return {};
+    const rlim_t lowered = current.rlim_max > rlim_t(bytes) ? current.rlim_max - rlim_t(bytes) : 0;
+    if (!setLimit(RLIMIT_AS, lowered))
+        return failed("the address space limit");
+#endif
+    return {};
+}
 
 QString enterSandbox(const SandboxLimits &limits)
 {

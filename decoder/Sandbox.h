@@ -26,11 +26,13 @@ inline constexpr unsigned UnprivilegedId = 65534;
 //   UnprivilegedId where the user namespace has it (root without
 //   capabilities otherwise);
 // - resource limits: processor time, address space, no core dumps, no
-//   file may be written or grown, no new descriptor opened;
+//   file may be written or grown, no new descriptor opened; hard limits
+//   all, so that none can be raised again;
 // - no_new_privs, and a seccomp filter, built with libseccomp for the
 //   architecture the program runs on, that allows reading, writing and
 //   closing the descriptors it has, managing memory, threads (but no other
-//   processes), signals, clocks, reading its own limits and exiting. Any
+//   processes), signals, clocks, reading its own limits, setting its own
+//   address space limit (which can only lower it) and exiting. Any
 //   other system call fails with EPERM (execve, open, socket, setting a
 //   limit and the rest), and one made through another architecture's
 //   table ends the process.
@@ -40,5 +42,11 @@ inline constexpr unsigned UnprivilegedId = 65534;
 // Returns an empty string, or what could not be set up, a kernel that
 // refuses the filter among them; the caller decodes nothing then.
 QString enterSandbox(const SandboxLimits &limits);
+
+// Inside the sandbox: lowers the address space limit by `bytes` (none when
+// not above 0; it is never raised). Returns an empty string, or what
+// failed. The sanitized builds have no address space limit, and this does
+// nothing there.
+QString lowerAddressSpace(long long bytes);
 
 } // namespace app

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const app::DecodedPicture decoded = reader.finish();
     if (decoded.picture) {
         const platform::Raster &picture = *decoded.picture;
-        if (picture.width() < 1 || picture.width() > app::LargestPictureSide || picture.height() < 1 ||
-            picture.height() > app::LargestPictureSide || !decoded.reason.isEmpty())
+        if (picture.width() < 1 || picture.height() < 1 || !app::withinPictureLimits(picture.width(), picture.height()) ||
+            !decoded.reason.isEmpty())
             std::abort();
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)

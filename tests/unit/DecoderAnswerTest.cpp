@@ -77,8 +77,9 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
         {"an unknown kind", header(3, 1, 1) + words({0})},
         {"width zero", header(1, 0, 1)},
         {"height zero", header(1, 1, 0)},
-        {"wider than the largest picture", header(1, 4097, 1) + words({0})},
-        {"taller than the largest picture", header(1, 1, 4097) + words({0})},
+        {"wider than the largest picture", header(1, 16385, 1) + words({0})},
+        {"taller than the largest picture", header(1, 1, 16385) + words({0})},
+        {"more pixels than the largest picture", header(1, 10000, 10001) + words({0})},
         {"a size that wraps", header(1, 0xFFFFFFFFu, 0xFFFFFFFFu)},
         {"pixels missing", header(1, 2, 2) + words({0, 1, 2})},
         {"a pixel cut short", header(1, 1, 1) + words({0}).left(3)},
@@ -108,10 +109,10 @@ TEST(DecoderAnswerTest, AReasonReachesTheTerminalOnOneLine)
 
 TEST(DecoderAnswerTest, TheLargestPictureIsTaken)
 {
-    QByteArray answer = header(1, 4096, 1) + QByteArray(4096 * 4, '\0');
+    QByteArray answer = header(1, 16384, 1) + QByteArray(16384 * 4, '\0');
     const app::DecodedPicture read = app::readDecoderAnswer(answer);
     ASSERT_TRUE(read.picture);
-    EXPECT_EQ(read.picture->width(), 4096);
+    EXPECT_EQ(read.picture->width(), 16384);
 }
 
 } // namespace

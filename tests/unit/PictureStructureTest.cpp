@@ -40,11 +40,19 @@ TEST(PictureStructureTest, GifScreensFramesAndEnds)
     } table[] = {
         {"one frame", gif(10, 10, frame(0, 0, 10, 10) + Trailer), {}},
         {"a comment and two frames", gif(10, 10, Comment + frame(0, 0, 10, 10) + frame(2, 2, 3, 3) + Trailer), {}},
-        {"the largest screen", gif(4096, 4096, frame(0, 0, 1, 1) + Trailer), {}},
-        {"a screen one too wide", gif(4097, 1, frame(0, 0, 1, 1) + Trailer),
-         QStringLiteral("the picture is 4097 x 1 pixels, larger than 4096 x 4096")},
-        {"a second frame reaching past the largest", gif(10, 10, frame(0, 0, 1, 1) + frame(4000, 0, 100, 1) + Trailer),
-         QStringLiteral("the picture is 4100 x 1 pixels, larger than 4096 x 4096")},
+        {"the widest screen", gif(16384, 6103, frame(0, 0, 1, 1) + Trailer), {}},
+        {"the tallest screen", gif(6103, 16384, frame(0, 0, 1, 1) + Trailer), {}},
+        {"a screen of exactly the most pixels", gif(10000, 10000, frame(0, 0, 1, 1) + Trailer), {}},
+        {"a screen one too wide", gif(16385, 1, frame(0, 0, 1, 1) + Trailer),
+         QStringLiteral("the picture is 16385 x 1 pixels, wider than 16384 pixels")},
+        {"a screen one too tall", gif(1, 16385, frame(0, 0, 1, 1) + Trailer),
+         QStringLiteral("the picture is 1 x 16385 pixels, taller than 16384 pixels")},
+        {"a screen too wide and too tall", gif(20000, 20000, frame(0, 0, 1, 1) + Trailer),
+         QStringLiteral("the picture is 20000 x 20000 pixels, wider and taller than 16384 pixels")},
+        {"a screen of one row too many pixels", gif(10000, 10001, frame(0, 0, 1, 1) + Trailer),
+         QStringLiteral("the picture is 10000 x 10001 pixels, more than 100 million pixels")},
+        {"a second frame reaching past the largest", gif(10, 10, frame(0, 0, 1, 1) + frame(16300, 0, 100, 1) + Trailer),
+         QStringLiteral("the picture is 16400 x 1 pixels, wider than 16384 pixels")},
         {"no trailer", gif(10, 10, frame(0, 0, 10, 10)), QStringLiteral("the file ends before the picture does")},
         {"cut in a frame", gif(10, 10, frame(0, 0, 10, 10).left(12)),
          QStringLiteral("the file ends before the picture does")},
@@ -59,14 +67,38 @@ TEST(PictureStructureTest, GifScreensFramesAndEnds)
     }
 }
 
+// The largest size the walk meets sets the decoder's memory budget.
+TEST(PictureStructureTest, TheDeclaredSizeIsTheLargestMet)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QByteArray format;
+        QSize declared;
+    } table[] = {
+        {"a GIF's screen", gif(30, 20, frame(0, 0, 1, 1) + Trailer), "gif", {30, 20}},
+        {"a GIF's frame beyond its screen", gif(30, 20, frame(0, 0, 1, 1) + frame(50, 60, 10, 10) + Trailer), "gif",
+         {60, 70}},
+        {"an XBM", "#define a_width 12\n#define a_height 2\n{0x01, 0x02, 0x03, 0x04 };\n", "xbm", {12, 2}},
+        {"a format whose size Qt reports", QByteArray("\x89PNG\r\n\x1a\n", 8), "png", {0, 0}},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        QSize declared;
+        app::structuralProblem(row.file, row.format, declared);
+        EXPECT_EQ(declared, row.declared);
+    }
+}
+
 TEST(PictureStructureTest, XbmHoldsTheBytesItsSizeNeeds)
 {
     const QByteArray head = "#define a_width 12\n#define a_height 2\nstatic char a_bits[] = {\n";
     EXPECT_EQ(app::structuralProblem(head + "0x01, 0x02, 0x03, 0x04 };\n", "xbm"), QString());
     EXPECT_EQ(app::structuralProblem(head + "0x01, 0x02, 0x03", "xbm"),
               QStringLiteral("the file ends before the picture does"));
-    EXPECT_EQ(app::structuralProblem("#define a_width 5000\n#define a_height 1\n{", "xbm"),
-              QStringLiteral("the picture is 5000 x 1 pixels, larger than 4096 x 4096"));
+    EXPECT_EQ(app::structuralProblem("#define a_width 20000\n#define a_height 1\n{", "xbm"),
+              QStringLiteral("the picture is 20000 x 1 pixels, wider than 16384 pixels"));
 }
 
 TEST(EscapedTextTest, ControlCharactersAndBackslashesAreEscaped)

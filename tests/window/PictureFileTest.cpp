@@ -157,10 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Jpeg", [](auto &d) { return writeImage(d, "a.jpg", patterned(16, 16), "JPEG"); }, {16, 16}, nullptr},
         FileCase{"OnePixel", [](auto &d) { return writeImage(d, "one.png", patterned(1, 1), "PNG"); }, {1, 1}, nullptr},
         FileCase{"FiveByFour", [](auto &d) { return writeImage(d, "small.png", patterned(5, 4), "PNG"); }, {5, 4}, nullptr},
-        FileCase{"Largest", [](auto &d) { return writeImage(d, "big.png", patterned(4096, 4096), "PNG"); },
+        FileCase{"Large", [](auto &d) { return writeImage(d, "big.png", patterned(4096, 4096), "PNG"); },
                  {4096, 4096}, nullptr},
-        FileCase{"OneTooWide", [](auto &d) { return writeImage(d, "wide.png", patterned(4097, 1), "PNG"); }, {},
-                 "the picture is 4097 x 1 pixels, larger than 4096 x 4096"},
+        FileCase{"Widest", [](auto &d) { return writeImage(d, "widest.png", patterned(16384, 1), "PNG"); }, {16384, 1},
+                 nullptr},
+        FileCase{"OneTooWide", [](auto &d) { return writeImage(d, "wide.png", patterned(16385, 1), "PNG"); }, {},
+                 "the picture is 16385 x 1 pixels, wider than 16384 pixels"},
+        FileCase{"OneTooTall", [](auto &d) { return writeImage(d, "tall.png", patterned(1, 16385), "PNG"); }, {},
+                 "the picture is 1 x 16385 pixels, taller than 16384 pixels"},
+        FileCase{"PngOfTooManyPixels", [](auto &d) { return writeFile(d, "many.png", pngHeaderClaiming(10000, 10001)); },
+                 {}, "the picture is 10000 x 10001 pixels, more than 100 million pixels"},
         FileCase{"Empty", [](auto &d) { return writeFile(d, "empty.png", {}); }, {}, "the file is empty"},
         FileCase{"TextNamedBmp", [](auto &d) { return writeFile(d, "text.bmp", "not a picture at all\n"); }, {},
                  "not a picture Qt can read"},
@@ -175,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt's BMP reader gives no size before reading; the header is read
         // for it.
         FileCase{"BmpClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.bmp", bmpHeaderClaiming(100000, 100000)); },
-                 {}, "the picture is 100000 x 100000 pixels, larger than 4096 x 4096"},
+                 {}, "the picture is 100000 x 100000 pixels, wider and taller than 16384 pixels"},
         FileCase{"PngClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.png", pngHeaderClaiming(100000, 100000)); },
-                 {}, "the picture is 100000 x 100000 pixels, larger than 4096 x 4096"},
+                 {}, "the picture is 100000 x 100000 pixels, wider and taller than 16384 pixels"},
         FileCase{"Folder", [](auto &d) { QDir(d.path()).mkdir("pictures"); return d.filePath("pictures"); }, {},
                  "it is a folder"},
         FileCase{"Missing", [](auto &d) { return d.filePath("nothing-here.png"); }, {}, "no such file"}),
@@ -220,12 +226,12 @@ QString write16BitPng(const QTemporaryDir &folder, QSize size)
     return path;
 }
 
-// Qt decodes a 16-bit PNG at 8 bytes a pixel: the largest picture must get
-// through the allocation limit, and one row more must not, even for a
+// Qt decodes a 16-bit PNG at 8 bytes a pixel: the decoder process budgets
+// for that from the size the file declares, and the allocation limit for a
+// size passes a picture of that size and not one row more, even for a
 // reader that does not refuse it from its header first.
-TEST(PictureFileSizeTest, AllocationLimitPassesTheLargest16BitPictureAndNotOnePixelMore)
+TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfItsSizeAndNotOneRowMore)
 {
-    app::limitPictureAllocation();
     QTemporaryDir folder;
 
     const QString largest = write16BitPng(folder, QSize(4096, 4096));
@@ -236,11 +242,12 @@ TEST(PictureFileSizeTest, AllocationLimitPassesTheLargest16BitPictureAndNotOnePi
     EXPECT_EQ(loaded.picture->pixel(4095, 4095), platform::rgb(0xFF, 0x00, 0x80));
 
     const QString tooTall = write16BitPng(folder, QSize(4096, 4097));
-    EXPECT_FALSE(app::decodeInChild(app::picturePath(tooTall)).picture);
+    QImageReader::setAllocationLimit(app::allocationLimitMegabytes(QSize(4096, 4096)));
     QImageReader reader(tooTall);
     QImage decoded;
     EXPECT_FALSE(reader.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
                                         << decoded.height() << " through";
+    app::limitPictureAllocation();
 }
 
 } // namespace

@@ -179,8 +179,8 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
     } table[] = {
         {write(folder, "cut.bmp", bmp.left(bmp.size() / 2)), QStringLiteral("the picture is damaged (part of it is missing)")},
         {fifo, QStringLiteral("not a regular file (a FIFO)")},
-        {write(folder, "screen.gif", hostile::gifWithScreen(5792, 5792)),
-         QStringLiteral("the picture is 5792 x 5792 pixels, larger than 4096 x 4096")},
+        {write(folder, "screen.gif", hostile::gifWithScreen(20000, 20000)),
+         QStringLiteral("the picture is 20000 x 20000 pixels, wider and taller than 16384 pixels")},
     };
     turnAndRender();
     app::Form1 *before = &session->window();

@@ -2,12 +2,14 @@
 #include "QuietQt.h"
 #include "batch/BatchRender.h"
 #include "batch/FolderRender.h"
+#include "batch/RenderLanes.h"
 #include "decoder/DecoderChild.h"
 #include "decoder/PictureDecoder.h"
 #include "messages/Messages.h"
 #include "messages/ProgramName.h"
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
+#include "pictures/StandardStreams.h"
 #include "platform/FormsApplication.h"
 #include "window/PictureSession.h"
 #include "window/StartingPicture.h"
@@ -34,10 +36,26 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
     return QCoreApplication::exec();
 }
 
+// The command line, or a render lane's brief as the RenderFolder it asks
+// for.
+app::Invocation readInvocation(int argc, char **argv, std::optional<app::LaneBrief> &lane)
+{
+    // A lane of a render into a folder (RenderLanes.h) is this program
+    // again, recognised before the command line is read.
+    lane = app::laneBriefIfAsked(argc, argv);
+    if (!lane)
+        return app::readCommandLine(QByteArrayList(argv, argv + argc));
+    app::Invocation invocation;
+    invocation.action = app::Invocation::Action::RenderFolder;
+    return invocation;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before anything is opened: no file may take a closed stream's number.
+    app::openClosedStandardStreams();
     // The decoder process (see DecoderProcess.h) is this program again.
     if (const auto status = app::runDecoderIfAsked(argc, argv))
         return *status;
@@ -48,7 +66,8 @@ int main(int argc, char **argv)
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.
-    const app::Invocation invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
+    std::optional<app::LaneBrief> lane;
+    const app::Invocation invocation = readInvocation(argc, argv, lane);
     switch (invocation.action) {
     case app::Invocation::Action::PrintText:
         app::printLine(stdout, invocation.text);
@@ -78,6 +97,8 @@ int main(int argc, char **argv)
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return app::runBatchRender(invocation.batch);
+    if (lane)
+        return app::runAsLane(*lane);
     if (invocation.action == app::Invocation::Action::RenderFolder)
         return app::runFolderRender(invocation.folder);
     return openWindow(invocation.picture);

@@ -5,7 +5,6 @@
 #include "ControlDescriptions.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
-#include "messages/EscapedText.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
@@ -188,7 +187,7 @@ void PictureSession::askAndSaveView()
         return;
     const QString failure = writePictureOutput(viewPixels(), path);
     if (!failure.isEmpty())
-        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
+        report(cannotSaveViewMessage(path, failure));
 }
 
 void PictureSession::askAndOpen()

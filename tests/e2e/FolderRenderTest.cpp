@@ -275,7 +275,8 @@ TEST(FolderRenderRefusalTest, FolderThatCannotBeWrittenIsRefusedAtOnce)
 }
 
 // Symbolic links in the output folder, dangling or to a file elsewhere,
-// are never written through, not even with --force.
+// are never written through: without --force they are left as they are,
+// with it each is replaced by its picture, and what they led to is kept.
 TEST(FolderRenderRefusalTest, LinksInTheOutputFolderAreNotWrittenThrough)
 {
     QTemporaryDir work;
@@ -293,19 +294,27 @@ TEST(FolderRenderRefusalTest, LinksInTheOutputFolderAreNotWrittenThrough)
         pictures << work.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(testPicture(1).save(pictures.back()));
     }
-    for (const QStringList &force : {QStringList{}, QStringList{QStringLiteral("--force")}}) {
-        const ProgramRun run = runKelvane(QStringList{QStringLiteral("--output-dir"), out} + force + pictures, work.path());
-        EXPECT_EQ(run.status, 2) << force.join(' ').toStdString();
-        for (const char *name : {"a.png", "b.png"})
-            EXPECT_TRUE(linesOf(run.error).contains(
-                QStringLiteral("kelvane-bitmap: cannot write '%1/%2': it is there and is not a regular file")
-                    .arg(out, QString::fromLatin1(name))))
-                << name << ": " << run.error.toStdString();
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("kept"));
-        kept.close();
-        EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("nothere"))));
+    const ProgramRun left = runKelvane(QStringList{QStringLiteral("--output-dir"), out} + pictures, work.path());
+    EXPECT_EQ(left.status, 2);
+    for (const char *name : {"a.png", "b.png"}) {
+        EXPECT_TRUE(linesOf(left.error).contains(
+            QStringLiteral("kelvane-bitmap: cannot write '%1/%2': it is already there (--force replaces it)")
+                .arg(out, QString::fromLatin1(name))))
+            << name << ": " << left.error.toStdString();
+        EXPECT_TRUE(QFileInfo(out + QLatin1Char('/') + QLatin1String(name)).isSymLink()) << name;
     }
+
+    const ProgramRun replaced =
+        runKelvane(QStringList{QStringLiteral("--output-dir"), out, QStringLiteral("--force")} + pictures, work.path());
+    EXPECT_EQ(replaced.status, 0) << replaced.error.toStdString();
+    for (const char *name : {"a.png", "b.png"}) {
+        const QFileInfo written(out + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_FALSE(written.isSymLink()) << name;
+        EXPECT_FALSE(QImage(written.filePath()).isNull()) << name;
+    }
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("nothere"))));
 }
 
 // A missing folder whose own folder is there is made.

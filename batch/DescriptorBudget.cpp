@@ -1,10 +1,10 @@
 #include "DescriptorBudget.h"
 
-#include <QDir>
-
+#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace app {
 
@@ -24,9 +24,9 @@ constexpr int MainThreadRoom = 2;
 constexpr int LaneBase = 5;
 
 // A lane, in the process that starts it: the pipe it answers on, and while
-// it starts, the other end and its brief.
+// it starts, both ends and its brief.
 constexpr int PerLane = 1;
-constexpr int LaneStarting = 2;
+constexpr int LaneStarting = 3;
 
 int openFileLimit()
 {
@@ -36,17 +36,30 @@ int openFileLimit()
     return int(limit.rlim_cur);
 }
 
-int openDescriptors()
+// The descriptors open below `limit`: the limit bounds the numbers a new
+// descriptor may take, and those above it (inherited) take none of them.
+int openDescriptorsBelow(int limit)
 {
-    // Less "." and "..", and the folder's own descriptor while it is read.
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size()) - 1;
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return limit;
+    int open = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        char *end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        // The folder's own descriptor is closed again at once.
+        open += end != entry->d_name && *end == '\0' && descriptor < limit && descriptor != ::dirfd(folder);
+    }
+    ::closedir(folder);
+    return open;
 }
 
 } // namespace
 
 int freeDescriptors()
 {
-    return std::max(0, openFileLimit() - openDescriptors());
+    const int limit = openFileLimit();
+    return std::max(0, limit - openDescriptorsBelow(limit));
 }
 
 int threadsWithin(int free, int wanted)

@@ -10,7 +10,8 @@ namespace app {
 // plugins). A thread that Qt or GLib cannot give a descriptor ends the
 // process, so no thread is started without room for it.
 
-// The descriptors this process may still open: its limit less those open.
+// The descriptors this process may still open: its limit less those open
+// below it.
 int freeDescriptors();
 
 // The worker threads, at most `wanted`, that `free` descriptors leave room

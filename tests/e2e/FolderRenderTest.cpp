@@ -2,6 +2,7 @@
 // every output against the one-picture batch render of the same picture,
 // the failure lines, the summary, the exit status, what is left in the
 // folder, and the progress bar on a terminal.
+#include "BatchProgram.h"
 #include "ProgramEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -22,48 +23,14 @@
 
 namespace {
 
-struct ProgramRun
-{
-    int status = -1;
-    QByteArray output;
-    QByteArray error;
-};
+using e2e::linesOf;
+using e2e::runKelvane;
+using e2e::testPicture;
+using ProgramRun = e2e::BatchRun;
 
-ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &runtimeFolder,
-                      const QByteArray &input = {})
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &runtimeFolder)
 {
-    QProcess process;
-    process.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, runtimeFolder));
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
-
-ProgramRun runKelvane(const QStringList &arguments, const QString &runtimeFolder, const QByteArray &input = {})
-{
-    return runProgram(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments, runtimeFolder, input);
-}
-
-QStringList linesOf(const QByteArray &text)
-{
-    return QString::fromLocal8Bit(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// A small picture of its own for each seed: sizes and pixels differ.
-QImage testPicture(int seed)
-{
-    QImage image(17 + 5 * seed, 11 + 3 * seed, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 37 + seed * 11) & 255, (y * 53 + seed * 29) & 255, (x * y + seed) & 255));
-    return image;
+    return e2e::runBatchProgram(program, arguments, runtimeFolder);
 }
 
 constexpr int Angle = 30;
@@ -237,6 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"kelvane-bitmap: cannot write '{out}/a.png' for '{work}/sub/a.bmp': '{work}/a.png' is written there in "
                     "this run"},
                    "2 rendered, 1 failed",
+                   2},
+        // Every line stays one line: names have their control characters
+        // escaped, whichever line names them.
+        FolderCase{"ControlCharactersInNames",
+                   {{"new\nline.png", 1}, {"esc\x1b.png", 2}, {"tab\t.png", -1}},
+                   {"new\nline.png", "esc\x1b.png", "tab\t.png"},
+                   {"esc\x1b.png"},
+                   {},
+                   {{"new\nline.png", "new\nline.png"}},
+                   {"kelvane-bitmap: cannot write '{out}/esc\\x1b.png': it is already there (--force replaces it)",
+                    "kelvane-bitmap: cannot open picture '{work}/tab\\t.png': not a picture Qt can read"},
+                   "1 rendered, 2 failed",
                    2}),
                        ::testing::Values(Cores::All, Cores::One)),
     [](const ::testing::TestParamInfo<std::tuple<FolderCase, Cores>> &info) {

@@ -107,7 +107,7 @@ WholeFileResult writeWholeFile(int folder, const QByteArray &name, Replacing rep
             result = {WholeFileResult::Outcome::Failed, failure};
     }
     if (result.outcome == WholeFileResult::Outcome::Written && keepsMode &&
-        ::fchmod(descriptor, there.st_mode & 07777) != 0)
+        ::fchmod(descriptor, there.st_mode & 0777) != 0)
         result = failed(errno);
     if (result.outcome == WholeFileResult::Outcome::Written && !syncToDisk(descriptor))
         result = failed(errno);

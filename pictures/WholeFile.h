@@ -22,7 +22,8 @@ namespace app {
 // left alone.
 //
 // A new file gets the mode 0666 less the umask; a regular file that is
-// replaced keeps its mode.
+// replaced keeps its permission bits (not set-user-ID, set-group-ID or
+// sticky), as QSaveFile did.
 
 enum class Replacing { Nothing, Allowed };
 

@@ -403,6 +403,59 @@ TEST(FolderRenderStopTest, AnIgnoredHangupStaysIgnored)
               QStringList{QStringLiteral("kelvane-bitmap: %1 rendered, 0 failed").arg(Pictures)});
 }
 
+// The lanes the run started: its children started with --render-lane.
+QList<pid_t> lanesOf(qint64 parent)
+{
+    QList<pid_t> lanes;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(entry));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!status.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces.
+        const QByteArray stat = status.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent && command.readAll().contains("--render-lane"))
+            lanes << pid_t(entry.toInt());
+    }
+    return lanes;
+}
+
+// A lane that dies (here killed) fails each picture it had not told of,
+// each with its line; the others go on, and the run ends with status 2.
+TEST(FolderRenderStopTest, AKilledLaneFailsItsPicturesWithTheirLines)
+{
+    if (QThread::idealThreadCount() < 6)
+        GTEST_SKIP() << "with fewer than six cores there are no lanes";
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    constexpr int Pictures = 40;
+    QProcess process;
+    runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
+    const QList<pid_t> lanes = lanesOf(process.processId());
+    ASSERT_FALSE(lanes.isEmpty());
+    ::kill(lanes.front(), SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    EXPECT_EQ(process.exitCode(), 2);
+    QStringList lines = linesOf(process.readAllStandardError());
+    ASSERT_FALSE(lines.isEmpty());
+    const QRegularExpressionMatch summary =
+        QRegularExpression(QStringLiteral("^kelvane-bitmap: (\\d+) rendered, (\\d+) failed$")).match(lines.takeLast());
+    ASSERT_TRUE(summary.hasMatch());
+    const int failed = summary.captured(2).toInt();
+    EXPECT_EQ(summary.captured(1).toInt() + failed, Pictures);
+    EXPECT_GE(failed, 1);
+    EXPECT_EQ(lines.size(), failed);
+    for (const QString &line : lines)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kelvane-bitmap: cannot render '.*/p\\d+\\.png': the process "
+                                                      "rendering it failed \\(Killed\\)$"))
+                        .match(line)
+                        .hasMatch())
+            << line.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), Pictures - failed);
+}
+
 // On a terminal (a pseudo-terminal made by script(1)) the progress bar is
 // drawn on stderr, in place, and wiped before the summary.
 TEST(ProgressBarTest, DrawnOnATerminalAndWipedAtTheEnd)

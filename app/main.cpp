@@ -41,20 +41,6 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
     return QCoreApplication::exec();
 }
 
-// The command line, or a render lane's brief as the RenderFolder it asks
-// for.
-app::Invocation readInvocation(int argc, char **argv, std::optional<app::LaneBrief> &lane)
-{
-    // A lane of a render into a folder (RenderLanes.h) is this program
-    // again, recognised before the command line is read.
-    lane = app::laneBriefIfAsked(argc, argv);
-    if (!lane)
-        return app::readCommandLine(QByteArrayList(argv, argv + argc));
-    app::Invocation invocation;
-    invocation.action = app::Invocation::Action::RenderFolder;
-    return invocation;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,8 +57,13 @@ int main(int argc, char **argv)
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.
-    std::optional<app::LaneBrief> lane;
-    const app::Invocation invocation = readInvocation(argc, argv, lane);
+    // A lane of a render into a folder (RenderLanes.h) is this program
+    // again, recognised before the command line is read, as a render.
+    const std::optional<app::LaneBrief> lane = app::laneBriefIfAsked(argc, argv);
+    app::Invocation invocation;
+    invocation.action = app::Invocation::Action::RenderFolder;
+    if (!lane)
+        invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
     switch (invocation.action) {
     case app::Invocation::Action::PrintText:
         app::printLine(stdout, invocation.text);

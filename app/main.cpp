@@ -2,12 +2,14 @@
 #include "QuietQt.h"
 #include "batch/BatchRender.h"
 #include "batch/FolderRender.h"
+#include "batch/RenderLanes.h"
 #include "decoder/DecoderChild.h"
 #include "decoder/PictureDecoder.h"
 #include "messages/Messages.h"
 #include "messages/ProgramName.h"
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
+#include "pictures/StandardStreams.h"
 #include "platform/FormsApplication.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
@@ -46,6 +48,8 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
 
 int main(int argc, char **argv)
 {
+    // Before anything is opened: no file may take a closed stream's number.
+    app::openClosedStandardStreams();
     // The decoder process (see DecoderProcess.h) is this program again.
     if (const auto status = app::runDecoderIfAsked(argc, argv))
         return *status;
@@ -56,7 +60,13 @@ int main(int argc, char **argv)
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.
-    const app::Invocation invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
+    // A lane of a render into a folder (RenderLanes.h) is this program
+    // again, recognised before the command line is read, as a render.
+    const std::optional<app::LaneBrief> lane = app::laneBriefIfAsked(argc, argv);
+    app::Invocation invocation;
+    invocation.action = app::Invocation::Action::RenderFolder;
+    if (!lane)
+        invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
     switch (invocation.action) {
     case app::Invocation::Action::PrintText:
         app::printLine(stdout, invocation.text);
@@ -87,6 +97,8 @@ int main(int argc, char **argv)
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return app::runBatchRender(invocation.batch);
+    if (lane)
+        return app::runAsLane(*lane);
     if (invocation.action == app::Invocation::Action::RenderFolder)
         return app::runFolderRender(invocation.folder);
     return openWindow(invocation.picture, invocation.windowAngle);

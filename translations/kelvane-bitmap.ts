@@ -73,6 +73,10 @@
         <source>cannot open picture &apos;%1&apos;: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cannot save the view to &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PictureSession</name>
@@ -135,10 +139,6 @@
     <message>
         <source>turned.png</source>
         <comment>the file name a saved view is offered under</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>cannot save the view to &apos;%1&apos;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -73,6 +73,10 @@
         <source>cannot open picture &apos;%1&apos;: %2</source>
         <translation>das Bild „%1“ kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>cannot save the view to &apos;%1&apos;: %2</source>
+        <translation>die Ansicht kann nicht als „%1“ gespeichert werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>PictureSession</name>
@@ -136,10 +140,6 @@
         <source>turned.png</source>
         <comment>the file name a saved view is offered under</comment>
         <translation>gedreht.png</translation>
-    </message>
-    <message>
-        <source>cannot save the view to &apos;%1&apos;: %2</source>
-        <translation>die Ansicht kann nicht als „%1“ gespeichert werden: %2</translation>
     </message>
     <message>
         <source>Open Picture</source>

@@ -7,7 +7,6 @@
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "drawing/AngleArithmetic.h"
-#include "messages/EscapedText.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
@@ -207,7 +206,7 @@ void PictureSession::askAndSaveView()
         return;
     const QString failure = writePictureOutput(viewPixels(), path);
     if (!failure.isEmpty())
-        report(programMessage(tr("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
+        report(cannotSaveViewMessage(path, failure));
 }
 
 void PictureSession::askAndOpen()

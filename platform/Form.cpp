@@ -2,6 +2,7 @@
 
 #include "CommandButton.h"
 #include "PictureBox.h"
+#include "SystemRepaintWatcher.h"
 #include "TextBox.h"
 #include "Twips.h"
 #include "raster/PixelRounding.h"
@@ -48,7 +49,7 @@ QString droppedFile(const QMimeData *data)
 class Form::DropFilter : public QObject
 {
 public:
-    explicit DropFilter(Form &form) : QObject(form.m_window.get()), m_form(form) {}
+    explicit DropFilter(Form &form) : QObject(form.m_content), m_form(form) {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -77,10 +78,33 @@ private:
 Form::Form(const FormDefinition &definition)
     : m_window(std::make_unique<QWidget>())
 {
-    m_window->setWindowTitle(QString::fromStdString(definition.caption));
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scrollArea = new QScrollArea(m_window.get());
+    m_window->move(pixels(definition.clientLeft), pixels(definition.clientTop));
+    build(definition);
+}
+
+Form::Form(const FormDefinition &definition, Form &replaced)
+    : m_window(std::move(replaced.m_window))
+{
+    // The old controls' widgets, commands and handlers go with its content.
+    delete replaced.m_content;
+    replaced.m_content = nullptr;
+    replaced.m_scrollArea = nullptr;
+    replaced.m_client = nullptr;
+    m_window->setWindowFilePath(QString());
+    build(definition);
+    m_content->show();
+}
+
+void Form::build(const FormDefinition &definition)
+{
+    m_window->setWindowTitle(QString::fromStdString(definition.caption));
+    m_content = new QWidget(m_window.get());
+    m_window->layout()->addWidget(m_content);
+    auto *layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollArea = new QScrollArea(m_content);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     // Tab moves between the controls only: the arrow keys that would scroll
     // it are the window's own.
@@ -88,16 +112,16 @@ Form::Form(const FormDefinition &definition)
     m_client = new QWidget;
     m_scrollArea->setWidget(m_client);
     layout->addWidget(m_scrollArea);
-    m_window->move(pixels(definition.clientLeft), pixels(definition.clientTop));
     setClientSize(QSize(pixels(definition.clientWidth), pixels(definition.clientHeight)));
 
     for (const ControlDefinition &entry : definition.controls) {
         QWidget *container = m_client;
         QPoint containerOrigin(0, 0);
+        PictureBox *lyingOn = nullptr;
         if (!entry.container.empty()) {
-            const PictureBox &box = pictureBox(entry.container);
-            container = box.widget();
-            containerOrigin = box.clientOrigin();
+            lyingOn = &pictureBox(entry.container);
+            container = lyingOn->widget();
+            containerOrigin = lyingOn->clientOrigin();
         }
         std::unique_ptr<Control> made;
         switch (entry.kind) {
@@ -111,6 +135,8 @@ Form::Form(const FormDefinition &definition)
             made = std::make_unique<TextBox>(entry, container, containerOrigin);
             break;
         }
+        if (lyingOn)
+            made->lieOn(*lyingOn);
         m_byName.emplace(entry.name, made.get());
         m_controls.push_back(std::move(made));
     }
@@ -150,17 +176,51 @@ QSize Form::clientSize() const
 void Form::setClientSize(QSize size)
 {
     m_client->setFixedSize(size);
+    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     QSize window = size;
-    if (const QScreen *screen = m_window->screen()) {
-        const QSize available = screen->availableGeometry().size();
-        if (window.width() > available.width() || window.height() > available.height()) {
-            // Room for the scroll bars of a client area that does not fit.
-            const int bar = m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-            window = QSize(std::min(window.width() + bar, available.width()),
-                           std::min(window.height() + bar, available.height()));
-        }
+    const QSize room = roomForClient();
+    if (window.width() > room.width() || window.height() > room.height()) {
+        // Room for the scroll bars of a client area that does not fit.
+        const int bar = m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        window = QSize(std::min(window.width() + bar, room.width()), std::min(window.height() + bar, room.height()));
     }
-    m_window->resize(window);
+    SystemRepaintWatcher::resizeByProgram(*m_window, window);
+    keepWithinScreen();
+}
+
+// What the frame adds to the window's size; nothing before the window
+// system has framed it.
+QSize Form::frameExtent() const
+{
+    return m_window->frameGeometry().size() - m_window->size();
+}
+
+QSize Form::roomForClient() const
+{
+    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return m_window->size();
+    const QScreen *screen = m_window->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size() - frameExtent();
+}
+
+void Form::keepWithinScreen()
+{
+    const QScreen *screen = m_window->screen();
+    if (!screen || (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = m_window->size() + frameExtent();
+    // A top-level widget's position is its frame's.
+    const auto within = [](int at, int length, int first, int room) {
+        return std::max(first, std::min(at, first + room - length));
+    };
+    const QPoint at(within(m_window->x(), frame.width(), available.left(), available.width()),
+                    within(m_window->y(), frame.height(), available.top(), available.height()));
+    if (at != m_window->pos())
+        m_window->move(at);
 }
 
 QPoint Form::position() const
@@ -177,6 +237,7 @@ void Form::setFileDropHandler(std::function<void(const QString &path)> handler)
 {
     m_fileDrop = std::move(handler);
     m_window->setAcceptDrops(true);
+    // The filter belongs to the content, and stops filtering when it goes.
     m_window->installEventFilter(new DropFilter(*this));
 }
 
@@ -232,6 +293,7 @@ void Form::show()
 {
     load();
     m_window->show();
+    keepWithinScreen();
 }
 
 } // namespace platform

@@ -25,12 +25,19 @@ class TextBox;
 
 // A window built from its definition: a top-level widget whose client area
 // has the defined place and size, and its controls, each made on the control
-// it lies on. Controls are looked up by name; asking for a name the
+// it lies on. A form can also be built in the top-level window of another,
+// which it then takes over: the window stays, with its place and state, and
+// only what it shows is new. Controls are looked up by name; asking for a name the
 // definition does not hold, or for the wrong kind, throws std::out_of_range.
 class Form
 {
 public:
     explicit Form(const FormDefinition &definition);
+    // Built in `replaced`'s window, which keeps its place and state; its
+    // size follows the new client area (unless maximised or full screen).
+    // `replaced` is left without a window or controls to show, only to be
+    // destroyed.
+    Form(const FormDefinition &definition, Form &replaced);
     ~Form();
 
     Form(const Form &) = delete;
@@ -49,10 +56,18 @@ public:
     // Closes the window, as its close button does.
     void close();
 
-    // The client area's size in pixels. A client area larger than the
-    // screen's available area scrolls within a window that fits the screen.
+    // The client area's size in pixels. The window takes its size, unless
+    // it is maximised or full screen; a client area larger than the room
+    // the screen has for it scrolls within a window that fits the screen.
+    // The window, frame included, is then moved as little as it takes to lie
+    // within the screen's available area. A resize made so is the program's
+    // own: no system repaint (see SystemRepaintWatcher).
     QSize clientSize() const;
     void setClientSize(QSize size);
+    // The largest client area shown without scrolling: for a maximised or
+    // full-screen window its own, for any other what the screen's available
+    // area leaves once the window's frame is taken off.
+    QSize roomForClient() const;
 
     // Runs `handler` with the path of a local file dropped on the window.
     void setFileDropHandler(std::function<void(const QString &path)> handler);
@@ -77,11 +92,17 @@ public:
 
     // The top-level window.
     QWidget *widget() const { return m_window.get(); }
+    // What the form puts in the window: its commands, menus and handlers
+    // belong to it, and go with it when another form takes the window over.
+    QWidget *content() const { return m_content; }
 
 private:
     class DropFilter;
 
     template <class Kind> Kind &control(std::string_view name) const;
+    void build(const FormDefinition &definition);
+    void keepWithinScreen();
+    QSize frameExtent() const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
     std::map<std::string, Control *, std::less<>> m_byName;
@@ -91,6 +112,7 @@ private:
     // Declared last, so destroyed first: the window takes every control's
     // widget with it before the controls themselves go.
     std::unique_ptr<QWidget> m_window;
+    QWidget *m_content = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     // The client area, on which the controls lie.
     QWidget *m_client = nullptr;

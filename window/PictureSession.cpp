@@ -3,6 +3,7 @@
 #include "AboutText.h"
 #include "CommandKeys.h"
 #include "ControlDescriptions.h"
+#include "ZoomSteps.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "messages/EscapedText.h"
@@ -120,12 +121,11 @@ bool PictureSession::takePasted(DecodedPicture loaded)
     return true;
 }
 
-// The new window takes the old one's place before the old one goes, so that
-// the program never has no window.
+// The new picture's Form1 takes over the top-level window, which keeps its
+// place and state.
 void PictureSession::replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name)
 {
-    auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture);
-    replacement->form().moveTo(m_window->form().position());
+    auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
     attachTo(*replacement);
     m_window.swap(replacement);
@@ -166,6 +166,13 @@ void PictureSession::attachTo(Form1 &window)
                   platform::menuSeparator(),
                   {QStringLiteral("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
                   {QStringLiteral("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
+                  platform::menuSeparator(),
+                  {QStringLiteral("Zoom &in"), CommandKeys::zoomIn(),
+                   [&window] { window.setZoom(zoomedIn(window.zoom())); }},
+                  {QStringLiteral("Zoom &out"), CommandKeys::zoomOut(),
+                   [&window] { window.setZoom(zoomedOut(window.zoom())); }},
+                  {QStringLiteral("&Fit to screen"), CommandKeys::zoomToFit(), [&window] { window.zoomToFit(); }},
+                  {QStringLiteral("Actual si&ze"), CommandKeys::actualSize(), [&window] { window.setZoom(LargestZoom); }},
                   platform::menuSeparator(),
                   {QStringLiteral("&") + aboutTitle(), {}, [this] { showAbout(); }},
                   {QStringLiteral("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},

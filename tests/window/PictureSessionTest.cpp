@@ -124,6 +124,9 @@ TEST_F(PictureSessionTest, OpeningAPictureGivesAFreshWindowWithIt)
 TEST_F(PictureSessionTest, ALargerViewPushesTheSourceRightAndTheReadoutDown)
 {
     ASSERT_TRUE(session.open(picturePath));
+    // At actual size: at fit, on the 800 x 600 offscreen screen, it would
+    // be a little smaller.
+    session.window().setZoom(1.0);
     const drawing::ViewControls &c = controls();
     // 304 x 204 outside: the diagonal 366.09 gives a view of 366.
     EXPECT_EQ(c.Rot.ScaleWidth(), 366);

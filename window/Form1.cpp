@@ -53,9 +53,12 @@ void Form1::load()
     m_form.load();
 }
 
+// Once shown, the window has its frame, which takes its part of the room.
 void Form1::show()
 {
     m_form.show();
+    if (m_zoomedToFit)
+        zoomToFit();
 }
 
 void Form1::Form_Load()

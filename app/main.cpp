@@ -45,6 +45,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it: "cat.png — Kelvane Bitmap".
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(app::ProgramName));
+    // On X11 the window's WM_CLASS is the application's name, which the
+    // desktop entry's StartupWMClass names.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(app::DesktopId));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.

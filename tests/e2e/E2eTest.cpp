@@ -42,6 +42,23 @@ TEST_F(E2eTest, StartupWindowShowsTheViewSourceAndTitle)
     EXPECT_EQ(wrong, 0) << "source pixels differ";
 }
 
+// The desktop ties the window to its launcher by WM_CLASS: its class is
+// what the desktop entry's StartupWMClass names.
+TEST_F(E2eTest, TheWindowsClassIsTheDesktopEntrysStartupWMClass)
+{
+    QFile entry(QStringLiteral(KELVANE_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString startupClass;
+    for (const QByteArray &line : entry.readAll().split('\n'))
+        if (line.startsWith("StartupWMClass="))
+            startupClass = QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
+    ASSERT_FALSE(startupClass.isEmpty()) << "the desktop entry has no StartupWMClass";
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = QString::fromUtf8(
+        x.runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("WM_CLASS")}));
+    EXPECT_TRUE(wmClass.trimmed().endsWith(QStringLiteral(", \"%1\"").arg(startupClass))) << wmClass.toStdString();
+}
+
 TEST_F(E2eTest, ClosingTheWindowEndsTheProgramWithStatusZero)
 {
     x.closeWindow(windowId);

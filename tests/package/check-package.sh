@@ -20,7 +20,10 @@ for file in usr/bin/kelvane-bitmap usr/share/applications/$id.desktop usr/share/
     [ -f "$work/root/$file" ] || { echo "the package lacks $file" >&2; exit 1; }
 done
 dpkg-deb -f "$package" Depends | grep -q "libqt6widgets6"
-dpkg-deb -f "$package" Recommends | grep -q "qt6-wayland" || { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
+for recommended in qt6-wayland qt6-image-formats-plugins; do
+    dpkg-deb -f "$package" Recommends | grep -q "$recommended" ||
+        { echo "the package does not recommend $recommended" >&2; exit 1; }
+done
 # The metadata names the desktop entry the package installs.
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$work/root/usr/share/metainfo/$id.metainfo.xml"
 version=$(env -u DISPLAY "$work/root/usr/bin/kelvane-bitmap" --version)

@@ -5,6 +5,7 @@
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "messages/Messages.h"
+#include "pictures/PathKind.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
 
@@ -15,8 +16,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-
-#include <sys/stat.h>
 
 namespace app {
 
@@ -65,18 +64,6 @@ private:
     std::condition_variable m_ready;
     std::deque<Finished> m_finished;
 };
-
-enum class Existing { None, RegularFile, Other };
-
-// What is at `path` itself: a symbolic link, dangling or not, is Other, so
-// that no link planted in the output folder sends a picture elsewhere.
-Existing existing(const QString &path)
-{
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return Existing::None;
-    return S_ISREG(status.st_mode) ? Existing::RegularFile : Existing::Other;
-}
 
 QString cannotWrite(const QString &path, const QString &why)
 {
@@ -182,17 +169,18 @@ private:
     // replaced only with --force, and what is not a regular file never is.
     QString outputProblem(const QString &path) const
     {
-        switch (existing(path)) {
-        case Existing::None:
+        // A symbolic link, dangling or not, is not a regular file, so that
+        // no link planted in the output folder sends a picture elsewhere.
+        switch (lookAtPath(QFile::encodeName(path), Links::AreThemselves).kind) {
+        case PathKind::Missing:
             return {};
-        case Existing::RegularFile:
+        case PathKind::RegularFile:
             if (m_render.replace == FolderRender::Replace::Existing)
                 return {};
             return QStringLiteral("it is already there (--force replaces it)");
-        case Existing::Other:
+        default:
             return QStringLiteral("it is there and is not a regular file");
         }
-        return {};
     }
 
     void finish(std::size_t index, const QString &failure)

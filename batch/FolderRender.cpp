@@ -6,6 +6,8 @@
 #include "RenderLanes.h"
 #include "StopRequest.h"
 #include "messages/Messages.h"
+#include "messages/SystemReason.h"
+#include "pictures/WritableFormats.h"
 #include "pictures/PathNames.h"
 
 #include <QFile>
@@ -32,23 +34,11 @@
 // main thread and a pool of its own (RenderLanes.h): about one lane for
 // every three cores was the fastest, ahead of one process with a pool on
 // every core and of a one-picture batch render for each picture on every
-// core (see the README's table).
+// core (see docs/performance.md).
 
 namespace app {
 
 namespace {
-
-QString systemReason(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return QStringLiteral("permission denied");
-    case ENOENT: return QStringLiteral("its folder does not exist");
-    case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
 
 // Why nothing can be written into `folder`, which is made if it is
 // missing (its own folder must be there); empty if pictures can be written
@@ -61,25 +51,22 @@ QString folderProblem(const QString &folder)
     const QByteArray name = QFile::encodeName(folder);
     struct stat status = {};
     if (::stat(name.constData(), &status) != 0 && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
-        return cannot(systemReason(errno));
+        return cannot(systemReason(errno, Access::Writing));
     if (::stat(name.constData(), &status) != 0)
-        return cannot(systemReason(errno));
+        return cannot(systemReason(errno, Access::Writing));
     if (!S_ISDIR(status.st_mode))
         return cannot(QStringLiteral("it is not a folder"));
     if (::access(name.constData(), W_OK | X_OK) != 0)
-        return cannot(systemReason(errno));
+        return cannot(systemReason(errno, Access::Writing));
     return {};
 }
 
 QString formatProblem(const QString &format)
 {
-    if (QImageWriter::supportedImageFormats().contains(format.toLatin1()))
+    if (isWritableFormat(format.toLatin1()))
         return {};
-    QStringList names;
-    for (const QByteArray &name : QImageWriter::supportedImageFormats())
-        names << QString::fromLatin1(name);
     return programMessage(QStringLiteral("--format: %1 pictures cannot be written; these formats can: %2")
-                              .arg(format, names.join(QStringLiteral(", "))));
+                              .arg(format, writableFormatNames()));
 }
 
 // About one lane for every this many cores.

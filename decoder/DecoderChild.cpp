@@ -4,6 +4,7 @@
 #include "DecoderMessages.h"
 #include "PictureDecoder.h"
 #include "Sandbox.h"
+#include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
 
 #include <QBuffer>
@@ -65,8 +66,10 @@ void loadImagePlugins()
 DecodedPicture readInput(QByteArray &bytes)
 {
     struct stat status = {};
-    if (fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode))
-        return refusedPicture(QStringLiteral("not a regular file"));
+    if (fstat(STDIN_FILENO, &status) != 0)
+        return refusedPicture(notRegularFileReason(PathKind::Other));
+    if (const QString what = notRegularFileReason(pathKindOf(status.st_mode)); !what.isEmpty())
+        return refusedPicture(what);
     if (status.st_size > LargestFileBytes)
         return refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
     bytes.resize(qsizetype(status.st_size));

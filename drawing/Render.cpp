@@ -17,7 +17,7 @@ namespace {
 // Below this many source pixels a render takes a few hundred microseconds
 // at most and handing it to other threads costs more than it saves: on the
 // development machine one thread and fifteen broke even at about 520 x 390
-// source pixels at angle 30 (see the README).
+// source pixels at angle 30 (see docs/performance.md).
 constexpr std::int64_t ThreadsFromSourcePixels = 250'000;
 
 SourcePixels sourceOf(const platform::PictureBox &Store)

@@ -1,5 +1,8 @@
 #include "PictureInput.h"
 
+#include "PathKind.h"
+#include "messages/SystemReason.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -18,37 +21,6 @@ PictureInput refused(const QString &reason)
     PictureInput input;
     input.reason = reason;
     return input;
-}
-
-QString errorReason(int error)
-{
-    switch (error) {
-    case ENOENT: return QStringLiteral("no such file");
-    case EACCES:
-    case EPERM: return QStringLiteral("permission denied");
-    case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
-    case ELOOP: return QStringLiteral("too many symbolic links");
-    case ENAMETOOLONG: return QStringLiteral("the name is too long");
-    default: return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
-}
-
-// Empty for a regular file; otherwise what it is instead.
-QString notRegular(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return {};
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("not a regular file (a FIFO)");
-    if (S_ISCHR(mode))
-        return QStringLiteral("not a regular file (a character device)");
-    if (S_ISBLK(mode))
-        return QStringLiteral("not a regular file (a block device)");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("not a regular file (a socket)");
-    return QStringLiteral("not a regular file");
 }
 
 } // namespace
@@ -82,18 +54,18 @@ PictureInput openPictureInput(const std::filesystem::path &path)
     const char *name = path.c_str();
     struct stat before = {};
     if (stat(name, &before) != 0)
-        return refused(errorReason(errno));
-    if (const QString what = notRegular(before.st_mode); !what.isEmpty())
+        return refused(systemReason(errno, Access::Reading));
+    if (const QString what = notRegularFileReason(pathKindOf(before.st_mode)); !what.isEmpty())
         return refused(what);
     PictureInput input;
     input.descriptor = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (input.descriptor < 0)
-        return refused(errorReason(errno));
+        return refused(systemReason(errno, Access::Reading));
     // The path may have been changed between the look and the open.
     struct stat opened = {};
     if (fstat(input.descriptor, &opened) != 0)
-        return refused(errorReason(errno));
-    if (const QString what = notRegular(opened.st_mode); !what.isEmpty())
+        return refused(systemReason(errno, Access::Reading));
+    if (const QString what = notRegularFileReason(pathKindOf(opened.st_mode)); !what.isEmpty())
         return refused(what);
     if (opened.st_size == 0)
         return refused(QStringLiteral("the file is empty"));

@@ -1,6 +1,9 @@
 #include "PictureOutput.h"
 
+#include "PathKind.h"
+#include "WritableFormats.h"
 #include "WriteAll.h"
+#include "messages/SystemReason.h"
 #include "raster/ImageConversion.h"
 #include "raster/PngWriter.h"
 
@@ -29,18 +32,6 @@ bool isStandardOutput(const QString &path)
     return path == QLatin1String("-");
 }
 
-QString systemReason(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return QStringLiteral("permission denied");
-    case ENOENT: return QStringLiteral("its folder does not exist");
-    case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
-    case ENXIO: return QStringLiteral("no process is reading from the FIFO");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 enum class Existing { None, RegularFile, Stream, Refused };
 
 struct Look
@@ -51,28 +42,15 @@ struct Look
 
 Look lookAt(const QByteArray &name)
 {
-    struct stat status = {};
-    if (stat(name.constData(), &status) != 0)
-        return errno == ENOENT ? Look{} : Look{Existing::Refused, systemReason(errno)};
-    if (S_ISREG(status.st_mode))
-        return {Existing::RegularFile, {}};
-    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))
-        return {Existing::Stream, {}};
-    if (S_ISDIR(status.st_mode))
-        return {Existing::Refused, QStringLiteral("it is a folder")};
-    if (S_ISBLK(status.st_mode))
-        return {Existing::Refused, QStringLiteral("not a regular file (a block device)")};
-    if (S_ISSOCK(status.st_mode))
-        return {Existing::Refused, QStringLiteral("not a regular file (a socket)")};
-    return {Existing::Refused, QStringLiteral("not a regular file")};
-}
-
-QString writableFormats()
-{
-    QStringList names;
-    for (const QByteArray &format : QImageWriter::supportedImageFormats())
-        names << QString::fromLatin1(format);
-    return names.join(QStringLiteral(", "));
+    const PathLook look = lookAtPath(name, Links::Follow);
+    switch (look.kind) {
+    case PathKind::Missing:
+        return look.error == 0 ? Look{} : Look{Existing::Refused, systemReason(look.error, Access::Writing)};
+    case PathKind::RegularFile: return {Existing::RegularFile, {}};
+    case PathKind::Fifo:
+    case PathKind::CharacterDevice: return {Existing::Stream, {}};
+    default: return {Existing::Refused, notRegularFileReason(look.kind)};
+    }
 }
 
 // Encodes `raster` in `format` into `device`.
@@ -95,7 +73,7 @@ QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool 
         // at once instead of waiting for a reader.
         descriptor = open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0)
-            return systemReason(errno);
+            return systemReason(errno, Access::Writing);
         struct stat status = {};
         if (fstat(descriptor, &status) != 0 || !(S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))) {
             close(descriptor);
@@ -107,7 +85,7 @@ QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool 
     const int error = errno;
     if (!standardOutput)
         close(descriptor);
-    return written ? QString() : systemReason(error);
+    return written ? QString() : systemReason(error, Access::Writing);
 }
 
 } // namespace
@@ -123,9 +101,9 @@ QByteArray pictureOutputFormat(const QString &path)
 QString pictureOutputProblem(const QString &path, QSize size)
 {
     const QByteArray format = pictureOutputFormat(path);
-    if (!QImageWriter::supportedImageFormats().contains(format))
+    if (!isWritableFormat(format))
         return QStringLiteral("%1 pictures cannot be written; these formats can: %2")
-            .arg(QString::fromLatin1(format.toUpper()), writableFormats());
+            .arg(QString::fromLatin1(format.toUpper()), writableFormatNames());
     if ((format == "ico" || format == "cur") && size.isValid() &&
         (size.width() > LargestIconSide || size.height() > LargestIconSide))
         return QStringLiteral("an %1 picture holds at most %2 x %2 pixels, and this one is %3 x %4")

@@ -1,0 +1,30 @@
+#include "SystemReason.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace app {
+
+QString systemReason(int error, Access access)
+{
+    const bool reading = access == Access::Reading;
+    switch (error) {
+    case ENOENT: return reading ? QStringLiteral("no such file") : QStringLiteral("its folder does not exist");
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("permission denied");
+    case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
+    case ELOOP: return QStringLiteral("too many symbolic links");
+    case ENAMETOOLONG: return QStringLiteral("the name is too long");
+    case ENOSPC: return QStringLiteral("no space left on the device");
+    case ENXIO:
+        if (!reading)
+            return QStringLiteral("no process is reading from the FIFO");
+        break;
+    default: break;
+    }
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    return reading ? QStringLiteral("it cannot be read (%1)").arg(system) : system;
+}
+
+} // namespace app

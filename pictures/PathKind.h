@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace app {
+
+// What lies at a path, as the file system says.
+enum class PathKind { Missing, RegularFile, Folder, Fifo, CharacterDevice, BlockDevice, Socket, SymbolicLink, Other };
+
+// Whether a symbolic link at the path is looked through (stat) or is itself
+// what lies there (lstat).
+enum class Links { Follow, AreThemselves };
+
+struct PathLook
+{
+    PathKind kind = PathKind::Missing;
+    // The errno of a look that failed for a reason other than a missing
+    // file (then kind is Missing), or 0.
+    int error = 0;
+};
+
+// The kind of file that `mode` (a stat's st_mode) describes.
+PathKind pathKindOf(mode_t mode);
+
+// Looks at what lies at `name`, the file system's bytes.
+PathLook lookAtPath(const QByteArray &name, Links links);
+
+// Why a path of `kind` is not a regular file, in the words of the program's
+// messages: "it is a folder", "not a regular file (a FIFO)" and so on; empty
+// for a regular file.
+QString notRegularFileReason(PathKind kind);
+
+} // namespace app

@@ -8,6 +8,7 @@
 #include "messages/ProgramName.h"
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
+#include "platform/FailureBox.h"
 #include "platform/FormsApplication.h"
 #include "window/PictureSession.h"
 #include "window/StartingPicture.h"
@@ -24,6 +25,11 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
     app::StartingPicture start = app::openStartingPicture(picture);
     if (!start.picture) {
         app::printLine(stderr, start.message);
+        // Started from a file manager, nobody reads the terminal: a dialog
+        // says why, and once it is closed the program ends as it would
+        // without one. Qt's offscreen platform shows nobody anything.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            platform::showFailureBox(nullptr, start.failure.text, start.failure.informativeText);
         return 2;
     }
     QString name;

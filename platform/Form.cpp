@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "CommandButton.h"
+#include "FailureBox.h"
 #include "PictureBox.h"
 #include "SystemRepaintWatcher.h"
 #include "TextBox.h"
@@ -10,7 +11,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -241,14 +241,15 @@ void Form::setFileDropHandler(std::function<void(const QString &path)> handler)
     m_window->installEventFilter(new DropFilter(*this));
 }
 
-QString Form::askForFileToOpen(const QString &title, const QString &filter) const
+QString Form::askForFileToOpen(const QString &title, const QString &filter, const QString &folder) const
 {
-    return QFileDialog::getOpenFileName(m_window.get(), title, QString(), filter);
+    return QFileDialog::getOpenFileName(m_window.get(), title, folder, filter);
 }
 
-QString Form::askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const
+QString Form::askForFileToSave(const QString &title, const QString &filter, const QString &suggestion,
+                               QString *chosenFilter) const
 {
-    return QFileDialog::getSaveFileName(m_window.get(), title, suggestion, filter);
+    return QFileDialog::getSaveFileName(m_window.get(), title, suggestion, filter, chosenFilter);
 }
 
 void Form::close()
@@ -256,10 +257,9 @@ void Form::close()
     m_window->close();
 }
 
-void Form::showError(const QString &message) const
+void Form::showError(const QString &text, const QString &informativeText) const
 {
-    // Titled with the program's name, whatever picture the window shows.
-    QMessageBox::warning(m_window.get(), QGuiApplication::applicationDisplayName(), message);
+    showFailureBox(m_window.get(), text, informativeText);
 }
 
 void Form::showAbout(const QString &title, const QString &text) const

@@ -71,12 +71,16 @@ public:
 
     // Runs `handler` with the path of a local file dropped on the window.
     void setFileDropHandler(std::function<void(const QString &path)> handler);
-    // Asks the user for a file to open; empty if they cancel.
-    QString askForFileToOpen(const QString &title, const QString &filter) const;
-    // Asks the user where to save a file; empty if they cancel.
-    QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const;
-    // Tells the user about a failure, in a message box over the window.
-    void showError(const QString &message) const;
+    // Asks the user for a file to open, starting in `folder`; empty if they
+    // cancel.
+    QString askForFileToOpen(const QString &title, const QString &filter, const QString &folder) const;
+    // Asks the user where to save a file, proposing `suggestion` (a path);
+    // empty if they cancel. `chosenFilter` receives the filter they chose.
+    QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion,
+                             QString *chosenFilter) const;
+    // Tells the user about a failure, in a message box over the window (see
+    // FailureBox.h).
+    void showError(const QString &text, const QString &informativeText) const;
     // Tells the user about the program, in a box over the window.
     void showAbout(const QString &title, const QString &text) const;
 

@@ -3,11 +3,12 @@
 #include "AboutText.h"
 #include "CommandKeys.h"
 #include "ControlDescriptions.h"
+#include "FailureText.h"
+#include "FileDialogChoices.h"
+#include "LastFolder.h"
 #include "ZoomSteps.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
-#include "messages/EscapedText.h"
-#include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
 #include "platform/Clipboard.h"
@@ -15,32 +16,14 @@
 #include "platform/PictureBox.h"
 #include "platform/WindowCommands.h"
 
-#include <QImageReader>
 #include <QStringList>
 #include <QTimer>
 
 namespace app {
 
-namespace {
-
-// "Pictures (*.bmp *.png ...)" for every format Qt reads here.
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
-QString cannotPasteMessage(const QString &reason)
-{
-    return programMessage(QStringLiteral("cannot paste a picture: %1").arg(reason));
-}
-
-} // namespace
-
 PictureSession::PictureSession(platform::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<Form1>(std::move(picture), box))
+    , m_filePath(filePath)
 {
     if (!filePath.isEmpty())
         m_window->form().setShownFile(filePath);
@@ -53,7 +36,7 @@ void PictureSession::show()
     focusFirstControl(m_window->controls());
 }
 
-void PictureSession::setErrorReporter(std::function<void(const QString &)> reporter)
+void PictureSession::setErrorReporter(std::function<void(const FailureText &)> reporter)
 {
     m_reportError = std::move(reporter);
 }
@@ -80,10 +63,12 @@ void PictureSession::dropOpening()
 bool PictureSession::take(const QString &path, DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotOpenPictureMessage(path, loaded.reason));
+        report(cannotOpenText(path, loaded.reason));
         return false;
     }
     replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
+    m_filePath = path;
+    rememberFolderOf(path);
     return true;
 }
 
@@ -113,11 +98,12 @@ void PictureSession::pasteInBackground()
 bool PictureSession::takePasted(DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotPasteMessage(loaded.reason));
+        report(cannotPasteText(loaded.reason));
         return false;
     }
     replaceWindow(std::move(*loaded.picture),
                   [](platform::Form &form) { form.setShownName(QStringLiteral("Pasted picture")); });
+    m_filePath.clear();
     return true;
 }
 
@@ -142,12 +128,12 @@ const platform::Raster &PictureSession::viewPixels() const
     return m_window->controls().Rot.shown().raster();
 }
 
-void PictureSession::report(const QString &message)
+void PictureSession::report(const FailureText &failure)
 {
     if (m_reportError)
-        m_reportError(message);
+        m_reportError(failure);
     else
-        m_window->form().showError(message);
+        m_window->form().showError(failure.text, failure.informativeText);
 }
 
 void PictureSession::attachTo(Form1 &window)
@@ -185,22 +171,30 @@ void PictureSession::showAbout()
     m_window->form().showAbout(aboutTitle(), aboutText());
 }
 
-// Saves the view's pixels, the whole square without the buttons.
+// Saves the view's pixels, the whole square without the buttons. A save
+// that fails says why and asks again, where the user last chose.
 void PictureSession::askAndSaveView()
 {
-    const QString path = m_window->form().askForFileToSave(
-        QStringLiteral("Save View"), QStringLiteral("PNG pictures (*.png);;All files (*)"),
-        QStringLiteral("turned.png"));
-    if (path.isEmpty())
-        return;
-    const QString failure = writePictureOutput(viewPixels(), path);
-    if (!failure.isEmpty())
-        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
+    QString path = proposedSavePath(m_filePath, m_window->state().Angle);
+    for (;;) {
+        QString filter;
+        path = m_window->form().askForFileToSave(QStringLiteral("Save View"),
+                                                 saveFilters().join(QStringLiteral(";;")), path, &filter);
+        if (path.isEmpty())
+            return;
+        path = withFilterExtension(path, filter);
+        const QString failure = writePictureOutput(viewPixels(), path);
+        if (failure.isEmpty()) {
+            rememberFolderOf(path);
+            return;
+        }
+        report(cannotSaveText(path, failure));
+    }
 }
 
 void PictureSession::askAndOpen()
 {
-    const QString path = m_window->form().askForFileToOpen(QStringLiteral("Open Picture"), pictureFilter());
+    const QString path = m_window->form().askForFileToOpen(QStringLiteral("Open Picture"), openFilter(), lastFolder());
     if (!path.isEmpty())
         openLater(path);
 }

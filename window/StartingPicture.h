@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FailureText.h"
 #include "Form1Definition.h"
 #include "raster/Raster.h"
 
@@ -16,8 +17,10 @@ struct StartingPicture
     // Empty when the named file cannot be opened.
     std::optional<platform::Raster> picture;
     SourceBox box = SourceBox::AsDefined;
-    // When it cannot: the one-line message saying why.
+    // When it cannot: the one-line message saying why, for the terminal, and
+    // what a dialog says.
     QString message;
+    FailureText failure;
 };
 
 // The built-in photograph in the box as defined when no file is named;

@@ -11,8 +11,8 @@
 
 namespace testsupport {
 
-FileDialogAnswer::FileDialogAnswer(QString path)
-    : m_path(std::move(path))
+FileDialogAnswer::FileDialogAnswer(QStringList paths)
+    : m_paths(std::move(paths))
 {
     QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { answerIfUp(); });
     m_poll.start(20);
@@ -29,23 +29,24 @@ void FileDialogAnswer::answerIfUp()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
-            m_poll.stop();
-            m_giveUp.stop();
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             if (!name) {
                 ADD_FAILURE() << "the file dialog has no file name box";
                 dialog->reject();
                 return;
             }
-            m_proposedName = name->text();
-            m_folder = dialog->directory().absolutePath();
-            m_nameFilters = dialog->nameFilters();
-            m_answered = true;
-            if (m_path.isEmpty()) {
+            const QString path = m_paths.value(qsizetype(m_offers.size()));
+            m_offers.push_back(Offer{name->text(), dialog->directory().absolutePath(), dialog->nameFilters()});
+            if (answered())
+                m_poll.stop();
+            m_giveUp.start(10000);
+            if (answered())
+                m_giveUp.stop();
+            if (path.isEmpty()) {
                 dialog->reject();
                 return;
             }
-            name->setText(m_path);
+            name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
             return;
         }

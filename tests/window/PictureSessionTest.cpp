@@ -32,7 +32,7 @@ class PictureSessionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        session.setErrorReporter([this](const QString &message) { errors << message; });
+        testsupport::collectFailures(session, errors);
         session.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session.window().form().widget()));
         picturePath = folder.filePath("cat.png");
@@ -122,8 +122,7 @@ TEST_F(PictureSessionTest, AFailedOpenKeepsThePictureAngleAndView)
 
     EXPECT_FALSE(session.open(folder.filePath("missing.png")));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.front(), QStringLiteral("kelvane-bitmap: cannot open picture '") + folder.filePath("missing.png") +
-                                  QStringLiteral("': no such file"));
+    EXPECT_EQ(errors.front(), QStringLiteral("Cannot open “missing.png”. There is no such file."));
     EXPECT_EQ(&session.window(), before);
     EXPECT_EQ(session.window().state().Angle, 4);
     EXPECT_EQ(controls().Rot.shown().raster(), viewBefore);

@@ -55,7 +55,7 @@ class ZoomTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        session.setErrorReporter([this](const QString &message) { errors << message; });
+        testsupport::collectFailures(session, errors);
         session.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
         window()->activateWindow();

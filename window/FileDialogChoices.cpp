@@ -1,0 +1,60 @@
+#include "FileDialogChoices.h"
+
+#include "LastFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+namespace app {
+
+namespace {
+
+const QString AllFiles = QStringLiteral("All files (*)");
+
+QString filterFor(const QByteArray &format)
+{
+    const QString name = QString::fromLatin1(format);
+    return QStringLiteral("%1 picture (*.%2)").arg(name.toUpper(), name);
+}
+
+} // namespace
+
+QString openFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Pictures (%1);;%2").arg(patterns.join(QLatin1Char(' ')), AllFiles);
+}
+
+QStringList saveFilters()
+{
+    QStringList filters{filterFor("png")};
+    for (const QByteArray &format : QImageWriter::supportedImageFormats())
+        if (format != "png")
+            filters << filterFor(format);
+    return filters << AllFiles;
+}
+
+QString proposedSavePath(const QString &picturePath, std::int64_t angle)
+{
+    const QString angleText = QString::number(angle);
+    if (picturePath.isEmpty())
+        return QDir(lastFolder()).filePath(QStringLiteral("turned-%1.png").arg(angleText));
+    const QFileInfo picture(picturePath);
+    return picture.dir().filePath(QStringLiteral("%1-%2.png").arg(picture.completeBaseName(), angleText));
+}
+
+QString withFilterExtension(const QString &path, const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)\\)"));
+    const QRegularExpressionMatch extension = pattern.match(filter);
+    if (!extension.hasMatch() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + extension.captured(1);
+}
+
+} // namespace app

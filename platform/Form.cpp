@@ -75,6 +75,37 @@ private:
     Form &m_form;
 };
 
+// Tells the form when the window's frame changed size, as the window
+// system reports it, with a move or resize.
+class Form::FrameWatcher : public QObject
+{
+public:
+    explicit FrameWatcher(Form &form) : QObject(form.m_content), m_form(form)
+    {
+        m_form.m_frameExtent = m_form.frameExtent();
+        m_form.m_window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+            return false;
+        const QSize frame = m_form.frameExtent();
+        if (frame != m_form.m_frameExtent) {
+            m_form.m_frameExtent = frame;
+            if (m_form.m_frameChanged && m_form.m_loaded)
+                m_form.m_frameChanged();
+            else
+                m_form.keepWithinScreen();
+        }
+        return false;
+    }
+
+private:
+    Form &m_form;
+};
+
 Form::Form(const FormDefinition &definition)
     : m_window(std::make_unique<QWidget>())
 {
@@ -112,6 +143,7 @@ void Form::build(const FormDefinition &definition)
     m_client = new QWidget;
     m_scrollArea->setWidget(m_client);
     layout->addWidget(m_scrollArea);
+    new FrameWatcher(*this);
     setClientSize(QSize(pixels(definition.clientWidth), pixels(definition.clientHeight)));
 
     for (const ControlDefinition &entry : definition.controls) {

@@ -64,6 +64,12 @@ public:
     // own: no system repaint (see SystemRepaintWatcher).
     QSize clientSize() const;
     void setClientSize(QSize size);
+    // Runs `handler` when the window system gives the window a frame of
+    // another size, which changes the room for the client area: on X11 a
+    // window manager frames a window only once it is shown. Not before Load;
+    // without a handler the window is kept within the screen.
+    void setFrameChangeHandler(std::function<void()> handler) { m_frameChanged = std::move(handler); }
+
     // The largest client area shown without scrolling: for a maximised or
     // full-screen window its own, for any other what the screen's available
     // area leaves once the window's frame is taken off.
@@ -102,6 +108,7 @@ public:
 
 private:
     class DropFilter;
+    class FrameWatcher;
 
     template <class Kind> Kind &control(std::string_view name) const;
     void build(const FormDefinition &definition);
@@ -113,6 +120,8 @@ private:
     std::function<void()> m_load;
     bool m_loaded = false;
     std::function<void(const QString &)> m_fileDrop;
+    std::function<void()> m_frameChanged;
+    QSize m_frameExtent;
     // Declared last, so destroyed first: the window takes every control's
     // widget with it before the controls themselves go.
     std::unique_ptr<QWidget> m_window;

@@ -43,6 +43,14 @@ Form1::Form1(platform::Raster sourcePicture, SourceBox box, Form1 &replaced)
 void Form1::connectHandlers()
 {
     m_form.setLoadHandler([this] { Form_Load(); });
+    // The frame takes its part of the room: a window at fit fits again, and
+    // any other is kept within the screen.
+    m_form.setFrameChangeHandler([this] {
+        if (m_zoomedToFit)
+            zoomToFit();
+        else
+            layOut();
+    });
     m_controls.Rl.setClickHandler([this] { Rl_Click(); });
     m_controls.Rr.setClickHandler([this] { Rr_Click(); });
     m_controls.Ren.setClickHandler([this] { Ren_Click(); });

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
 #include "pictures/StandardInput.h"
 
@@ -79,11 +80,11 @@ QString readAngle(const QString &text, std::int64_t &degrees)
 {
     bool whole = false;
     degrees = text.toLongLong(&whole);
-    if (whole && degrees >= -LargestAngle && degrees <= LargestAngle)
+    if (whole && degrees >= -drawing::LargestAngle && degrees <= drawing::LargestAngle)
         return {};
     static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
     if (whole || digits.match(text).hasMatch())
-        return QStringLiteral("--angle takes at most %1 degrees either way, not '%2'").arg(LargestAngle).arg(text);
+        return QStringLiteral("--angle takes at most %1 degrees either way, not '%2'").arg(drawing::LargestAngle).arg(text);
     return QStringLiteral("--angle takes a whole number of degrees, not '%1'").arg(text);
 }
 
@@ -147,7 +148,8 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption angle(
         QStringLiteral("angle"),
-        QStringLiteral("Renders at this angle, in whole degrees from -2^53 to 2^53 (default 0)."),
+        QStringLiteral("Renders at this angle, in whole degrees from -2^53 to 2^53 (default 0); "
+                       "without --output or --output-dir, opens the window turned to it."),
         QStringLiteral("degrees"));
     const QCommandLineOption output(QStringLiteral("output"),
                                     QStringLiteral("Renders without a window and writes the view to this "
@@ -230,13 +232,13 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     if (!pictures.empty())
         picture = pictures.front();
 
-    if (!parser.isSet(output) && !parser.isSet(angle)) {
+    if (!parser.isSet(output)) {
         Invocation invocation;
         invocation.picture = picture;
+        if (parser.isSet(angle))
+            invocation.windowAngle = degrees;
         return invocation;
     }
-    if (!parser.isSet(output))
-        return refuse(QStringLiteral("--angle needs --output FILE or --output-dir FOLDER to write the render to"));
     if (parser.value(output).isEmpty())
         return refuse(QStringLiteral("--output needs the name of the file to write"));
     const std::optional<QString> outputText = utf8Name(parser.value(output));

@@ -11,6 +11,7 @@
 #include "platform/FailureBox.h"
 #include "platform/FormsApplication.h"
 #include "window/PictureSession.h"
+#include "window/ProgramIcon.h"
 #include "window/StartingPicture.h"
 
 #include <QByteArrayList>
@@ -20,7 +21,7 @@
 
 namespace {
 
-int openWindow(const std::optional<std::filesystem::path> &picture)
+int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
     app::StartingPicture start = app::openStartingPicture(picture);
     if (!start.picture) {
@@ -36,6 +37,10 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
     if (picture)
         name = app::isStandardInput(*picture) ? QStringLiteral("standard input") : app::pictureName(*picture);
     app::PictureSession session(std::move(*start.picture), start.box, name);
+    if (angle) {
+        session.window().load();
+        session.window().turnTo(*angle);
+    }
     session.show();
     return QCoreApplication::exec();
 }
@@ -84,10 +89,11 @@ int main(int argc, char **argv)
     app::keepQtQuiet(invocation.action != app::Invocation::Action::OpenWindow ? QStringLiteral("cannot render")
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(app::programIcon());
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return app::runBatchRender(invocation.batch);
     if (invocation.action == app::Invocation::Action::RenderFolder)
         return app::runFolderRender(invocation.folder);
-    return openWindow(invocation.picture);
+    return openWindow(invocation.picture, invocation.windowAngle);
 }

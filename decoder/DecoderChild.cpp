@@ -26,14 +26,10 @@ namespace app {
 
 namespace {
 
-// The largest file the decoder reads: an uncompressed picture of the
-// largest size at 16 bits a channel with alpha, and a megabyte of headers.
-constexpr long long LargestFileBytes = (long long)LargestPictureSide * LargestPictureSide * 8 + (1 << 20);
-
 // Room for the file, two decodes of the largest picture at 16 bits a
 // channel with alpha held at once (or one and its conversion), and the
 // decoders' own tables and buffers.
-constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
+constexpr long long AddressSpaceBudget = LargestInputBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
 
 // Writes the answer, the pixels straight from the picture.
 int answer(const DecodedPicture &decoded)
@@ -70,7 +66,7 @@ DecodedPicture readInput(QByteArray &bytes)
         return refusedPicture(notRegularFileReason(PathKind::Other));
     if (const QString what = notRegularFileReason(pathKindOf(status.st_mode)); !what.isEmpty())
         return refusedPicture(what);
-    if (status.st_size > LargestFileBytes)
+    if (status.st_size > LargestInputBytes)
         return refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
     bytes.resize(qsizetype(status.st_size));
     qsizetype filled = 0;
@@ -89,7 +85,7 @@ DecodedPicture readInput(QByteArray &bytes)
     return {};
 }
 
-int decodeStandardInput(int argc, char **argv, pid_t parent)
+int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe &probe)
 {
     // The decoder ends with the program that started it, however that ends:
     // a decoder that sleeps uses no processor time, and nobody else would
@@ -105,9 +101,15 @@ int decodeStandardInput(int argc, char **argv, pid_t parent)
     // arena would take address space from the budget.
     mallopt(M_ARENA_MAX, 1);
 
+    if (probe.prepare)
+        probe.prepare();
+    // Nothing is decoded outside the sandbox, whatever the reason it could
+    // not be entered: the kernel's refusal of the filter among them.
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())
         return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)));
+    if (probe.inside)
+        return answer(refusedPicture(probe.inside()));
     try {
         DecodedPicture decoded;
         {
@@ -124,12 +126,12 @@ int decodeStandardInput(int argc, char **argv, pid_t parent)
 
 } // namespace
 
-std::optional<int> runDecoderIfAsked(int argc, char **argv)
+std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe)
 {
     // The option, then the parent's process id.
     if (argc != 3 || std::strcmp(argv[1], DecoderOption) != 0)
         return std::nullopt;
-    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)));
+    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)), probe);
     // Nothing is left to tear down that matters; leave without running the
     // destructors of what the decoders left behind.
     _exit(status);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DecodedPicture.h"
+
+#include <QString>
+
 #include <optional>
 
 namespace app {
@@ -11,6 +15,20 @@ inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 // Processor seconds the decoder process may use.
 inline constexpr int DecoderCpuSeconds = 5;
 
+// The largest file the decoder reads: an uncompressed picture of the
+// largest size at 16 bits a channel with alpha, and a megabyte of headers.
+inline constexpr long long LargestInputBytes = (long long)LargestPictureSide * LargestPictureSide * 8 + (1 << 20);
+
+// A look inside the decoder process for the tests, in place of decoding:
+// `prepare` runs just before the process enters the sandbox, `inside` once
+// it is shut in, and the text `inside` returns is answered as the refusal's
+// reason. The program itself never passes one.
+struct DecoderProbe
+{
+    void (*prepare)() = nullptr;
+    QString (*inside)() = nullptr;
+};
+
 // If the command line asks for the decoder process, runs it and returns its
 // exit status; otherwise returns nothing and does nothing. main() of every
 // executable that opens picture files calls this first, before Qt starts.
@@ -20,6 +38,6 @@ inline constexpr int DecoderCpuSeconds = 5;
 // standard output; nothing else is open. It loads Qt's image plugins, enters
 // the sandbox (Sandbox.h) and only then reads a byte of the file. It is
 // killed when the process that started it ends.
-std::optional<int> runDecoderIfAsked(int argc, char **argv);
+std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe = {});
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -294,9 +295,12 @@ void Form::showError(const QString &text, const QString &informativeText) const
     showFailureBox(m_window.get(), text, informativeText);
 }
 
-void Form::showAbout(const QString &title, const QString &text) const
+void Form::showAbout(const QString &title, const QString &text, const QIcon &icon) const
 {
-    QMessageBox::about(m_window.get(), title, text);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_window.get());
+    // As large as Qt's own About box shows a window's icon.
+    box.setIconPixmap(icon.pixmap(QSize(64, 64)));
+    box.exec();
 }
 
 void Form::setShownFile(const QString &path)

@@ -22,20 +22,28 @@ QString withKey(const QString &text, const QList<QKeySequence> &keys)
     return QStringLiteral("%1 (%2)").arg(text, keyName(keys));
 }
 
+QString quarterTurn(const QList<QKeySequence> &keys)
+{
+    return QStringLiteral("; 90° at once with %1").arg(keyName(keys));
+}
+
 } // namespace
 
 void describeControls(const drawing::ViewControls &controls)
 {
     auto &[Rot, Store, Ren, Rl, Rr, Text1] = controls;
     describe(Rl, QStringLiteral("Turn left"),
-             withKey(QStringLiteral("Turn the outline 2° counter-clockwise, up to 360°"), CommandKeys::turnLeft()));
+             withKey(QStringLiteral("Turn the outline 2° counter-clockwise, up to 360°"), CommandKeys::turnLeft()) +
+                 quarterTurn(CommandKeys::quarterTurnLeft()));
     describe(Rr, QStringLiteral("Turn right"),
-             withKey(QStringLiteral("Turn the outline 2° clockwise"), CommandKeys::turnRight()));
+             withKey(QStringLiteral("Turn the outline 2° clockwise"), CommandKeys::turnRight()) +
+                 quarterTurn(CommandKeys::quarterTurnRight()));
     describe(Ren, QStringLiteral("Render"),
              withKey(QStringLiteral("Draw the picture turned by the angle"), CommandKeys::render()));
     describe(Text1, QStringLiteral("Angle"),
-             QStringLiteral("The angle the picture is turned by, in degrees: %1 and %2 change it")
-                 .arg(keyName(CommandKeys::turnLeft()), keyName(CommandKeys::turnRight())));
+             QStringLiteral("The angle the picture is turned by, in degrees: %1 and %2 change it, %3 asks for one")
+                 .arg(keyName(CommandKeys::turnLeft()), keyName(CommandKeys::turnRight()),
+                      keyName(CommandKeys::turnTo())));
     describe(Store, QStringLiteral("Source picture"),
              QStringLiteral("The picture to turn: open another (%1), paste one (%2) or drop a picture file here")
                  .arg(keyName(CommandKeys::open()), keyName(CommandKeys::pastePicture())));

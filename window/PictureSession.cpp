@@ -6,14 +6,17 @@
 #include "FailureText.h"
 #include "FileDialogChoices.h"
 #include "LastFolder.h"
+#include "ProgramIcon.h"
 #include "ZoomSteps.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
+#include "drawing/AngleArithmetic.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
 #include "platform/Clipboard.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
+#include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
 
 #include <QStringList>
@@ -145,6 +148,11 @@ void PictureSession::attachTo(Form1 &window)
         form, {
                   {QStringLiteral("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
                   {QStringLiteral("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
+                  {QStringLiteral("Turn l&eft 90°"), CommandKeys::quarterTurnLeft(),
+                   [&window] { window.turnLeft(ClicksInAQuarterTurn); }},
+                  {QStringLiteral("Turn ri&ght 90°"), CommandKeys::quarterTurnRight(),
+                   [&window] { window.turnRight(ClicksInAQuarterTurn); }},
+                  {QStringLiteral("&Turn to…"), CommandKeys::turnTo(), [this] { askAndTurn(); }},
                   {QStringLiteral("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
                   platform::menuSeparator(),
                   {QStringLiteral("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
@@ -166,9 +174,20 @@ void PictureSession::attachTo(Form1 &window)
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
 }
 
+void PictureSession::askAndTurn()
+{
+    Form1 &window = *m_window;
+    const std::optional<std::int64_t> angle = platform::askForWholeNumber(
+        window.form(), QStringLiteral("Turn To"),
+        QStringLiteral("Angle in degrees, from -%1 to %1:").arg(drawing::LargestAngle), window.state().Angle,
+        -drawing::LargestAngle, drawing::LargestAngle);
+    if (angle)
+        window.turnTo(*angle);
+}
+
 void PictureSession::showAbout()
 {
-    m_window->form().showAbout(aboutTitle(), aboutText());
+    m_window->form().showAbout(aboutTitle(), aboutText(), programIcon());
 }
 
 // Saves the view's pixels, the whole square without the buttons. A save

@@ -102,6 +102,10 @@ TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)
     // The readout beneath the shown view, the source box right of it.
     EXPECT_EQ(onScreen(*c.Text1.widget()).top(), shownView.bottom() + 1 + app::ReadoutGapBelowView);
     EXPECT_EQ(onScreen(*c.Store.widget()).left(), shownView.right() + 1 + app::SourceGapRightOfView);
+    // The source box is scaled alike, inside its border of 2 pixels a side.
+    const double zoom = double(shownView.width()) / c.Rot.ScaleWidth();
+    EXPECT_NEAR(c.Store.widget()->width() - 4, 900 * zoom, 1.0);
+    EXPECT_NEAR(c.Store.widget()->height() - 4, 700 * zoom, 1.0);
 }
 
 TEST_F(ZoomTest, RenButtonSitsInTheMiddleOfTheShownView)
@@ -142,8 +146,8 @@ TEST(WindowPlaceTest, TheFrameLiesWithinTheAvailableArea)
 }
 
 // The pixels stay full size and exact whatever the zoom: Ctrl+S saves what
-// a batch render at the same angle writes.
-TEST_F(ZoomTest, AtFitCtrlSSavesTheFullSizeRender)
+// a batch render at the same angle writes, and Ctrl+C copies it.
+TEST_F(ZoomTest, AtFitCtrlSAndCtrlCGiveTheFullSizeRender)
 {
     press(app::CommandKeys::turnLeft());
     press(app::CommandKeys::turnLeft());
@@ -157,6 +161,12 @@ TEST_F(ZoomTest, AtFitCtrlSSavesTheFullSizeRender)
     const Raster saved = testsupport::rasterOf(QImage(path));
     EXPECT_EQ(saved.width(), 1146);
     EXPECT_TRUE(saved == batch) << testsupport::describeDifferences(saved, batch);
+    // The window is active again once the dialog has gone.
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    press(app::CommandKeys::copyView());
+    const Raster copied = testsupport::rasterOf(QImage::fromData(testsupport::clipboardPng(), "PNG"));
+    EXPECT_TRUE(copied == batch) << testsupport::describeDifferences(copied, batch);
 }
 
 // Scaled down, every shown pixel over the outline is the inverse of what it

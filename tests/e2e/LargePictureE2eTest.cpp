@@ -1,8 +1,11 @@
+#include "AtSpiClient.h"
 #include "XSession.h"
 
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -10,18 +13,27 @@
 
 namespace {
 
+const QRect Screen(0, 0, 1280, 1024);
+
+// A 12-megapixel photograph (4000 x 3000), as cameras have made for years.
+QString twelveMegapixelPicture(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("photo.bmp"));
+    EXPECT_TRUE(testsupport::patterned(4000, 3000).save(path));
+    return path;
+}
+
 // A 12-megapixel photograph (4000 x 3000), as cameras have made for years,
 // on a 1280 x 1024 screen: its view alone would be 5000 pixels square. The
 // window comes up within the screen, its view scaled down, and "L" at the
 // shown view's top-left corner draws the outline there.
 TEST(LargePictureE2eTest, ATwelveMegapixelPictureOpensWithinTheScreenAndTurns)
 {
-    const QRect screen(0, 0, 1280, 1024);
+    const QRect screen = Screen;
     e2e::XSession x(screen.size());
     ASSERT_TRUE(x.isRunning()) << "Xvfb did not start";
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("photo.bmp"));
-    ASSERT_TRUE(testsupport::patterned(4000, 3000).save(path));
+    const QString path = twelveMegapixelPicture(folder);
 
     QProcess program;
     program.setProcessEnvironment(x.environment());
@@ -58,6 +70,33 @@ TEST(LargePictureE2eTest, ATwelveMegapixelPictureOpensWithinTheScreenAndTurns)
     EXPECT_TRUE(changed(x.screenshotWhen(changed))) << "no outline appeared";
     program.kill();
     program.waitForFinished(5000);
+}
+
+// Read as a screen reader reads them, every control of that window lies on
+// the screen, the buttons on the shown view's top edge.
+TEST(LargePictureE2eTest, EveryControlLiesOnTheScreenAsAScreenReaderFindsIt)
+{
+    e2e::XSession x(Screen.size());
+    ASSERT_TRUE(x.isRunning()) << "Xvfb did not start";
+    QTemporaryDir folder;
+    e2e::AtSpiClient client(x, QStringLiteral(KELVANE_ATSPI_EXTENTS_CLIENT), {twelveMegapixelPicture(folder)});
+    ASSERT_TRUE(client.started());
+    const QJsonObject extents = client.nextReport().value(QStringLiteral("extents")).toObject();
+    ASSERT_EQ(extents.size(), 6) << "controls missing";
+    const auto rect = [&](const char *name) {
+        const QJsonArray box = extents.value(QLatin1String(name)).toArray();
+        return QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt());
+    };
+    for (auto it = extents.begin(); it != extents.end(); ++it) {
+        const QRect control = rect(it.key().toLatin1().constData());
+        EXPECT_TRUE(Screen.contains(control)) << it.key().toStdString() << " at " << control.x() << "," << control.y()
+                                              << " " << control.width() << "x" << control.height();
+    }
+    const QRect view = rect("Turned picture");
+    EXPECT_EQ(rect("Turn left").topLeft(), view.topLeft());
+    EXPECT_EQ(rect("Turn right").topRight(), view.topRight());
+    EXPECT_EQ(rect("Render").top(), view.top());
+    EXPECT_GT(rect("Angle").top(), view.bottom());
 }
 
 } // namespace

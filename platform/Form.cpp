@@ -256,16 +256,6 @@ void Form::keepWithinScreen()
         m_window->move(at);
 }
 
-QPoint Form::position() const
-{
-    return m_window->pos();
-}
-
-void Form::moveTo(QPoint position)
-{
-    m_window->move(position);
-}
-
 void Form::setFileDropHandler(std::function<void(const QString &path)> handler)
 {
     m_fileDrop = std::move(handler);

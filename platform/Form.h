@@ -2,7 +2,6 @@
 
 #include "FormDefinition.h"
 
-#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -97,10 +96,6 @@ public:
     // file path; or, for what came from no file, `name`.
     void setShownFile(const QString &path);
     void setShownName(const QString &name);
-
-    // Where the window is on the desktop, and moving it there.
-    QPoint position() const;
-    void moveTo(QPoint position);
 
     // The top-level window.
     QWidget *widget() const { return m_window.get(); }

@@ -138,15 +138,14 @@ void Form1::layOut()
 // that large, so that the picture boxes are scaled only as far as it helps.
 double Form1::fittingZoom() const
 {
-    constexpr double Smallest = SmallestZoomStep / 16;
-    const QSize room = m_form.roomForClient().expandedTo(clientSizeAt(Smallest));
+    const QSize room = m_form.roomForClient().expandedTo(clientSizeAt(SmallestZoom));
     const auto fits = [&](double zoom) {
         const QSize client = clientSizeAt(zoom);
         return client.width() <= room.width() && client.height() <= room.height();
     };
     if (fits(LargestZoom))
         return LargestZoom;
-    double fitting = Smallest;
+    double fitting = SmallestZoom;
     double tooLarge = LargestZoom;
     while (tooLarge - fitting > 1e-6) {
         const double middle = (fitting + tooLarge) / 2;
@@ -165,7 +164,7 @@ void Form1::zoomToFit()
 void Form1::setZoom(double zoom)
 {
     m_zoomedToFit = false;
-    m_zoom = std::clamp(zoom, SmallestZoomStep / 16, LargestZoom);
+    m_zoom = std::clamp(zoom, SmallestZoom, LargestZoom);
     layOut();
 }
 

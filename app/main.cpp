@@ -10,9 +10,11 @@
 #include "pictures/StandardInput.h"
 #include "platform/FailureBox.h"
 #include "platform/FormsApplication.h"
+#include "window/FailureText.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
 #include "window/StartingPicture.h"
+#include "window/WindowLanguage.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
@@ -24,18 +26,23 @@ namespace {
 int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
     app::StartingPicture start = app::openStartingPicture(picture);
-    if (!start.picture) {
+    if (!start.picture)
         app::printLine(stderr, start.message);
+    app::installWindowTranslations();
+    QString name;
+    if (picture)
+        name = app::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
+                                              : app::pictureName(*picture);
+    if (!start.picture) {
         // Started from a file manager, nobody reads the terminal: a dialog
         // says why, and once it is closed the program ends as it would
         // without one. Qt's offscreen platform shows nobody anything.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            platform::showFailureBox(nullptr, start.failure.text, start.failure.informativeText);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            const app::FailureText failure = app::cannotOpenText(name, start.reason);
+            platform::showFailureBox(nullptr, failure.text, failure.informativeText);
+        }
         return 2;
     }
-    QString name;
-    if (picture)
-        name = app::isStandardInput(*picture) ? QStringLiteral("standard input") : app::pictureName(*picture);
     app::PictureSession session(std::move(*start.picture), start.box, name);
     if (angle) {
         session.window().load();

@@ -13,7 +13,7 @@ QString programMessage(const QString &text)
 
 QString cannotOpenPictureMessage(const QString &picture, const QString &reason)
 {
-    return programMessage(QStringLiteral("cannot open picture '%1': %2").arg(withControlsEscaped(picture), reason));
+    return programMessage(QCoreApplication::translate("Messages", "cannot open picture '%1': %2").arg(withControlsEscaped(picture), reason));
 }
 
 void printLine(std::FILE *stream, const QString &text)

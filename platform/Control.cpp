@@ -144,9 +144,9 @@ QRect Control::shownGeometry() const
     QPoint at = m_outer.topLeft();
     if (m_container) {
         const QSize shownClient = m_container->shownClientSize();
-        at = QPoint(shareOfRoom(at.x(), m_container->ScaleWidth() - m_outer.width(), shownClient.width() - size.width()),
-                    shareOfRoom(at.y(), m_container->ScaleHeight() - m_outer.height(),
-                                shownClient.height() - size.height()));
+        at = QPoint(
+            shareOfRoom(at.x(), m_container->ScaleWidth() - m_outer.width(), shownClient.width() - size.width()),
+            shareOfRoom(at.y(), m_container->ScaleHeight() - m_outer.height(), shownClient.height() - size.height()));
     }
     return QRect(at + m_containerOrigin, size);
 }

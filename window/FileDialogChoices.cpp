@@ -2,6 +2,7 @@
 
 #include "LastFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -12,12 +13,16 @@ namespace app {
 
 namespace {
 
-const QString AllFiles = QStringLiteral("All files (*)");
+QString allFiles()
+{
+    return QCoreApplication::translate("FileDialogChoices", "All files (*)");
+}
 
 QString filterFor(const QByteArray &format)
 {
     const QString name = QString::fromLatin1(format);
-    return QStringLiteral("%1 picture (*.%2)").arg(name.toUpper(), name);
+    return QCoreApplication::translate("FileDialogChoices", "%1 picture (*.%2)", "a format's name, then its extension")
+        .arg(name.toUpper(), name);
 }
 
 } // namespace
@@ -27,7 +32,8 @@ QString openFilter()
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;%2").arg(patterns.join(QLatin1Char(' ')), AllFiles);
+    return QCoreApplication::translate("FileDialogChoices", "Pictures (%1)").arg(patterns.join(QLatin1Char(' '))) +
+           QStringLiteral(";;") + allFiles();
 }
 
 QStringList saveFilters()
@@ -36,14 +42,17 @@ QStringList saveFilters()
     for (const QByteArray &format : QImageWriter::supportedImageFormats())
         if (format != "png")
             filters << filterFor(format);
-    return filters << AllFiles;
+    return filters << allFiles();
 }
 
 QString proposedSavePath(const QString &picturePath, std::int64_t angle)
 {
     const QString angleText = QString::number(angle);
     if (picturePath.isEmpty())
-        return QDir(lastFolder()).filePath(QStringLiteral("turned-%1.png").arg(angleText));
+        return QDir(lastFolder()).filePath(
+            QCoreApplication::translate("FileDialogChoices", "turned-%1.png",
+                                        "the file name a view from no file is saved under, with the angle")
+                .arg(angleText));
     const QFileInfo picture(picturePath);
     return picture.dir().filePath(QStringLiteral("%1-%2.png").arg(picture.completeBaseName(), angleText));
 }

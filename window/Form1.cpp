@@ -119,7 +119,8 @@ QSize Form1::clientSizeAt(double zoom) const
     const int sourceLeft = std::max(m_definedSourceLeft, view.width() + SourceGapRightOfView);
     const int readoutTop = std::max(m_definedReadoutTop, view.height() + ReadoutGapBelowView);
     const int width = sourceLeft + source.width() + MarginRightOfSource;
-    const int height = std::max(readoutTop + int(Text1.Height()) + MarginBelowReadout, int(Store.Top()) + source.height());
+    const int height =
+        std::max(readoutTop + int(Text1.Height()) + MarginBelowReadout, int(Store.Top()) + source.height());
     return QSize(std::max(m_definedClientSize.width(), width), std::max(m_definedClientSize.height(), height));
 }
 

@@ -105,7 +105,7 @@ bool PictureSession::takePasted(DecodedPicture loaded)
         return false;
     }
     replaceWindow(std::move(*loaded.picture),
-                  [](platform::Form &form) { form.setShownName(QStringLiteral("Pasted picture")); });
+                  [](platform::Form &form) { form.setShownName(tr("Pasted picture")); });
     m_filePath.clear();
     return true;
 }
@@ -146,30 +146,28 @@ void PictureSession::attachTo(Form1 &window)
     describeControls(controls);
     platform::setWindowCommands(
         form, {
-                  {QStringLiteral("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
-                  {QStringLiteral("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
-                  {QStringLiteral("Turn l&eft 90°"), CommandKeys::quarterTurnLeft(),
+                  {tr("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
+                  {tr("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
+                  {tr("Turn l&eft 90°"), CommandKeys::quarterTurnLeft(),
                    [&window] { window.turnLeft(ClicksInAQuarterTurn); }},
-                  {QStringLiteral("Turn ri&ght 90°"), CommandKeys::quarterTurnRight(),
+                  {tr("Turn ri&ght 90°"), CommandKeys::quarterTurnRight(),
                    [&window] { window.turnRight(ClicksInAQuarterTurn); }},
-                  {QStringLiteral("&Turn to…"), CommandKeys::turnTo(), [this] { askAndTurn(); }},
-                  {QStringLiteral("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
+                  {tr("&Turn to…"), CommandKeys::turnTo(), [this] { askAndTurn(); }},
+                  {tr("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
                   platform::menuSeparator(),
-                  {QStringLiteral("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
-                  {QStringLiteral("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
+                  {tr("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
+                  {tr("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
                   platform::menuSeparator(),
-                  {QStringLiteral("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
-                  {QStringLiteral("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
+                  {tr("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
+                  {tr("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
                   platform::menuSeparator(),
-                  {QStringLiteral("Zoom &in"), CommandKeys::zoomIn(),
-                   [&window] { window.setZoom(zoomedIn(window.zoom())); }},
-                  {QStringLiteral("Zoom &out"), CommandKeys::zoomOut(),
-                   [&window] { window.setZoom(zoomedOut(window.zoom())); }},
-                  {QStringLiteral("&Fit to screen"), CommandKeys::zoomToFit(), [&window] { window.zoomToFit(); }},
-                  {QStringLiteral("Actual si&ze"), CommandKeys::actualSize(), [&window] { window.setZoom(LargestZoom); }},
+                  {tr("Zoom &in"), CommandKeys::zoomIn(), [&window] { window.setZoom(zoomedIn(window.zoom())); }},
+                  {tr("Zoom &out"), CommandKeys::zoomOut(), [&window] { window.setZoom(zoomedOut(window.zoom())); }},
+                  {tr("&Fit to screen"), CommandKeys::zoomToFit(), [&window] { window.zoomToFit(); }},
+                  {tr("Actual si&ze"), CommandKeys::actualSize(), [&window] { window.setZoom(LargestZoom); }},
                   platform::menuSeparator(),
                   {QStringLiteral("&") + aboutTitle(), {}, [this] { showAbout(); }},
-                  {QStringLiteral("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
+                  {tr("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
               });
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
 }
@@ -178,8 +176,8 @@ void PictureSession::askAndTurn()
 {
     Form1 &window = *m_window;
     const std::optional<std::int64_t> angle = platform::askForWholeNumber(
-        window.form(), QStringLiteral("Turn To"),
-        QStringLiteral("Angle in degrees, from -%1 to %1:").arg(drawing::LargestAngle), window.state().Angle,
+        window.form(), tr("Turn To"),
+        tr("Angle in degrees, from -%1 to %1:").arg(drawing::LargestAngle), window.state().Angle,
         -drawing::LargestAngle, drawing::LargestAngle);
     if (angle)
         window.turnTo(*angle);
@@ -197,7 +195,7 @@ void PictureSession::askAndSaveView()
     QString path = proposedSavePath(m_filePath, m_window->state().Angle);
     for (;;) {
         QString filter;
-        path = m_window->form().askForFileToSave(QStringLiteral("Save View"),
+        path = m_window->form().askForFileToSave(tr("Save View"),
                                                  saveFilters().join(QStringLiteral(";;")), path, &filter);
         if (path.isEmpty())
             return;
@@ -213,7 +211,7 @@ void PictureSession::askAndSaveView()
 
 void PictureSession::askAndOpen()
 {
-    const QString path = m_window->form().askForFileToOpen(QStringLiteral("Open Picture"), openFilter(), lastFolder());
+    const QString path = m_window->form().askForFileToOpen(tr("Open Picture"), openFilter(), lastFolder());
     if (!path.isEmpty())
         openLater(path);
 }

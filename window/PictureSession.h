@@ -5,6 +5,7 @@
 #include "PictureOpening.h"
 #include "decoder/DecodedPicture.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +29,8 @@ namespace app {
 // it; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
 class PictureSession
 {
+    Q_DECLARE_TR_FUNCTIONS(PictureSession)
+
 public:
     // `filePath` names the file the picture came from, if any, for the title.
     PictureSession(platform::Raster picture, SourceBox box, const QString &filePath = {});

@@ -13,9 +13,8 @@ namespace {
 
 StartingPicture refused(const std::filesystem::path &file, const QString &reason)
 {
-    const QString name = pictureName(file);
-    return StartingPicture{std::nullopt, SourceBox::FitsPicture, cannotOpenPictureMessage(name, reason),
-                           cannotOpenText(isStandardInput(file) ? QStringLiteral("standard input") : name, reason)};
+    return StartingPicture{std::nullopt, SourceBox::FitsPicture, cannotOpenPictureMessage(pictureName(file), reason),
+                           reason};
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FailureText.h"
 #include "Form1Definition.h"
 #include "raster/Raster.h"
 
@@ -18,9 +17,9 @@ struct StartingPicture
     std::optional<platform::Raster> picture;
     SourceBox box = SourceBox::AsDefined;
     // When it cannot: the one-line message saying why, for the terminal, and
-    // what a dialog says.
+    // the reason alone, for a dialog.
     QString message;
-    FailureText failure;
+    QString reason;
 };
 
 // The built-in photograph in the box as defined when no file is named;

@@ -10,6 +10,8 @@ QProcessEnvironment programEnvironment(Display display, const QString &runtimeFo
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
     // What the program keeps (the file dialogs' folder) stays with the run.
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeFolder + QStringLiteral("/config"));
+    // The window's texts as written, whatever the desktop's language.
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     switch (display) {
     case Display::None:
         break;

@@ -2,6 +2,7 @@
 
 #include "FolderPipeline.h"
 #include "StopRequest.h"
+#include "drawing/WorkerPool.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "pictures/WriteAll.h"
@@ -235,6 +236,8 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
 
 void runAsLane(const FolderRender &render, const std::vector<FolderOutput> &outputs)
 {
+    // The lanes share the cores: each renders on its share alone.
+    drawing::WorkerPool::capSharedWorkers(render.laneThreads);
     LaneReport report;
     renderInThisProcess(render, outputs, render.laneThreads, report);
 }

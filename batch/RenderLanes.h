@@ -19,8 +19,9 @@ namespace app {
 void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &outputs, int lanes, int threads,
                    FolderReport &report);
 
-// What a lane does: renders `render`'s pictures in this process and tells
-// the process that started it of each one on standard output.
+// What a lane does: renders `render`'s pictures in this process, its
+// renders on render.laneThreads workers at most, and tells the process that
+// started it of each one on standard output.
 void runAsLane(const FolderRender &render, const std::vector<FolderOutput> &outputs);
 
 } // namespace app

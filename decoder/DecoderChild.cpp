@@ -26,10 +26,10 @@ namespace app {
 
 namespace {
 
-// Room for the file, two decodes of the largest picture at 16 bits a
-// channel with alpha held at once (or one and its conversion), and the
-// decoders' own tables and buffers.
-constexpr long long AddressSpaceBudget = LargestInputBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
+// Room for the file, the decode of the largest picture at 16 bits a
+// channel with alpha and the raster it becomes (with as much again to
+// spare), and the decoders' own tables and buffers.
+constexpr long long AddressSpaceBudget = LargestInputBytes + 2LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
 
 // Writes the answer, the pixels straight from the picture.
 int answer(const DecodedPicture &decoded)

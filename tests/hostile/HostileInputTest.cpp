@@ -8,6 +8,7 @@
 // row's folder is unchanged afterwards unless the row writes its output.
 #include "HostileFiles.h"
 #include "ProgramRun.h"
+#include "pictures/LibpngFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -176,6 +177,7 @@ std::vector<HostileCase> truncatedFiles()
     } formats[] = {
         {"bmp", hostile::encoded(picture, "bmp")},
         {"png", hostile::encoded(picture, "png")},
+        {"png_16_bit_rgb_with_transparent_colour", testpictures::pngOf({2, 16, true, false, 120, 100})},
         {"jpeg", hostile::encoded(picture, "jpeg")},
         {"progressive_jpeg", hostile::encoded(picture, "jpeg", true)},
         {"gif", hostile::gif(picture)},

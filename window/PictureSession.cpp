@@ -19,6 +19,7 @@
 #include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 
@@ -26,10 +27,13 @@ namespace app {
 
 PictureSession::PictureSession(platform::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<Form1>(std::move(picture), box))
-    , m_filePath(filePath)
+    // Standard input has a name for the title but no file to save beside.
+    , m_filePath(QFileInfo(filePath).isFile() ? filePath : QString())
 {
     if (!filePath.isEmpty())
         m_window->form().setShownFile(filePath);
+    if (!m_filePath.isEmpty())
+        rememberFolderOf(m_filePath);
     attachTo(*m_window);
 }
 

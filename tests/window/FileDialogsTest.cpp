@@ -1,7 +1,9 @@
 #include "support/FileDialogAnswer.h"
+#include "support/ExpectedView.h"
 #include "support/ShownSession.h"
 
 #include "pictures/WritableFormats.h"
+#include "window/BuiltInPicture.h"
 #include "window/CommandKeys.h"
 #include "window/PictureSession.h"
 
@@ -56,6 +58,29 @@ TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
                                                                               QString::fromLatin1(format))))
             << format.constData();
     }
+}
+
+// A picture from no file (standard input names only the title) is offered
+// as "turned-ANGLE.png" in the folder last used.
+TEST(SaveProposalTest, APictureFromNoFileIsOfferedAsTurnedInTheLastFolder)
+{
+    QTemporaryDir folder;
+    const QString opened = folder.filePath(QStringLiteral("cat.png"));
+    ASSERT_TRUE(testsupport::patterned(60, 40).save(opened));
+    // Started from a file: its folder is the last used.
+    const app::PictureSession fromFile(testsupport::rasterOf(testsupport::patterned(60, 40)),
+                                       app::SourceBox::FitsPicture, opened);
+    app::PictureSession fromInput(app::builtInPicture(), app::SourceBox::FitsPicture, QStringLiteral("standard input"));
+    fromInput.show();
+    QWidget *window = fromInput.window().form().widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const testsupport::FileDialogAnswer cancel(QString{});
+    const QKeyCombination save = app::CommandKeys::saveView().front()[0];
+    QTest::keyClick(window, save.key(), save.keyboardModifiers());
+    ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
+    EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("turned-0.png"));
+    EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
 }
 
 // A save that fails says why, then asks again: the second answer saves.

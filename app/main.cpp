@@ -10,7 +10,9 @@
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
 #include "pictures/StandardStreams.h"
+#include "platform/FailureBox.h"
 #include "platform/FormsApplication.h"
+#include "window/FailureText.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
 #include "window/StartingPicture.h"
@@ -26,15 +28,23 @@ namespace {
 int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
     app::StartingPicture start = app::openStartingPicture(picture);
-    if (!start.picture) {
+    if (!start.picture)
         app::printLine(stderr, start.message);
-        return 2;
-    }
     app::installWindowTranslations();
     QString name;
     if (picture)
         name = app::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
                                               : app::pictureName(*picture);
+    if (!start.picture) {
+        // Started from a file manager, nobody reads the terminal: a dialog
+        // says why, and once it is closed the program ends as it would
+        // without one. Qt's offscreen platform shows nobody anything.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            const app::FailureText failure = app::cannotOpenText(name, start.reason);
+            platform::showFailureBox(nullptr, failure.text, failure.informativeText);
+        }
+        return 2;
+    }
     app::PictureSession session(std::move(*start.picture), start.box, name);
     if (angle) {
         session.window().load();
@@ -57,6 +67,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it: "cat.png — Kelvane Bitmap".
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(app::ProgramName));
+    // On X11 the window's WM_CLASS is the application's name, which the
+    // desktop entry's StartupWMClass names.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(app::DesktopId));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.

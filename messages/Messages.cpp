@@ -41,11 +41,6 @@ QString cannotRenderMessage(const QString &picture, const QString &reason)
     return programMessage(QStringLiteral("cannot render %1: %2").arg(quoted(picture), reason));
 }
 
-QString cannotSaveViewMessage(const QString &path, const QString &reason)
-{
-    return programMessage(QCoreApplication::translate("Messages", "cannot save the view to '%1': %2").arg(withControlsEscaped(path), reason));
-}
-
 QString writtenTwiceMessage(const QString &output, const QString &picture, const QString &first)
 {
     return programMessage(QStringLiteral("cannot write %1 for %2: %3 is written there in this run")

@@ -27,9 +27,6 @@ QString cannotWriteIntoMessage(const QString &folder, const QString &reason);
 // "NAME: cannot render 'PICTURE': REASON".
 QString cannotRenderMessage(const QString &picture, const QString &reason);
 
-// "NAME: cannot save the view to 'PATH': REASON".
-QString cannotSaveViewMessage(const QString &path, const QString &reason);
-
 // Two pictures of one run that would be written under one name: the
 // later one, `picture`, is not written to `output`, where `first` is.
 QString writtenTwiceMessage(const QString &output, const QString &picture, const QString &first);

@@ -99,9 +99,9 @@ std::optional<QString> utf8Name(const QString &argument)
     return text;
 }
 
-QString notUtf8(const QString &argument)
+Invocation refuseNotUtf8(const QString &argument)
 {
-    return QStringLiteral("cannot write '%1': its name is not valid UTF-8").arg(QFile::decodeName(bytesOf(argument)));
+    return refuseWith(cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8")));
 }
 
 Invocation readFolderRender(bool outputToo, const QString &folder, const std::optional<QString> &format, bool force,
@@ -113,7 +113,7 @@ Invocation readFolderRender(bool outputToo, const QString &folder, const std::op
         return refuse(QStringLiteral("--output-dir needs the name of the folder to write into"));
     const std::optional<QString> folderText = utf8Name(folder);
     if (!folderText)
-        return refuse(notUtf8(folder));
+        return refuseNotUtf8(folder);
     if (pictures.empty())
         return refuse(QStringLiteral("--output-dir needs the pictures to render"));
     for (const std::filesystem::path &picture : pictures)
@@ -172,11 +172,6 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     parser.addOption(outputFolder);
     parser.addOption(format);
     parser.addOption(force);
-    // Internal: the run is a lane of another (RenderLanes.h), with this
-    // many worker threads.
-    QCommandLineOption lane(QStringLiteral("render-lane"), {}, QStringLiteral("threads"));
-    lane.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(lane);
     parser.addPositionalArgument(QStringLiteral("picture"),
                                  QStringLiteral("The picture to turn, in any format Qt reads; without it, "
                                                 "the built-in photograph; - reads it from standard input. "
@@ -216,12 +211,9 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     }
 
     if (parser.isSet(outputFolder)) {
-        Invocation invocation =
-            readFolderRender(parser.isSet(output), parser.value(outputFolder),
-                             parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
-                             parser.isSet(force), std::move(pictures), degrees);
-        invocation.folder.laneThreads = parser.value(lane).toInt();
-        return invocation;
+        return readFolderRender(parser.isSet(output), parser.value(outputFolder),
+                                parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
+                                parser.isSet(force), std::move(pictures), degrees);
     }
     for (const QCommandLineOption *option : {&format, &force})
         if (parser.isSet(*option))
@@ -243,7 +235,7 @@ Invocation readCommandLine(const QByteArrayList &arguments)
         return refuse(QStringLiteral("--output needs the name of the file to write"));
     const std::optional<QString> outputText = utf8Name(parser.value(output));
     if (!outputText)
-        return refuse(notUtf8(parser.value(output)));
+        return refuseNotUtf8(parser.value(output));
     Invocation invocation;
     invocation.action = Invocation::Action::Render;
     invocation.batch.output = *outputText;

@@ -2,13 +2,17 @@
 #include "QuietQt.h"
 #include "batch/BatchRender.h"
 #include "batch/FolderRender.h"
+#include "batch/RenderLanes.h"
 #include "decoder/DecoderChild.h"
 #include "decoder/PictureDecoder.h"
 #include "messages/Messages.h"
 #include "messages/ProgramName.h"
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
+#include "pictures/StandardStreams.h"
+#include "platform/FailureBox.h"
 #include "platform/FormsApplication.h"
+#include "window/FailureText.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
 #include "window/StartingPicture.h"
@@ -24,15 +28,23 @@ namespace {
 int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
     app::StartingPicture start = app::openStartingPicture(picture);
-    if (!start.picture) {
+    if (!start.picture)
         app::printLine(stderr, start.message);
-        return 2;
-    }
     app::installWindowTranslations();
     QString name;
     if (picture)
         name = app::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
                                               : app::pictureName(*picture);
+    if (!start.picture) {
+        // Started from a file manager, nobody reads the terminal: a dialog
+        // says why, and once it is closed the program ends as it would
+        // without one. Qt's offscreen platform shows nobody anything.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            const app::FailureText failure = app::cannotOpenText(name, start.reason);
+            platform::showFailureBox(nullptr, failure.text, failure.informativeText);
+        }
+        return 2;
+    }
     app::PictureSession session(std::move(*start.picture), start.box, name);
     if (angle) {
         session.window().load();
@@ -46,6 +58,8 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
 
 int main(int argc, char **argv)
 {
+    // Before anything is opened: no file may take a closed stream's number.
+    app::openClosedStandardStreams();
     // The decoder process (see DecoderProcess.h) is this program again.
     if (const auto status = app::runDecoderIfAsked(argc, argv))
         return *status;
@@ -53,10 +67,19 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it: "cat.png — Kelvane Bitmap".
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(app::ProgramName));
+    // On X11 the window's WM_CLASS is the application's name, which the
+    // desktop entry's StartupWMClass names.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(app::DesktopId));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.
-    const app::Invocation invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
+    // A lane of a render into a folder (RenderLanes.h) is this program
+    // again, recognised before the command line is read, as a render.
+    const std::optional<app::LaneBrief> lane = app::laneBriefIfAsked(argc, argv);
+    app::Invocation invocation;
+    invocation.action = app::Invocation::Action::RenderFolder;
+    if (!lane)
+        invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
     switch (invocation.action) {
     case app::Invocation::Action::PrintText:
         app::printLine(stdout, invocation.text);
@@ -87,6 +110,8 @@ int main(int argc, char **argv)
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return app::runBatchRender(invocation.batch);
+    if (lane)
+        return app::runAsLane(*lane);
     if (invocation.action == app::Invocation::Action::RenderFolder)
         return app::runFolderRender(invocation.folder);
     return openWindow(invocation.picture, invocation.windowAngle);

@@ -1,5 +1,6 @@
 #include "DecoderChild.h"
 
+#include "ChildHandshake.h"
 #include "DecoderAnswer.h"
 #include "DecoderMessages.h"
 #include "PictureDecoder.h"
@@ -150,10 +151,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
 
 std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe)
 {
-    // The option, then the parent's process id.
-    if (argc != 3 || std::strcmp(argv[1], DecoderOption) != 0)
+    // The option, the token, then the parent's process id.
+    if (!startedAsChild(argc, argv, DecoderOption) || argc != 4)
         return std::nullopt;
-    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)), probe);
+    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[3], nullptr, 10)), probe);
     // Nothing is left to tear down that matters; leave without running the
     // destructors of what the decoders left behind.
     _exit(status);

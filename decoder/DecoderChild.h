@@ -9,7 +9,8 @@
 namespace app {
 
 // The option that starts the program as its own decoder process, followed
-// by the starting process's id. Hidden: only DecoderProcess passes it.
+// by the token of ChildHandshake.h and the starting process's id. Only
+// DecoderProcess passes it.
 inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 
 // Processor seconds the decoder process may use.

@@ -1,5 +1,6 @@
 #include "DecoderProcess.h"
 
+#include "ChildHandshake.h"
 #include "DecoderChild.h"
 
 #include <fcntl.h>
@@ -13,8 +14,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-
-extern char **environ;
 
 namespace app {
 
@@ -101,15 +100,17 @@ void DecoderProcess::start(PictureInput input)
     QByteArray option(DecoderOption);
     // Its parent's id, so that it can tell whether it outlived us already.
     QByteArray parent = QByteArray::number(qint64(getpid()));
-    char *arguments[] = {program.data(), option.data(), parent.data(), nullptr};
+    QByteArray token = childToken();
+    char *arguments[] = {program.data(), option.data(), token.data(), parent.data(), nullptr};
+    ChildEnvironment environment;
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environment.variables());
     if (spawned == ENOENT) {
         // The executable was replaced since the program started (an
         // upgrade): the running one is still there.
         program = "/proc/self/exe";
         arguments[0] = program.data();
-        spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+        spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environment.variables());
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);

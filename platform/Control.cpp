@@ -1,11 +1,13 @@
 #include "Control.h"
 
+#include "PictureBox.h"
 #include "Twips.h"
 #include "raster/PixelRounding.h"
 
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -24,6 +26,15 @@ int realisedPosition(float pixels)
 int realisedSize(float pixels)
 {
     return std::max(0, int(roundToPixel(pixels)));
+}
+
+// A place in the room `room` beside a control, as the same share of
+// `shownRoom`; the place itself while the two are equal.
+int shareOfRoom(int place, int room, int shownRoom)
+{
+    if (room == shownRoom || room <= 0)
+        return place;
+    return std::clamp(int(std::lround(double(place) * shownRoom / room)), 0, std::max(shownRoom, 0));
 }
 
 } // namespace
@@ -120,10 +131,30 @@ void Control::setVisible(bool visible)
     m_widget->setVisible(visible);
 }
 
+void Control::lieOn(PictureBox &container)
+{
+    m_container = &container;
+    container.addControlLyingOn(*this);
+    placeWidget();
+}
+
+QRect Control::shownGeometry() const
+{
+    const QSize size = shownSize();
+    QPoint at = m_outer.topLeft();
+    if (m_container) {
+        const QSize shownClient = m_container->shownClientSize();
+        at = QPoint(
+            shareOfRoom(at.x(), m_container->ScaleWidth() - m_outer.width(), shownClient.width() - size.width()),
+            shareOfRoom(at.y(), m_container->ScaleHeight() - m_outer.height(), shownClient.height() - size.height()));
+    }
+    return QRect(at + m_containerOrigin, size);
+}
+
 void Control::placeWidget()
 {
     if (m_widget)
-        m_widget->setGeometry(m_outer.translated(m_containerOrigin));
+        m_widget->setGeometry(shownGeometry());
 }
 
 } // namespace platform

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace platform {
 
+class PictureBox;
+
 // What every control of a window has: an outer place and size within the
 // client area of the control it lies on, in pixels (the containers' ScaleMode
 // is 3), and whether it is shown. A written place or size is realised in
@@ -51,6 +53,12 @@ public:
     // The Qt widget that shows the control.
     QWidget *widget() const;
 
+    // Tells the control the picture box it lies on, which places it while
+    // the box is shown scaled (see PictureBox::setZoom).
+    void lieOn(PictureBox &container);
+    // Places the widget again, after the container's shown size changed.
+    void placeWidget();
+
 protected:
     // `containerOrigin` is where the container's client area starts within
     // the container's widget.
@@ -61,11 +69,18 @@ protected:
 
     // Called after the outer size changed, before the widget is resized.
     virtual void outerSizeChanged() {}
+    // How large the widget is shown: the outer size unless shown scaled.
+    virtual QSize shownSize() const { return m_outer.size(); }
 
 private:
-    void placeWidget();
+    // Where the widget lies on its container's widget. On a container shown
+    // scaled, the control keeps its size and its share of the room the
+    // container leaves beside it: a control at the left, the middle or the
+    // right edge stays there.
+    QRect shownGeometry() const;
 
     QPoint m_containerOrigin;
+    const PictureBox *m_container = nullptr;
     QRect m_outer;
     bool m_visible = true;
     QPointer<QWidget> m_widget;

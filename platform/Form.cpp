@@ -1,7 +1,9 @@
 #include "Form.h"
 
 #include "CommandButton.h"
+#include "FailureBox.h"
 #include "PictureBox.h"
+#include "SystemRepaintWatcher.h"
 #include "TextBox.h"
 #include "Twips.h"
 #include "raster/PixelRounding.h"
@@ -9,7 +11,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
@@ -49,7 +50,7 @@ QString droppedFile(const QMimeData *data)
 class Form::DropFilter : public QObject
 {
 public:
-    explicit DropFilter(Form &form) : QObject(form.m_window.get()), m_form(form) {}
+    explicit DropFilter(Form &form) : QObject(form.m_content), m_form(form) {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -75,13 +76,67 @@ private:
     Form &m_form;
 };
 
+// Tells the form when the window's frame changed size, as the window
+// system reports it, with a move or resize.
+class Form::FrameWatcher : public QObject
+{
+public:
+    explicit FrameWatcher(Form &form) : QObject(form.m_content), m_form(form)
+    {
+        m_form.m_frameExtent = m_form.frameExtent();
+        m_form.m_window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+            return false;
+        const QSize frame = m_form.frameExtent();
+        if (frame != m_form.m_frameExtent) {
+            m_form.m_frameExtent = frame;
+            if (m_form.m_frameChanged && m_form.m_loaded)
+                m_form.m_frameChanged();
+            else
+                m_form.keepWithinScreen();
+        }
+        return false;
+    }
+
+private:
+    Form &m_form;
+};
+
 Form::Form(const FormDefinition &definition)
     : m_window(std::make_unique<QWidget>())
 {
-    m_window->setWindowTitle(QString::fromStdString(definition.caption));
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scrollArea = new QScrollArea(m_window.get());
+    m_window->move(pixels(definition.clientLeft), pixels(definition.clientTop));
+    build(definition);
+}
+
+Form::Form(const FormDefinition &definition, Form &replaced)
+    : m_window(std::move(replaced.m_window))
+{
+    // The old controls' widgets, commands and handlers go with its content.
+    delete replaced.m_content;
+    replaced.m_content = nullptr;
+    replaced.m_scrollArea = nullptr;
+    replaced.m_client = nullptr;
+    m_window->setWindowFilePath(QString());
+    build(definition);
+    m_content->show();
+}
+
+void Form::build(const FormDefinition &definition)
+{
+    m_window->setWindowTitle(QString::fromStdString(definition.caption));
+    m_content = new QWidget(m_window.get());
+    m_window->layout()->addWidget(m_content);
+    auto *layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollArea = new QScrollArea(m_content);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     // Tab moves between the controls only: the arrow keys that would scroll
     // it are the window's own.
@@ -89,16 +144,17 @@ Form::Form(const FormDefinition &definition)
     m_client = new QWidget;
     m_scrollArea->setWidget(m_client);
     layout->addWidget(m_scrollArea);
-    m_window->move(pixels(definition.clientLeft), pixels(definition.clientTop));
+    new FrameWatcher(*this);
     setClientSize(QSize(pixels(definition.clientWidth), pixels(definition.clientHeight)));
 
     for (const ControlDefinition &entry : definition.controls) {
         QWidget *container = m_client;
         QPoint containerOrigin(0, 0);
+        PictureBox *lyingOn = nullptr;
         if (!entry.container.empty()) {
-            const PictureBox &box = pictureBox(entry.container);
-            container = box.widget();
-            containerOrigin = box.clientOrigin();
+            lyingOn = &pictureBox(entry.container);
+            container = lyingOn->widget();
+            containerOrigin = lyingOn->clientOrigin();
         }
         std::unique_ptr<Control> made;
         switch (entry.kind) {
@@ -112,6 +168,8 @@ Form::Form(const FormDefinition &definition)
             made = std::make_unique<TextBox>(entry, container, containerOrigin);
             break;
         }
+        if (lyingOn)
+            made->lieOn(*lyingOn);
         m_byName.emplace(entry.name, made.get());
         m_controls.push_back(std::move(made));
     }
@@ -151,44 +209,70 @@ QSize Form::clientSize() const
 void Form::setClientSize(QSize size)
 {
     m_client->setFixedSize(size);
+    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     QSize window = size;
-    if (const QScreen *screen = m_window->screen()) {
-        const QSize available = screen->availableGeometry().size();
-        if (window.width() > available.width() || window.height() > available.height()) {
-            // Room for the scroll bars of a client area that does not fit.
-            const int bar = m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-            window = QSize(std::min(window.width() + bar, available.width()),
-                           std::min(window.height() + bar, available.height()));
-        }
+    const QSize room = roomForClient();
+    if (window.width() > room.width() || window.height() > room.height()) {
+        // Room for the scroll bars of a client area that does not fit.
+        const int bar = m_scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        window = QSize(std::min(window.width() + bar, room.width()), std::min(window.height() + bar, room.height()));
     }
-    m_window->resize(window);
+    SystemRepaintWatcher::resizeByProgram(*m_window, window);
+    keepWithinScreen();
 }
 
-QPoint Form::position() const
+// What the frame adds to the window's size; nothing before the window
+// system has framed it.
+QSize Form::frameExtent() const
 {
-    return m_window->pos();
+    return m_window->frameGeometry().size() - m_window->size();
 }
 
-void Form::moveTo(QPoint position)
+QSize Form::roomForClient() const
 {
-    m_window->move(position);
+    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return m_window->size();
+    const QScreen *screen = m_window->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size() - frameExtent();
+}
+
+void Form::keepWithinScreen()
+{
+    const QScreen *screen = m_window->screen();
+    if (!screen || (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = m_window->size() + frameExtent();
+    // A top-level widget's position is its frame's.
+    const auto within = [](int at, int length, int first, int room) {
+        return std::max(first, std::min(at, first + room - length));
+    };
+    const QPoint at(within(m_window->x(), frame.width(), available.left(), available.width()),
+                    within(m_window->y(), frame.height(), available.top(), available.height()));
+    if (at != m_window->pos())
+        m_window->move(at);
 }
 
 void Form::setFileDropHandler(std::function<void(const QString &path)> handler)
 {
     m_fileDrop = std::move(handler);
     m_window->setAcceptDrops(true);
+    // The filter belongs to the content, and stops filtering when it goes.
     m_window->installEventFilter(new DropFilter(*this));
 }
 
-QString Form::askForFileToOpen(const QString &title, const QString &filter) const
+QString Form::askForFileToOpen(const QString &title, const QString &filter, const QString &folder) const
 {
-    return QFileDialog::getOpenFileName(m_window.get(), title, QString(), filter);
+    return QFileDialog::getOpenFileName(m_window.get(), title, folder, filter);
 }
 
-QString Form::askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const
+QString Form::askForFileToSave(const QString &title, const QString &filter, const QString &suggestion,
+                               QString *chosenFilter) const
 {
-    return QFileDialog::getSaveFileName(m_window.get(), title, suggestion, filter);
+    return QFileDialog::getSaveFileName(m_window.get(), title, suggestion, filter, chosenFilter);
 }
 
 void Form::close()
@@ -196,10 +280,9 @@ void Form::close()
     m_window->close();
 }
 
-void Form::showError(const QString &message) const
+void Form::showError(const QString &text, const QString &informativeText) const
 {
-    // Titled with the program's name, whatever picture the window shows.
-    QMessageBox::warning(m_window.get(), QGuiApplication::applicationDisplayName(), message);
+    showFailureBox(m_window.get(), text, informativeText);
 }
 
 void Form::showAbout(const QString &title, const QString &text, const QIcon &icon) const
@@ -236,6 +319,7 @@ void Form::show()
 {
     load();
     m_window->show();
+    keepWithinScreen();
 }
 
 } // namespace platform

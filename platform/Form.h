@@ -2,7 +2,6 @@
 
 #include "FormDefinition.h"
 
-#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -26,12 +25,19 @@ class TextBox;
 
 // A window built from its definition: a top-level widget whose client area
 // has the defined place and size, and its controls, each made on the control
-// it lies on. Controls are looked up by name; asking for a name the
+// it lies on. A form can also be built in the top-level window of another,
+// which it then takes over: the window stays, with its place and state, and
+// only what it shows is new. Controls are looked up by name; asking for a name the
 // definition does not hold, or for the wrong kind, throws std::out_of_range.
 class Form
 {
 public:
     explicit Form(const FormDefinition &definition);
+    // Built in `replaced`'s window, which keeps its place and state; its
+    // size follows the new client area (unless maximised or full screen).
+    // `replaced` is left without a window or controls to show, only to be
+    // destroyed.
+    Form(const FormDefinition &definition, Form &replaced);
     ~Form();
 
     Form(const Form &) = delete;
@@ -50,19 +56,37 @@ public:
     // Closes the window, as its close button does.
     void close();
 
-    // The client area's size in pixels. A client area larger than the
-    // screen's available area scrolls within a window that fits the screen.
+    // The client area's size in pixels. The window takes its size, unless
+    // it is maximised or full screen; a client area larger than the room
+    // the screen has for it scrolls within a window that fits the screen.
+    // The window, frame included, is then moved as little as it takes to lie
+    // within the screen's available area. A resize made so is the program's
+    // own: no system repaint (see SystemRepaintWatcher).
     QSize clientSize() const;
     void setClientSize(QSize size);
+    // Runs `handler` when the window system gives the window a frame of
+    // another size, which changes the room for the client area: on X11 a
+    // window manager frames a window only once it is shown. Not before Load;
+    // without a handler the window is kept within the screen.
+    void setFrameChangeHandler(std::function<void()> handler) { m_frameChanged = std::move(handler); }
+
+    // The largest client area shown without scrolling: for a maximised or
+    // full-screen window its own, for any other what the screen's available
+    // area leaves once the window's frame is taken off.
+    QSize roomForClient() const;
 
     // Runs `handler` with the path of a local file dropped on the window.
     void setFileDropHandler(std::function<void(const QString &path)> handler);
-    // Asks the user for a file to open; empty if they cancel.
-    QString askForFileToOpen(const QString &title, const QString &filter) const;
-    // Asks the user where to save a file; empty if they cancel.
-    QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const;
-    // Tells the user about a failure, in a message box over the window.
-    void showError(const QString &message) const;
+    // Asks the user for a file to open, starting in `folder`; empty if they
+    // cancel.
+    QString askForFileToOpen(const QString &title, const QString &filter, const QString &folder) const;
+    // Asks the user where to save a file, proposing `suggestion` (a path);
+    // empty if they cancel. `chosenFilter` receives the filter they chose.
+    QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion,
+                             QString *chosenFilter) const;
+    // Tells the user about a failure, in a message box over the window (see
+    // FailureBox.h).
+    void showError(const QString &text, const QString &informativeText) const;
     // Tells the user about the program, in a box over the window that shows
     // the program's icon.
     void showAbout(const QString &title, const QString &text, const QIcon &icon) const;
@@ -73,26 +97,32 @@ public:
     void setShownFile(const QString &path);
     void setShownName(const QString &name);
 
-    // Where the window is on the desktop, and moving it there.
-    QPoint position() const;
-    void moveTo(QPoint position);
-
     // The top-level window.
     QWidget *widget() const { return m_window.get(); }
+    // What the form puts in the window: its commands, menus and handlers
+    // belong to it, and go with it when another form takes the window over.
+    QWidget *content() const { return m_content; }
 
 private:
     class DropFilter;
+    class FrameWatcher;
 
     template <class Kind> Kind &control(std::string_view name) const;
+    void build(const FormDefinition &definition);
+    void keepWithinScreen();
+    QSize frameExtent() const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
     std::map<std::string, Control *, std::less<>> m_byName;
     std::function<void()> m_load;
     bool m_loaded = false;
     std::function<void(const QString &)> m_fileDrop;
+    std::function<void()> m_frameChanged;
+    QSize m_frameExtent;
     // Declared last, so destroyed first: the window takes every control's
     // widget with it before the controls themselves go.
     std::unique_ptr<QWidget> m_window;
+    QWidget *m_content = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     // The client area, on which the controls lie.
     QWidget *m_client = nullptr;

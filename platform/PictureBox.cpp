@@ -5,6 +5,7 @@
 #include "raster/PixelRounding.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -46,6 +47,42 @@ void PictureBox::outerSizeChanged()
 {
     const int border = 2 * borderWidth();
     resizeClient(std::max(0, int(Width()) - border), std::max(0, int(Height()) - border));
+    placeAgain();
+}
+
+void PictureBox::setZoom(double zoom)
+{
+    zoom = std::clamp(zoom, 0.0, 1.0);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    placeWidget();
+    placeAgain();
+    if (QWidget *shower = widget())
+        shower->update();
+}
+
+QSize PictureBox::shownClientSizeAt(double zoom) const
+{
+    if (zoom >= 1.0)
+        return QSize(ScaleWidth(), ScaleHeight());
+    const auto shown = [zoom](int length) {
+        return length == 0 ? 0 : std::clamp(int(std::lround(length * zoom)), 1, length);
+    };
+    return QSize(shown(ScaleWidth()), shown(ScaleHeight()));
+}
+
+QSize PictureBox::shownSizeAt(double zoom) const
+{
+    const int border = 2 * borderWidth();
+    return shownClientSizeAt(zoom) + QSize(border, border);
+}
+
+// The controls lying on the box keep their share of its room.
+void PictureBox::placeAgain()
+{
+    for (Control *control : m_lyingOn)
+        control->placeWidget();
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "PictureBoxImages.h"
 
 #include <chrono>
+#include <vector>
 
 namespace platform {
 
@@ -32,11 +33,32 @@ public:
 
     void setScaleMode(ScaleMode) {}
 
+    // How large the box shows its client area: 1 is pixel for pixel, less
+    // shows it scaled down (see ZoomedImage.h). Only what the widget shows
+    // changes: the images, ScaleWidth and ScaleHeight, Width and Height stay
+    // as they are, and so does every control's place on the box, which is
+    // shown as Control::lieOn() says.
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    // The client area's shown size at `zoom`, at least 1 x 1 for a client
+    // area that is not empty.
+    QSize shownClientSizeAt(double zoom) const;
+    QSize shownClientSize() const { return shownClientSizeAt(m_zoom); }
+    // The outer size shown at `zoom`: the shown client area and the border.
+    QSize shownSizeAt(double zoom) const;
+
+    // Called by a control when it starts lying on the box.
+    void addControlLyingOn(Control &control) { m_lyingOn.push_back(&control); }
+
 private:
     using PictureBoxImages::resizeClient;
     void outerSizeChanged() override;
+    QSize shownSize() const override { return m_zoom >= 1.0 ? Control::shownSize() : shownSizeAt(m_zoom); }
+    void placeAgain();
 
     BorderStyle m_borderStyle;
+    double m_zoom = 1.0;
+    std::vector<Control *> m_lyingOn;
 };
 
 } // namespace platform

@@ -47,6 +47,8 @@ void PictureBoxImages::resizeClient(int width, int height)
     if (!m_backgroundIsPlain)
         m_background = resized(m_background);
     target().raster() = resized(target().raster());
+    m_inverted.keepWithin(QRect(QPoint(0, 0), m_size));
+    m_backgroundInverted.keepWithin(QRect(QPoint(0, 0), m_size));
     target().takeChanged();
     target().markChanged(QRect(QPoint(0, 0), m_size));
 }
@@ -66,6 +68,7 @@ void PictureBoxImages::setPicture(std::optional<Raster> picture)
 void PictureBoxImages::rebuildBackground()
 {
     m_backgroundIsPlain = !m_picture;
+    m_backgroundInverted.clear();
     if (m_backgroundIsPlain) {
         m_background = Raster();
     } else {
@@ -104,9 +107,11 @@ void PictureBoxImages::setAutoRedraw(bool autoRedraw)
         m_persistent.raster() = Raster();
         m_backgroundIsPlain = false;
         m_screen.raster() = m_background;
+        m_backgroundInverted = m_inverted;
     } else {
         m_persistent.raster() = Raster(ScaleWidth(), ScaleHeight());
         paintBackground(m_persistent.raster(), m_persistent.raster().rect());
+        m_inverted = m_backgroundInverted;
         m_screen.raster() = Raster();
     }
     target().setObserver(nullptr);
@@ -123,14 +128,16 @@ void PictureBoxImages::setDrawWidth(int width)
     m_drawWidth = width;
 }
 
-void PictureBoxImages::applyDrawMode(Raster &raster, int x, int y, Colour colour) const
+void PictureBoxImages::applyDrawMode(Raster &raster, int x, int y, Colour colour)
 {
     switch (m_drawMode) {
     case DrawMode::Invert:
         raster.setPixel(x, y, inverted(raster.pixel(x, y)));
+        m_inverted.toggle(x, y);
         break;
     case DrawMode::CopyPen:
         raster.setPixel(x, y, colour & ColourMask);
+        m_inverted.remove(x, y);
         break;
     }
 }
@@ -165,6 +172,7 @@ std::optional<Colour> PictureBoxImages::ClsLeavingFillToCaller()
     Raster &image = target().raster();
     if (image.width() != ScaleWidth() || image.height() != ScaleHeight())
         image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
+    m_inverted.clear();
     // Clean only once the caller has filled it, which no count here tells.
     m_cleanTarget = nullptr;
     return m_backColor;
@@ -179,6 +187,7 @@ void PictureBoxImages::resetTarget()
         image.fill(m_backColor); // in place: no new pages to fault in
     else
         image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
+    m_inverted = m_backgroundInverted;
     target().markChanged(QRect(QPoint(0, 0), m_size));
     m_cleanTarget = &target();
     m_cleanAt = target().changeCount();
@@ -190,6 +199,7 @@ void PictureBoxImages::systemRepaint(const QRect &area)
     if (m_autoRedraw || part.isEmpty())
         return;
     paintBackground(m_screen.raster(), part);
+    m_inverted.replaceWithin(part, m_backgroundInverted);
     m_screen.markChanged(part);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InvertedPixels.h"
 #include "raster/Colour.h"
 #include "raster/DeviceContext.h"
 #include "raster/DrawMode.h"
@@ -102,6 +103,13 @@ public:
     // What the control shows: the current target.
     const DeviceContext &shown() const { return m_autoRedraw ? m_persistent : m_screen; }
 
+    // The pixels of what the control shows that a Line in Invert mode left
+    // inverted, so that a view scaled down can keep them visible. Drawing
+    // through hDC leaves it as it is: the program draws there only into a
+    // target just reset. Any reset of a pixel to the background takes it to
+    // the background's own.
+    const InvertedPixels &invertedPixels() const { return m_inverted; }
+
     // The rectangle of what the control shows that changed since this was
     // last called.
     QRect takeShownChanges() { return target().takeChanged(); }
@@ -115,7 +123,7 @@ private:
     // Paints `area` of `image` with the background.
     void paintBackground(Raster &image, const QRect &area) const;
     void resetTarget();
-    void applyDrawMode(Raster &raster, int x, int y, Colour colour) const;
+    void applyDrawMode(Raster &raster, int x, int y, Colour colour);
 
     Colour m_backColor;
     Colour m_foreColor = Black;
@@ -134,6 +142,10 @@ private:
     DeviceContext m_persistent;
     DeviceContext m_screen;
     DeviceContextObserver *m_observer = nullptr;
+    // The inverted pixels of the current target, and those the background
+    // took over from the persistent image when AutoRedraw went False.
+    InvertedPixels m_inverted;
+    InvertedPixels m_backgroundInverted;
     // Where the current target was last reset to the background, so that a
     // Cls with nothing drawn since has nothing to do.
     const DeviceContext *m_cleanTarget = nullptr;

@@ -2,11 +2,14 @@
 
 #include "PictureBoxImages.h"
 #include "SystemRepaintWatcher.h"
+#include "ZoomedImage.h"
 #include "raster/ImageConversion.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -63,13 +66,33 @@ std::chrono::milliseconds PictureBoxWidget::presentInterval() const
     return m_presentInterval.value_or(std::chrono::milliseconds(frameIntervalMs(*this)));
 }
 
+QSize PictureBoxWidget::shownClientSize() const
+{
+    return QSize(std::max(0, width() - 2 * m_borderWidth), std::max(0, height() - 2 * m_borderWidth));
+}
+
+bool PictureBoxWidget::zoomed() const
+{
+    return shownClientSize() != QSize(m_images.ScaleWidth(), m_images.ScaleHeight());
+}
+
 QRect PictureBoxWidget::takeChangesInWidget()
 {
-    const QRect changed = m_images.takeShownChanges().translated(m_borderWidth, m_borderWidth);
+    QRect changed = m_images.takeShownChanges();
     // A hidden widget is painted whole when it is shown again; nothing to ask for.
-    if (!isVisible())
+    if (!isVisible() || changed.isEmpty())
         return {};
-    return changed;
+    if (zoomed()) {
+        // The shown pixels whose blocks the change touches.
+        const QSize shown = shownClientSize();
+        if (shown.isEmpty())
+            return {};
+        const ZoomAxis across{m_images.ScaleWidth(), shown.width()};
+        const ZoomAxis down{m_images.ScaleHeight(), shown.height()};
+        changed = QRect(QPoint(across.shownAt(changed.left()), down.shownAt(changed.top())),
+                        QPoint(across.shownAt(changed.right()), down.shownAt(changed.bottom())));
+    }
+    return changed.translated(m_borderWidth, m_borderWidth);
 }
 
 void PictureBoxWidget::requestRepaintOfChanges()
@@ -95,11 +118,18 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
     if (m_borderWidth > 0)
         drawBorder(painter);
     const Raster &shown = m_images.shown().raster();
-    const QRect client(clientOrigin, QSize(shown.width(), shown.height()));
+    const bool scaled = zoomed();
+    const QSize shownSize = scaled ? shownClientSize() : QSize(shown.width(), shown.height());
+    const QRect client(clientOrigin, shownSize);
+    if (scaled && (shown.isEmpty() || shownSize.isEmpty()))
+        return;
     for (const QRect &area : event->region()) {
         const QRect part = area & client;
-        if (!part.isEmpty())
-            painter.drawImage(part.topLeft(), imageFromRaster(shown, part.translated(-clientOrigin)));
+        if (part.isEmpty())
+            continue;
+        const QRect inClient = part.translated(-clientOrigin);
+        painter.drawImage(part.topLeft(), scaled ? zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient)
+                                                 : imageFromRaster(shown, inClient));
     }
 }
 

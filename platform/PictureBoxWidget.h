@@ -14,7 +14,8 @@ class PictureBoxImages;
 
 // The Qt widget that shows a picture box: an optional sunken border and,
 // inside it, the image the box currently shows, pixel for pixel (at a device
-// pixel ratio above 1, each pixel becomes a block without smoothing).
+// pixel ratio above 1, each pixel becomes a block without smoothing), or
+// scaled down to the widget's size less the border (see ZoomedImage.h).
 //
 // Drawing marks what it changed; the widget asks Qt to repaint just that once
 // control returns to the event loop. While drawing goes on without returning
@@ -43,6 +44,10 @@ private:
     void requestRepaintOfChanges();
     void presentChangesNow();
     QRect takeChangesInWidget();
+    // The client area's size as shown: the widget's less its border, smaller
+    // than the images while the box is shown scaled down.
+    QSize shownClientSize() const;
+    bool zoomed() const;
     void drawBorder(QPainter &painter) const;
 
     PictureBoxImages &m_images;

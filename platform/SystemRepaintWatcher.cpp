@@ -2,9 +2,24 @@
 
 #include <QEvent>
 #include <QResizeEvent>
+#include <QVariant>
 #include <QWidget>
 
 namespace platform {
+
+namespace {
+
+// The size the program last gave the window, kept on it until a resize to
+// another size comes.
+constexpr const char *ProgramsSize = "kelvaneProgramsSize";
+
+} // namespace
+
+void SystemRepaintWatcher::resizeByProgram(QWidget &window, QSize size)
+{
+    window.setProperty(ProgramsSize, size);
+    window.resize(size);
+}
 
 SystemRepaintWatcher::SystemRepaintWatcher(QWidget &window, std::function<void()> repainted, QObject *parent)
     : QObject(parent)
@@ -13,13 +28,18 @@ SystemRepaintWatcher::SystemRepaintWatcher(QWidget &window, std::function<void()
     window.installEventFilter(this);
 }
 
-bool SystemRepaintWatcher::eventFilter(QObject *, QEvent *event)
+bool SystemRepaintWatcher::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Resize: {
         const auto *resize = static_cast<const QResizeEvent *>(event);
-        if (resize->size() != resize->oldSize())
-            m_repainted();
+        if (resize->size() == resize->oldSize())
+            break;
+        const QVariant programs = watched->property(ProgramsSize);
+        if (programs.isValid() && programs.toSize() == resize->size())
+            break;
+        watched->setProperty(ProgramsSize, QVariant());
+        m_repainted();
         break;
     }
     case QEvent::Show:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 
 #include <functional>
 
@@ -18,7 +19,8 @@ namespace platform {
 // - the window is shown again after the program hid it: Qt drops the
 //   backing store's contents while it is hidden.
 //
-// Nothing else is: with Qt's backing store, covering, uncovering, minimising
+// Nothing else is. A resize the program makes itself (resizeByProgram()),
+// such as a zoom change, repaints from pixels it still holds. With Qt's backing store, covering, uncovering, minimising
 // and restoring the window ask for nothing (they show what the window
 // holds), and the repaints Qt makes for its own widgets (a child shown,
 // hidden, hovered, pressed or given the focus; a tooltip or menu closing; a
@@ -30,6 +32,10 @@ public:
     // paints it afresh. The watcher belongs to `parent`, and stops watching
     // when `parent` goes.
     SystemRepaintWatcher(QWidget &window, std::function<void()> repainted, QObject *parent);
+
+    // Resizes `window` as the program's own change: the resize, and the
+    // window system's answer of that same size, are no system repaint.
+    static void resizeByProgram(QWidget &window, QSize size);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

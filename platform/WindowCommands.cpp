@@ -25,14 +25,15 @@ QPoint keyboardMenuPosition(const QWidget &window)
 void setWindowCommands(Form &form, const std::vector<Command> &commands)
 {
     QWidget *window = form.widget();
-    // A child of the window, so it goes with it.
-    auto *menu = new QMenu(window);
+    // The commands belong to the form's content, so that they go with it.
+    QWidget *owner = form.content();
+    auto *menu = new QMenu(owner);
     for (const Command &command : commands) {
         if (command.text.isEmpty()) {
             menu->addSeparator();
             continue;
         }
-        auto *action = new QAction(command.text, window);
+        auto *action = new QAction(command.text, owner);
         action->setShortcuts(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setShortcutVisibleInContextMenu(true);
@@ -46,7 +47,7 @@ void setWindowCommands(Form &form, const std::vector<Command> &commands)
     window->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(window, &QWidget::customContextMenuRequested, menu,
                      [window, menu](QPoint at) { menu->popup(window->mapToGlobal(at)); });
-    auto *shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), window);
+    auto *shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), owner);
     QObject::connect(shiftF10, &QShortcut::activated, menu,
                      [window, menu] { menu->popup(keyboardMenuPosition(*window)); });
 }

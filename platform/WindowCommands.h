@@ -29,7 +29,7 @@ inline Command menuSeparator()
 // Gives the window its commands. Each runs when one of its keys is pressed
 // while the window is active, and the window's context menu (a right click,
 // the Menu key or Shift+F10) lists them all in order, each with its key.
-// Called once per window.
+// Called once per form; a form that takes the window over brings its own.
 void setWindowCommands(Form &form, const std::vector<Command> &commands);
 
 } // namespace platform

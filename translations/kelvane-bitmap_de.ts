@@ -68,6 +68,123 @@
     </message>
 </context>
 <context>
+    <name>FailureText</name>
+    <message>
+        <source>The file is not a picture.</source>
+        <translation>Die Datei ist kein Bild.</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Die Datei ist beschädigt oder unvollständig.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Die Datei ist leer.</translation>
+    </message>
+    <message>
+        <source>The file is too large to be a picture that can be opened.</source>
+        <translation>Die Datei ist zu groß für ein Bild, das sich öffnen lässt.</translation>
+    </message>
+    <message>
+        <source>The picture is too large to be opened.</source>
+        <translation>Das Bild ist zu groß, um es zu öffnen.</translation>
+    </message>
+    <message>
+        <source>The picture took too long to read.</source>
+        <translation>Das Lesen des Bildes hat zu lange gedauert.</translation>
+    </message>
+    <message>
+        <source>The picture could not be read safely on this computer.</source>
+        <translation>Das Bild kann auf diesem Computer nicht sicher gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation>Diese Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>You are not allowed to read the file.</source>
+        <translation>Sie dürfen die Datei nicht lesen.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>A part of its path is not a folder.</source>
+        <translation>Ein Teil des Pfades ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture.</source>
+        <translation>Die Zwischenablage enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>You are not allowed to write there.</source>
+        <translation>Sie dürfen dort nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>Its folder does not exist.</source>
+        <translation>Der Ordner existiert nicht.</translation>
+    </message>
+    <message>
+        <source>You are not allowed to write in its folder.</source>
+        <translation>Sie dürfen in diesen Ordner nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>It is a folder.</source>
+        <translation>Es ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>The reason is not known.</source>
+        <translation>Der Grund ist nicht bekannt.</translation>
+    </message>
+    <message>
+        <source>The picture is %1 × %2 pixels; the largest that can be opened is %3 on a side and %4 million pixels.</source>
+        <translation>Das Bild hat %1 × %2 Pixel; das größte, das sich öffnen lässt, hat %3 Pixel je Seite und %4 Millionen Pixel.</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <comment>a file&apos;s name in a sentence</comment>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>Cannot open %1.</source>
+        <translation>%1 kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Cannot paste the picture.</source>
+        <translation>Das Bild kann nicht eingefügt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot save %1.</source>
+        <translation>%1 kann nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogChoices</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1 picture (*.%2)</source>
+        <comment>a format&apos;s name, then its extension</comment>
+        <translation>%1-Bild (*.%2)</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>turned-%1.png</source>
+        <comment>the file name a view from no file is saved under, with the angle</comment>
+        <translation>gedreht-%1.png</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>cannot open picture &apos;%1&apos;: %2</source>
@@ -76,18 +193,6 @@
 </context>
 <context>
     <name>PictureSession</name>
-    <message>
-        <source>Pictures (%1);;All files (*)</source>
-        <translation>Bilder (%1);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>cannot paste a picture: %1</source>
-        <translation>das Bild kann nicht eingefügt werden: %1</translation>
-    </message>
-    <message>
-        <source>the clipboard holds no picture</source>
-        <translation>die Zwischenablage enthält kein Bild</translation>
-    </message>
     <message>
         <source>Pasted picture</source>
         <translation>Eingefügtes Bild</translation>
@@ -129,19 +234,6 @@
         <translation>Ansicht speichern</translation>
     </message>
     <message>
-        <source>PNG pictures (*.png);;All files (*)</source>
-        <translation>PNG-Bilder (*.png);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>turned.png</source>
-        <comment>the file name a saved view is offered under</comment>
-        <translation>gedreht.png</translation>
-    </message>
-    <message>
-        <source>cannot save the view to &apos;%1&apos;: %2</source>
-        <translation>die Ansicht kann nicht als „%1“ gespeichert werden: %2</translation>
-    </message>
-    <message>
         <source>Open Picture</source>
         <translation>Bild öffnen</translation>
     </message>
@@ -164,6 +256,22 @@
     <message>
         <source>Angle in degrees, from -%1 to %1:</source>
         <translation>Winkel in Grad, von -%1 bis %1:</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>&amp;Verkleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to screen</source>
+        <translation>&amp;An Bildschirm anpassen</translation>
+    </message>
+    <message>
+        <source>Actual si&amp;ze</source>
+        <translation>&amp;Tatsächliche Größe</translation>
     </message>
 </context>
 <context>

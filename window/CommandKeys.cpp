@@ -70,6 +70,27 @@ QList<QKeySequence> CommandKeys::quit()
     return standardThenOwn(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)});
 }
 
+// Ctrl+= too: on many keyboards "+" needs Shift, and Ctrl+= is the same key.
+QList<QKeySequence> CommandKeys::zoomIn()
+{
+    return standardThenOwn(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+}
+
+QList<QKeySequence> CommandKeys::zoomOut()
+{
+    return standardThenOwn(QKeySequence::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+}
+
+QList<QKeySequence> CommandKeys::zoomToFit()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_0)};
+}
+
+QList<QKeySequence> CommandKeys::actualSize()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_1)};
+}
+
 QString keyName(const QList<QKeySequence> &keys)
 {
     return keys.value(0).toString(QKeySequence::NativeText);

@@ -22,6 +22,10 @@ struct CommandKeys
     static QList<QKeySequence> copyView();
     static QList<QKeySequence> pastePicture();
     static QList<QKeySequence> quit();
+    static QList<QKeySequence> zoomIn();
+    static QList<QKeySequence> zoomOut();
+    static QList<QKeySequence> zoomToFit();
+    static QList<QKeySequence> actualSize();
 };
 
 // The key a tooltip names: the first of `keys`, as the desktop writes it.

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Form1Definition.h"
+#include "ZoomSteps.h"
 #include "drawing/AngleArithmetic.h"
 #include "drawing/Kelvane.h"
 #include "drawing/Readout.h"
@@ -28,7 +29,28 @@ Form1::Form1(const platform::FormDefinition &definition)
     , m_controls{m_form.pictureBox("Rot"),    m_form.pictureBox("Store"),   m_form.commandButton("Ren"),
                  m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
 {
+    connectHandlers();
+}
+
+Form1::Form1(platform::Raster sourcePicture, SourceBox box, Form1 &replaced)
+    : m_form(form1Definition(std::move(sourcePicture), box), replaced.m_form)
+    , m_controls{m_form.pictureBox("Rot"),    m_form.pictureBox("Store"),   m_form.commandButton("Ren"),
+                 m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
+{
+    connectHandlers();
+}
+
+void Form1::connectHandlers()
+{
     m_form.setLoadHandler([this] { Form_Load(); });
+    // The frame takes its part of the room: a window at fit fits again, and
+    // any other is kept within the screen.
+    m_form.setFrameChangeHandler([this] {
+        if (m_zoomedToFit)
+            zoomToFit();
+        else
+            layOut();
+    });
     m_controls.Rl.setClickHandler([this] { Rl_Click(); });
     m_controls.Rr.setClickHandler([this] { Rr_Click(); });
     m_controls.Ren.setClickHandler([this] { Ren_Click(); });
@@ -39,9 +61,12 @@ void Form1::load()
     m_form.load();
 }
 
+// Once shown, the window has its frame, which takes its part of the room.
 void Form1::show()
 {
     m_form.show();
+    if (m_zoomedToFit)
+        zoomToFit();
 }
 
 void Form1::Form_Load()
@@ -76,21 +101,72 @@ void Form1::Form_Load()
 
     Text1.setText(drawing::startupReadout(m_state.Angle));
 
-    makeRoomForTheView();
+    m_definedSourceLeft = int(Store.Left());
+    m_definedReadoutTop = int(Text1.Top());
+    m_definedClientSize = m_form.clientSize();
+    zoomToFit();
 }
 
-// A view larger than the definition made room for pushes the source box
-// right and the readout down, keeping the definition's distances, and the
-// window grows to hold everything. The built-in picture's view fits.
-void Form1::makeRoomForTheView()
+// A shown view larger than the definition made room for pushes the source
+// box right and the readout down, keeping the definition's distances, and
+// the client area grows to hold everything. The built-in picture's view
+// fits at actual size.
+QSize Form1::clientSizeAt(double zoom) const
 {
     auto &[Rot, Store, Ren, Rl, Rr, Text1] = m_controls;
-    Store.setLeft(std::max(Store.Left(), Rot.Width() + SourceGapRightOfView));
-    Text1.setTop(std::max(Text1.Top(), Rot.Height() + ReadoutGapBelowView));
-    const QSize defined = m_form.clientSize();
-    const int width = int(Store.Left() + Store.Width()) + MarginRightOfSource;
-    const int height = int(std::max(Text1.Top() + Text1.Height() + MarginBelowReadout, Store.Top() + Store.Height()));
-    m_form.setClientSize(QSize(std::max(defined.width(), width), std::max(defined.height(), height)));
+    const QSize view = Rot.shownSizeAt(zoom);
+    const QSize source = Store.shownSizeAt(zoom);
+    const int sourceLeft = std::max(m_definedSourceLeft, view.width() + SourceGapRightOfView);
+    const int readoutTop = std::max(m_definedReadoutTop, view.height() + ReadoutGapBelowView);
+    const int width = sourceLeft + source.width() + MarginRightOfSource;
+    const int height =
+        std::max(readoutTop + int(Text1.Height()) + MarginBelowReadout, int(Store.Top()) + source.height());
+    return QSize(std::max(m_definedClientSize.width(), width), std::max(m_definedClientSize.height(), height));
+}
+
+void Form1::layOut()
+{
+    auto &[Rot, Store, Ren, Rl, Rr, Text1] = m_controls;
+    Rot.setZoom(m_zoom);
+    Store.setZoom(m_zoom);
+    Store.setLeft(float(std::max(m_definedSourceLeft, Rot.shownSizeAt(m_zoom).width() + SourceGapRightOfView)));
+    Text1.setTop(float(std::max(m_definedReadoutTop, Rot.shownSizeAt(m_zoom).height() + ReadoutGapBelowView)));
+    m_form.setClientSize(clientSizeAt(m_zoom));
+}
+
+// Below some zoom the client area shrinks no more: the definition's own
+// size holds it. Where even that does not fit, the room is taken to be
+// that large, so that the picture boxes are scaled only as far as it helps.
+double Form1::fittingZoom() const
+{
+    const QSize room = m_form.roomForClient().expandedTo(clientSizeAt(SmallestZoom));
+    const auto fits = [&](double zoom) {
+        const QSize client = clientSizeAt(zoom);
+        return client.width() <= room.width() && client.height() <= room.height();
+    };
+    if (fits(LargestZoom))
+        return LargestZoom;
+    double fitting = SmallestZoom;
+    double tooLarge = LargestZoom;
+    while (tooLarge - fitting > 1e-6) {
+        const double middle = (fitting + tooLarge) / 2;
+        (fits(middle) ? fitting : tooLarge) = middle;
+    }
+    return fitting;
+}
+
+void Form1::zoomToFit()
+{
+    m_zoomedToFit = true;
+    m_zoom = fittingZoom();
+    layOut();
+}
+
+void Form1::setZoom(double zoom)
+{
+    m_zoomedToFit = false;
+    m_zoom = std::clamp(zoom, SmallestZoom, LargestZoom);
+    layOut();
 }
 
 void Form1::setAngle(std::int64_t angle)

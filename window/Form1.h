@@ -21,6 +21,9 @@ public:
     explicit Form1(platform::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
     // A window made from another definition with the same controls.
     explicit Form1(const platform::FormDefinition &definition);
+    // A window with `sourcePicture` that takes over the top-level window of
+    // `replaced` (see platform::Form), which is then only to be destroyed.
+    Form1(platform::Raster sourcePicture, SourceBox box, Form1 &replaced);
 
     // Raises Load (the first time), without showing the window.
     void load();
@@ -31,6 +34,19 @@ public:
     // outline is shown stay as they are. A batch render calls it straight
     // after Load, before any outline is drawn, and then renders.
     void setAngle(std::int64_t angle);
+
+    // How large the picture boxes are shown, 1 being actual size (see
+    // PictureBox::setZoom); only what the screen shows changes, never the
+    // pixels. Load sets it to fit, which it then keeps: the largest zoom up
+    // to 1 at which the window fits the room the screen has for it. The
+    // buttons keep their size on the shown view's top edge, the readout
+    // lies below the shown view and the source box right of it, at the
+    // definition's distances.
+    double zoom() const { return m_zoom; }
+    bool zoomedToFit() const { return m_zoomedToFit; }
+    void setZoom(double zoom);
+    void zoomToFit();
+    double fittingZoom() const;
 
     // What `clicks` clicks of "L" would leave, with one outline drawn at the
     // end instead of one for each: the outline shown is erased, the angle
@@ -52,7 +68,10 @@ public:
 
 private:
     void Form_Load();
-    void makeRoomForTheView();
+    void connectHandlers();
+    // The client area's size at `zoom`, and placing the controls for it.
+    QSize clientSizeAt(double zoom) const;
+    void layOut();
     void Rl_Click();
     void Rr_Click();
     void Ren_Click();
@@ -64,6 +83,13 @@ private:
     platform::Form m_form;
     drawing::ViewState m_state;
     drawing::ViewControls m_controls;
+    double m_zoom = 1.0;
+    bool m_zoomedToFit = true;
+    // Where the definition puts the source box and the readout, and its
+    // client area's size: the least a layout gives them.
+    int m_definedSourceLeft = 0;
+    int m_definedReadoutTop = 0;
+    QSize m_definedClientSize;
 };
 
 } // namespace app

@@ -3,12 +3,14 @@
 #include "AboutText.h"
 #include "CommandKeys.h"
 #include "ControlDescriptions.h"
+#include "FailureText.h"
+#include "FileDialogChoices.h"
+#include "LastFolder.h"
 #include "ProgramIcon.h"
+#include "ZoomSteps.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "drawing/AngleArithmetic.h"
-#include "messages/EscapedText.h"
-#include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
 #include "platform/Clipboard.h"
@@ -17,35 +19,21 @@
 #include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
 
-#include <QImageReader>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 
 namespace app {
 
-namespace {
-
-// "Pictures (*.bmp *.png ...)" for every format Qt reads here.
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return PictureSession::tr("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
-QString cannotPasteMessage(const QString &reason)
-{
-    return programMessage(PictureSession::tr("cannot paste a picture: %1").arg(reason));
-}
-
-} // namespace
-
 PictureSession::PictureSession(platform::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<Form1>(std::move(picture), box))
+    // Standard input has a name for the title but no file to save beside.
+    , m_filePath(QFileInfo(filePath).isFile() ? filePath : QString())
 {
     if (!filePath.isEmpty())
         m_window->form().setShownFile(filePath);
+    if (!m_filePath.isEmpty())
+        rememberFolderOf(m_filePath);
     attachTo(*m_window);
 }
 
@@ -55,7 +43,7 @@ void PictureSession::show()
     focusFirstControl(m_window->controls());
 }
 
-void PictureSession::setErrorReporter(std::function<void(const QString &)> reporter)
+void PictureSession::setErrorReporter(std::function<void(const FailureText &)> reporter)
 {
     m_reportError = std::move(reporter);
 }
@@ -82,10 +70,12 @@ void PictureSession::dropOpening()
 bool PictureSession::take(const QString &path, DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotOpenPictureMessage(path, loaded.reason));
+        report(cannotOpenText(path, loaded.reason));
         return false;
     }
     replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
+    m_filePath = path;
+    rememberFolderOf(path);
     return true;
 }
 
@@ -95,7 +85,7 @@ bool PictureSession::paste()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     return takePasted(bytes && !bytes->isEmpty()
                           ? decodeInChild(*bytes)
-                          : DecodedPicture{std::nullopt, tr("the clipboard holds no picture")});
+                          : DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
 }
 
 void PictureSession::pasteInBackground()
@@ -103,7 +93,7 @@ void PictureSession::pasteInBackground()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
-        takePasted(DecodedPicture{std::nullopt, tr("the clipboard holds no picture")});
+        takePasted(DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
         return;
     }
     m_opening = std::make_unique<PictureOpening>(*bytes, [this](DecodedPicture loaded) {
@@ -115,20 +105,20 @@ void PictureSession::pasteInBackground()
 bool PictureSession::takePasted(DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotPasteMessage(loaded.reason));
+        report(cannotPasteText(loaded.reason));
         return false;
     }
     replaceWindow(std::move(*loaded.picture),
                   [](platform::Form &form) { form.setShownName(tr("Pasted picture")); });
+    m_filePath.clear();
     return true;
 }
 
-// The new window takes the old one's place before the old one goes, so that
-// the program never has no window.
+// The new picture's Form1 takes over the top-level window, which keeps its
+// place and state.
 void PictureSession::replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name)
 {
-    auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture);
-    replacement->form().moveTo(m_window->form().position());
+    auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
     attachTo(*replacement);
     m_window.swap(replacement);
@@ -145,12 +135,12 @@ const platform::Raster &PictureSession::viewPixels() const
     return m_window->controls().Rot.shown().raster();
 }
 
-void PictureSession::report(const QString &message)
+void PictureSession::report(const FailureText &failure)
 {
     if (m_reportError)
-        m_reportError(message);
+        m_reportError(failure);
     else
-        m_window->form().showError(message);
+        m_window->form().showError(failure.text, failure.informativeText);
 }
 
 void PictureSession::attachTo(Form1 &window)
@@ -175,6 +165,11 @@ void PictureSession::attachTo(Form1 &window)
                   {tr("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
                   {tr("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
                   platform::menuSeparator(),
+                  {tr("Zoom &in"), CommandKeys::zoomIn(), [&window] { window.setZoom(zoomedIn(window.zoom())); }},
+                  {tr("Zoom &out"), CommandKeys::zoomOut(), [&window] { window.setZoom(zoomedOut(window.zoom())); }},
+                  {tr("&Fit to screen"), CommandKeys::zoomToFit(), [&window] { window.zoomToFit(); }},
+                  {tr("Actual si&ze"), CommandKeys::actualSize(), [&window] { window.setZoom(LargestZoom); }},
+                  platform::menuSeparator(),
                   {QStringLiteral("&") + aboutTitle(), {}, [this] { showAbout(); }},
                   {tr("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
               });
@@ -197,22 +192,30 @@ void PictureSession::showAbout()
     m_window->form().showAbout(aboutTitle(), aboutText(), programIcon());
 }
 
-// Saves the view's pixels, the whole square without the buttons.
+// Saves the view's pixels, the whole square without the buttons. A save
+// that fails says why and asks again, where the user last chose.
 void PictureSession::askAndSaveView()
 {
-    const QString path = m_window->form().askForFileToSave(
-        tr("Save View"), tr("PNG pictures (*.png);;All files (*)"),
-        tr("turned.png", "the file name a saved view is offered under"));
-    if (path.isEmpty())
-        return;
-    const QString failure = writePictureOutput(viewPixels(), path);
-    if (!failure.isEmpty())
-        report(programMessage(tr("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
+    QString path = proposedSavePath(m_filePath, m_window->state().Angle);
+    for (;;) {
+        QString filter;
+        path = m_window->form().askForFileToSave(tr("Save View"),
+                                                 saveFilters().join(QStringLiteral(";;")), path, &filter);
+        if (path.isEmpty())
+            return;
+        path = withFilterExtension(path, filter);
+        const QString failure = writePictureOutput(viewPixels(), path);
+        if (failure.isEmpty()) {
+            rememberFolderOf(path);
+            return;
+        }
+        report(cannotSaveText(path, failure));
+    }
 }
 
 void PictureSession::askAndOpen()
 {
-    const QString path = m_window->form().askForFileToOpen(tr("Open Picture"), pictureFilter());
+    const QString path = m_window->form().askForFileToOpen(tr("Open Picture"), openFilter(), lastFolder());
     if (!path.isEmpty())
         openLater(path);
 }

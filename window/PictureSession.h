@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FailureText.h"
 #include "Form1.h"
 #include "PictureOpening.h"
 #include "decoder/DecodedPicture.h"
@@ -56,7 +57,7 @@ public:
     bool opening() const { return m_opening != nullptr; }
 
     // How failures are reported; by default in a message box over the window.
-    void setErrorReporter(std::function<void(const QString &message)> reporter);
+    void setErrorReporter(std::function<void(const FailureText &failure)> reporter);
 
     Form1 &window() { return *m_window; }
 
@@ -68,7 +69,7 @@ private:
     void askAndTurn();
     void askAndSaveView();
     void showAbout();
-    void report(const QString &message);
+    void report(const FailureText &failure);
     void openLater(const QString &path);
     bool take(const QString &path, DecodedPicture loaded);
     bool takePasted(DecodedPicture loaded);
@@ -80,7 +81,9 @@ private:
     const platform::Raster &viewPixels() const;
 
     std::unique_ptr<Form1> m_window;
-    std::function<void(const QString &)> m_reportError;
+    std::function<void(const FailureText &)> m_reportError;
+    // The file the picture came from; empty for the built-in or a pasted one.
+    QString m_filePath;
     std::unique_ptr<PictureOpening> m_opening;
     // Delayed opens are dropped with the session.
     QObject m_context;

@@ -9,23 +9,31 @@
 
 namespace app {
 
+namespace {
+
+StartingPicture refused(const std::filesystem::path &file, const QString &reason)
+{
+    return StartingPicture{std::nullopt, SourceBox::FitsPicture, cannotOpenPictureMessage(pictureName(file), reason),
+                           reason};
+}
+
+} // namespace
+
 StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &file)
 {
     if (!file)
-        return StartingPicture{builtInPicture(), SourceBox::AsDefined, {}};
+        return StartingPicture{builtInPicture(), SourceBox::AsDefined, {}, {}};
     std::filesystem::path path = *file;
     if (isStandardInput(*file)) {
         const StandardInputFile input = standardInputFile();
         if (!input.path)
-            return StartingPicture{std::nullopt, SourceBox::FitsPicture,
-                                   cannotOpenPictureMessage(pictureName(*file), input.reason)};
+            return refused(*file, input.reason);
         path = *input.path;
     }
     DecodedPicture loaded = decodeInChild(path);
     if (!loaded.picture)
-        return StartingPicture{std::nullopt, SourceBox::FitsPicture,
-                               cannotOpenPictureMessage(pictureName(*file), loaded.reason)};
-    return StartingPicture{std::move(loaded.picture), SourceBox::FitsPicture, {}};
+        return refused(*file, loaded.reason);
+    return StartingPicture{std::move(loaded.picture), SourceBox::FitsPicture, {}, {}};
 }
 
 } // namespace app

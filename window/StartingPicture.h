@@ -16,8 +16,10 @@ struct StartingPicture
     // Empty when the named file cannot be opened.
     std::optional<platform::Raster> picture;
     SourceBox box = SourceBox::AsDefined;
-    // When it cannot: the one-line message saying why.
+    // When it cannot: the one-line message saying why, for the terminal, and
+    // the reason alone, for a dialog.
     QString message;
+    QString reason;
 };
 
 // The built-in photograph in the box as defined when no file is named;

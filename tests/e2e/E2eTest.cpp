@@ -3,6 +3,7 @@
 
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
+#include "support/ShownSession.h"
 
 #include <QFile>
 #include <QProcess>
@@ -40,6 +41,23 @@ TEST_F(E2eTest, StartupWindowShowsTheViewSourceAndTitle)
             wrong += testsupport::colourAt(shot, client.x() + 290 + x, client.y() + 18 + y) !=
                      testsupport::colourAt(source, x, y);
     EXPECT_EQ(wrong, 0) << "source pixels differ";
+}
+
+// The desktop ties the window to its launcher by WM_CLASS: its class is
+// what the desktop entry's StartupWMClass names.
+TEST_F(E2eTest, TheWindowsClassIsTheDesktopEntrysStartupWMClass)
+{
+    QFile entry(QStringLiteral(KELVANE_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString startupClass;
+    for (const QByteArray &line : entry.readAll().split('\n'))
+        if (line.startsWith("StartupWMClass="))
+            startupClass = QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
+    ASSERT_FALSE(startupClass.isEmpty()) << "the desktop entry has no StartupWMClass";
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = QString::fromUtf8(
+        x.runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("WM_CLASS")}));
+    EXPECT_TRUE(wmClass.trimmed().endsWith(QStringLiteral(", \"%1\"").arg(startupClass))) << wmClass.toStdString();
 }
 
 TEST_F(E2eTest, ClosingTheWindowEndsTheProgramWithStatusZero)
@@ -230,6 +248,35 @@ TEST_F(E2ePictureTest, StartsWithThePictureCopiedIntoTheMiddleOfTheView)
 
 // The program asked to open what it cannot: one line on stderr, status 2,
 // no window.
+// Started from a file manager with a damaged picture, the program says why
+// in a dialog, not only on a terminal nobody sees; once the dialog is
+// closed it ends with status 2, its line on stderr as before.
+TEST(RefusedStartTest, ADamagedPictureShowsADialogThenEndsWithStatusTwo)
+{
+    e2e::XSession x;
+    ASSERT_TRUE(x.isRunning()) << "Xvfb did not start";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cut.png"));
+    const QByteArray png = testsupport::pngOf(testsupport::patterned(200, 150));
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(png.left(png.size() / 2));
+    cut.close();
+
+    QProcess program;
+    program.setProcessEnvironment(x.environment());
+    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {path});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString dialog = x.waitForWindow(Title);
+    ASSERT_FALSE(dialog.isEmpty()) << "no dialog";
+    EXPECT_EQ(program.state(), QProcess::Running) << "the program did not wait for the dialog";
+    x.closeWindow(dialog);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError())
+                    .startsWith(QStringLiteral("kelvane-bitmap: cannot open picture '%1': ").arg(path)));
+}
+
 TEST(RefusedStartTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
 {
     QTemporaryDir folder;

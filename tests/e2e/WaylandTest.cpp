@@ -114,6 +114,33 @@ TEST_P(WaylandTest, OpensNativelyWithTheStartupViewAndSourceExact)
     EXPECT_EQ(wrong, 0) << "source pixels differ";
 }
 
+// The compositor ties the window to the desktop entry by its app_id, the
+// desktop id; the client's own protocol log shows what it sent.
+TEST(WaylandAppIdTest, TheAppIdIsTheDesktopId)
+{
+    e2e::WestonSession weston;
+    if (!weston.isRunning())
+        GTEST_SKIP() << "Weston could not start here: " << weston.failure().toStdString();
+    QProcess program;
+    QProcessEnvironment environment = weston.environment();
+    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray log;
+    const auto sent = [&] {
+        log += program.readAllStandardError();
+        return log.contains("set_app_id(");
+    };
+    for (int i = 0; i < 100 && !sent(); ++i)
+        program.waitForReadyRead(100);
+    program.kill();
+    program.waitForFinished(5000);
+    ASSERT_TRUE(log.contains("set_app_id(")) << "no app_id sent";
+    EXPECT_TRUE(log.contains("set_app_id(\"invalid.kelvane.KelvaneBitmap\")"))
+        << log.mid(log.indexOf("set_app_id("), 80).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandTest, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int> &info) { return "Scale" + std::to_string(info.param); });
 

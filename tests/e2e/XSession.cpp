@@ -13,13 +13,14 @@
 
 namespace e2e {
 
-XSession::XSession()
+XSession::XSession(QSize screen)
     : m_server(std::make_unique<QProcess>())
 {
     // -displayfd makes the server pick a free display and write its number.
     m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                              QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                             QStringLiteral("-nolisten"),
                                              QStringLiteral("tcp")});
     if (!m_server->waitForStarted(10000))
         return;

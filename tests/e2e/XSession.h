@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,7 +20,8 @@ namespace e2e {
 class XSession
 {
 public:
-    XSession();
+    // A server whose one screen has `screen`'s size.
+    explicit XSession(QSize screen = QSize(1024, 768));
     ~XSession();
 
     XSession(const XSession &) = delete;

@@ -38,7 +38,10 @@ awk 'seen && /^$/ { exit } seen { print } prev == "" && /^License: MIT$/ { seen 
 head -n 1 <(gzip -dc "$work/root/$doc/changelog.gz") | grep -q "^kelvane-bitmap ($3) " ||
     { echo "the changelog's latest entry is not version $3" >&2; exit 1; }
 dpkg-deb -f "$package" Depends | grep -q "libqt6widgets6"
-dpkg-deb -f "$package" Recommends | grep -q "qt6-wayland" || { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
+for recommended in qt6-wayland qt6-image-formats-plugins qt6-translations-l10n; do
+    dpkg-deb -f "$package" Recommends | grep -q "$recommended" ||
+        { echo "the package does not recommend $recommended" >&2; exit 1; }
+done
 # The metadata names the desktop entry the package installs.
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$work/root/usr/share/metainfo/$id.metainfo.xml"
 version=$(env -u DISPLAY "$work/root/usr/bin/kelvane-bitmap" --version)

@@ -29,7 +29,7 @@ QString withoutMnemonic(QString text)
 
 ShownSession::ShownSession()
 {
-    session.setErrorReporter([this](const QString &message) { errors << message; });
+    collectFailures(session, errors);
     session.show();
     if (!QTest::qWaitForWindowExposed(window()))
         return;
@@ -72,8 +72,10 @@ DialogCanceller::DialogCanceller()
     QObject::connect(poll, &QTimer::timeout, poll, [this] {
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
             m_titles << modal->windowTitle();
-            if (const auto *box = qobject_cast<QMessageBox *>(modal))
+            if (const auto *box = qobject_cast<QMessageBox *>(modal)) {
                 m_messages << box->text();
+                m_informativeTexts << box->informativeText();
+            }
             modal->close();
         }
     });
@@ -81,6 +83,13 @@ DialogCanceller::DialogCanceller()
 }
 
 DialogCanceller::~DialogCanceller() = default;
+
+void collectFailures(app::PictureSession &session, QStringList &failures)
+{
+    session.setErrorReporter([&failures](const app::FailureText &failure) {
+        failures << failure.text + QLatin1Char(' ') + failure.informativeText;
+    });
+}
 
 QImage patterned(int width, int height)
 {

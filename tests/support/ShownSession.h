@@ -50,14 +50,20 @@ public:
     DialogCanceller();
     ~DialogCanceller();
     const QStringList &titles() const { return m_titles; }
-    // The texts of the message boxes among them.
+    // The texts of the message boxes among them, and their informative texts.
     const QStringList &messages() const { return m_messages; }
+    const QStringList &informativeTexts() const { return m_informativeTexts; }
 
 private:
     QStringList m_titles;
     QStringList m_messages;
+    QStringList m_informativeTexts;
     std::unique_ptr<QObject> m_poll;
 };
+
+// Catches `session`'s failures in `failures` instead of showing them: each
+// as its dialog's text and informative text, joined by a space.
+void collectFailures(app::PictureSession &session, QStringList &failures);
 
 // A picture whose every pixel differs from its neighbours'.
 QImage patterned(int width, int height);

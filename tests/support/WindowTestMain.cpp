@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 // The window tests' entry point: one application object on Qt's offscreen
@@ -17,6 +19,10 @@ int main(int argc, char **argv)
         return *status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings the window keeps (the file dialogs' folder) go to a folder of
+    // the run's own, never the user's.
+    const QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     ::testing::InitGoogleTest(&argc, argv);
     platform::FormsApplication application(argc, argv);
     // As the program names itself, which its messages begin with.

@@ -85,20 +85,21 @@ TEST_F(ClipboardTest, PasteRefusesWhatIsNoPictureOrTooLargeAndChangesNothing)
     {
         const char *name;
         std::function<void()> fill;
+        // What the dialog says why, in plain words.
         QString reason;
     } table[] = {
         {"text", [] { QGuiApplication::clipboard()->setText(QStringLiteral("some words")); },
-         QStringLiteral("the clipboard holds no picture")},
-        {"nothing", [] { QGuiApplication::clipboard()->clear(); }, QStringLiteral("the clipboard holds no picture")},
+         QStringLiteral("The clipboard holds no picture.")},
+        {"nothing", [] { QGuiApplication::clipboard()->clear(); }, QStringLiteral("The clipboard holds no picture.")},
         {"too wide", [] { putOnClipboard(QStringLiteral("image/png"), pngOf(blank(16385, 1))); },
-         QStringLiteral("the picture is 16385 x 1 pixels, wider than 16384 pixels")},
+         QStringLiteral("The picture is 16385 × 1 pixels; the largest that can be opened is 16384 on a side and 100 million pixels.")},
         {"too large an image",
          [] { QGuiApplication::clipboard()->setImage(blank(1, 16385)); },
-         QStringLiteral("the picture is 1 x 16385 pixels, taller than 16384 pixels")},
+         QStringLiteral("The picture is 1 × 16385 pixels; the largest that can be opened is 16384 on a side and 100 million pixels.")},
         {"words said to be a PNG", [] { putOnClipboard(QStringLiteral("image/png"), "some words"); },
-         QStringLiteral("not a picture Qt can read")},
+         QStringLiteral("The file is not a picture.")},
         {"a PNG cut short", [&] { putOnClipboard(QStringLiteral("image/png"), png.left(png.size() / 2)); },
-         QStringLiteral("the picture is damaged")},
+         QStringLiteral("The file is damaged or incomplete.")},
     };
     shown.press(QKeySequence(Qt::Key_Left));
     const platform::Raster before = view();
@@ -108,8 +109,7 @@ TEST_F(ClipboardTest, PasteRefusesWhatIsNoPictureOrTooLargeAndChangesNothing)
         row.fill();
         shown.press(QKeySequence(Qt::CTRL | Qt::Key_V));
         ASSERT_EQ(shown.errors.size(), 1) << row.name;
-        EXPECT_TRUE(shown.errors.front().startsWith(QStringLiteral("kelvane-bitmap: cannot paste a picture: ") +
-                                                     row.reason))
+        EXPECT_EQ(shown.errors.front(), QStringLiteral("Cannot paste the picture. ") + row.reason)
             << row.name << ": " << shown.errors.front().toStdString();
         EXPECT_EQ(&shown.session.window(), window) << row.name;
         EXPECT_EQ(shown.session.window().state().Angle, 2) << row.name;

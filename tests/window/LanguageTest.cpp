@@ -133,9 +133,8 @@ TEST_F(GermanWindowTest, PasteFailureAndPastedPictureAreGerman)
 {
     testsupport::putOnClipboard(QStringLiteral("text/plain"), "no picture");
     EXPECT_FALSE(shown.session.paste());
-    EXPECT_EQ(shown.errors,
-              QStringList{QStringLiteral(
-                  "kelvane-bitmap: das Bild kann nicht eingefügt werden: die Zwischenablage enthält kein Bild")});
+    EXPECT_EQ(shown.errors, QStringList{QStringLiteral(
+                                "Das Bild kann nicht eingefügt werden. Die Zwischenablage enthält kein Bild.")});
 
     testsupport::putOnClipboard(QStringLiteral("image/png"), testsupport::pngOf(testsupport::patterned(40, 30)));
     ASSERT_TRUE(shown.session.paste());

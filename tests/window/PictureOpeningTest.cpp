@@ -3,6 +3,7 @@
 // the busy cursor shows, closing ends the decoder, and a file that cannot be
 // opened changes nothing.
 #include "hostile/HostileFiles.h"
+#include "support/ShownSession.h"
 
 #include "decoder/DecoderChild.h"
 #include "platform/CommandButton.h"
@@ -74,7 +75,7 @@ protected:
     void SetUp() override
     {
         session = std::make_unique<app::PictureSession>(app::builtInPicture(), app::SourceBox::AsDefined);
-        session->setErrorReporter([this](const QString &message) { errors << message; });
+        testsupport::collectFailures(*session, errors);
         session->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session->window().form().widget()));
     }
@@ -125,9 +126,7 @@ TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsIt
     EXPECT_GE(ticks, int(elapsed.elapsed() / 20 / 2));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.front(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': the picture could not be "
-                                             "decoded within 5 s")
-                                  .arg(path));
+    EXPECT_EQ(errors.front(), QStringLiteral("Cannot open “slow.jpg”. The picture took too long to read."));
     EXPECT_EQ(&session->window(), before);
     EXPECT_EQ(session->window().state().Angle, 6);
     EXPECT_EQ(runningDecoders(), 0);
@@ -157,10 +156,7 @@ TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
     kill(runningDecoderIds().front(), SIGABRT);
     ASSERT_TRUE(waitForOpening(5000));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.front().toStdString(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': the picture is "
-                                                           "damaged (its decoder crashed: Aborted)")
-                                                .arg(path)
-                                                .toStdString());
+    EXPECT_EQ(errors.front(), QStringLiteral("Cannot open “slow.jpg”. The file is damaged or incomplete."));
     EXPECT_EQ(&session->window(), before);
     EXPECT_EQ(session->window().state().Angle, 4);
     EXPECT_EQ(controls().Rot.shown().raster(), view);
@@ -175,12 +171,15 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
     const struct
     {
         QString path;
-        QString reason;
+        // What the dialog says.
+        QString failure;
     } table[] = {
-        {write(folder, "cut.bmp", bmp.left(bmp.size() / 2)), QStringLiteral("the picture is damaged (part of it is missing)")},
-        {fifo, QStringLiteral("not a regular file (a FIFO)")},
+        {write(folder, "cut.bmp", bmp.left(bmp.size() / 2)),
+         QStringLiteral("Cannot open “cut.bmp”. The file is damaged or incomplete.")},
+        {fifo, QStringLiteral("Cannot open “fifo”. It is not an ordinary file.")},
         {write(folder, "screen.gif", hostile::gifWithScreen(20000, 20000)),
-         QStringLiteral("the picture is 20000 x 20000 pixels, wider and taller than 16384 pixels")},
+         QStringLiteral("Cannot open “screen.gif”. The picture is 20000 × 20000 pixels; the largest that can be opened "
+                        "is 16384 on a side and 100 million pixels.")},
     };
     turnAndRender();
     app::Form1 *before = &session->window();
@@ -191,7 +190,7 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
         session->openInBackground(row.path);
         ASSERT_TRUE(waitForOpening(10000));
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_EQ(errors.front(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': %2").arg(row.path, row.reason));
+        EXPECT_EQ(errors.front(), row.failure);
         EXPECT_EQ(&session->window(), before);
         EXPECT_EQ(session->window().state().Angle, 4);
         EXPECT_EQ(controls().Rot.shown().raster(), view);

@@ -1,4 +1,5 @@
 #include "support/ExpectedView.h"
+#include "support/FileDialogAnswer.h"
 #include "support/ShownSession.h"
 
 #include "drawing/Readout.h"
@@ -25,63 +26,13 @@
 
 namespace {
 
-// Answers the next file dialog with `path`, typed into its file name box as
-// a user would: a timer looks for the dialog from the event loop that the
-// dialog's own keeps running. After ten seconds it gives up and closes
-// whatever modal window is up, so that a dialog that never comes or never
-// goes cannot hang the test. Both timers go with the helper.
-class FileDialogAnswer
-{
-public:
-    explicit FileDialogAnswer(QString path)
-        : m_path(std::move(path))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { answerIfUp(); });
-        m_poll.start(20);
-        m_giveUp.setSingleShot(true);
-        QObject::connect(&m_giveUp, &QTimer::timeout, &m_giveUp, [this] {
-            m_poll.stop();
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        m_giveUp.start(10000);
-    }
-
-    bool answered() const { return m_answered; }
-
-private:
-    void answerIfUp()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
-                m_poll.stop();
-                m_giveUp.stop();
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (!name) {
-                    ADD_FAILURE() << "the file dialog has no file name box";
-                    dialog->reject();
-                    return;
-                }
-                name->setText(m_path);
-                QTest::keyClick(name, Qt::Key_Return);
-                m_answered = true;
-                return;
-            }
-    }
-
-    QString m_path;
-    bool m_answered = false;
-    QTimer m_poll;
-    QTimer m_giveUp;
-};
-
 // A session on the built-in picture, its errors caught instead of shown.
 class PictureSessionTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        session.setErrorReporter([this](const QString &message) { errors << message; });
+        testsupport::collectFailures(session, errors);
         session.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session.window().form().widget()));
         picturePath = folder.filePath("cat.png");
@@ -121,9 +72,39 @@ TEST_F(PictureSessionTest, OpeningAPictureGivesAFreshWindowWithIt)
     EXPECT_TRUE(window()->isVisible());
 }
 
+// The picture changes in the same top-level window, which keeps its place;
+// its size follows the picture. A maximised window stays maximised, as large
+// as it was.
+TEST_F(PictureSessionTest, OpeningKeepsTheWindowItsPlaceAndState)
+{
+    // Small enough for the window to stay where it is on the 800 x 600
+    // offscreen screen.
+    const QString smaller = folder.filePath("smaller.png");
+    ASSERT_TRUE(testsupport::patterned(200, 150).save(smaller));
+    QWidget *before = window();
+    window()->move(40, 30);
+    const QSize builtInSize = window()->size();
+    ASSERT_TRUE(session.open(smaller));
+    EXPECT_EQ(window(), before);
+    EXPECT_EQ(window()->pos(), QPoint(40, 30));
+    EXPECT_NE(window()->size(), builtInSize);
+    EXPECT_EQ(window()->size(), QSize(session.window().form().clientSize()));
+
+    window()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->isMaximized(); }));
+    const QRect maximised = window()->geometry();
+    ASSERT_TRUE(session.open(picturePath));
+    EXPECT_EQ(window(), before);
+    EXPECT_TRUE(window()->isMaximized());
+    EXPECT_EQ(window()->geometry(), maximised);
+}
+
 TEST_F(PictureSessionTest, ALargerViewPushesTheSourceRightAndTheReadoutDown)
 {
     ASSERT_TRUE(session.open(picturePath));
+    // At actual size: at fit, on the 800 x 600 offscreen screen, it would
+    // be a little smaller.
+    session.window().setZoom(1.0);
     const drawing::ViewControls &c = controls();
     // 304 x 204 outside: the diagonal 366.09 gives a view of 366.
     EXPECT_EQ(c.Rot.ScaleWidth(), 366);
@@ -141,8 +122,7 @@ TEST_F(PictureSessionTest, AFailedOpenKeepsThePictureAngleAndView)
 
     EXPECT_FALSE(session.open(folder.filePath("missing.png")));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.front(), QStringLiteral("kelvane-bitmap: cannot open picture '") + folder.filePath("missing.png") +
-                                  QStringLiteral("': no such file"));
+    EXPECT_EQ(errors.front(), QStringLiteral("Cannot open “missing.png”. There is no such file."));
     EXPECT_EQ(&session.window(), before);
     EXPECT_EQ(session.window().state().Angle, 4);
     EXPECT_EQ(controls().Rot.shown().raster(), viewBefore);
@@ -164,7 +144,7 @@ TEST_F(PictureSessionTest, DroppingAPictureFileOpensIt)
 
 TEST_F(PictureSessionTest, CtrlOAsksForAFileAndOpensIt)
 {
-    const FileDialogAnswer answer(picturePath);
+    const testsupport::FileDialogAnswer answer(picturePath);
     window()->activateWindow();
     QTest::keyClick(window(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
@@ -200,7 +180,7 @@ TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Left);
     const QString path = folder.filePath("view.png");
-    const FileDialogAnswer answer(path);
+    const testsupport::FileDialogAnswer answer(path);
     QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     const QImage saved(path);

@@ -127,6 +127,9 @@ TEST_P(StoreSizeTest, ViewSideIsTheRoundedDiagonal)
         }
     app::Form1 window(std::move(definition));
     window.show();
+    // At actual size: the larger box's window is just too wide for the
+    // offscreen screen once framed.
+    window.setZoom(1.0);
 
     const platform::PictureBox &Rot = window.controls().Rot;
     EXPECT_EQ(Rot.ScaleWidth(), size.side);

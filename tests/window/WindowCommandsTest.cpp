@@ -39,6 +39,8 @@ struct Effect
     int outlineShown = 0;
     platform::Raster view{1, 1};
     QSize source;
+    // How large the view is shown.
+    QSize shownView;
     bool windowShown = true;
     QStringList dialogs;
     QByteArray clipboard;
@@ -49,7 +51,8 @@ struct Effect
 void PrintTo(const Effect &effect, std::ostream *out)
 {
     *out << "angle " << effect.angle << ", outline " << effect.outlineShown << ", source "
-         << effect.source.width() << "x" << effect.source.height() << ", " << (effect.windowShown ? "shown" : "closed")
+         << effect.source.width() << "x" << effect.source.height() << ", view shown " << effect.shownView.width() << "x"
+         << effect.shownView.height() << ", " << (effect.windowShown ? "shown" : "closed")
          << ", dialogs [" << effect.dialogs.join(QStringLiteral(", ")).toStdString() << "], clipboard "
          << effect.clipboard.size() << " bytes, view checksum " << qChecksum(QByteArrayView(
                 reinterpret_cast<const char *>(effect.view.row(0)), effect.view.width() * effect.view.height() * 4));
@@ -62,6 +65,7 @@ Effect observe(ShownSession &shown, const QStringList &dialogs)
                   window.state().OutlineShown,
                   window.controls().Rot.shown().raster(),
                   QSize(window.controls().Store.ScaleWidth(), window.controls().Store.ScaleHeight()),
+                  window.controls().Rot.widget()->size(),
                   window.form().widget()->isVisible(),
                   dialogs,
                   clipboardPng()};
@@ -99,6 +103,9 @@ const CommandRow Commands[] = {
     // Qt's standard keys for copy and paste beside Ctrl+C and Ctrl+V.
     {"CopyViewWithCtrlInsert", QStringLiteral("Copy view"), QKeySequence(Qt::CTRL | Qt::Key_Insert), false},
     {"PastePictureWithShiftInsert", QStringLiteral("Paste picture"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), false},
+    // The built-in picture is at actual size, so zooming in or to fit has
+    // nothing to do; zooming out has.
+    {"ZoomOut", QStringLiteral("Zoom out"), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
     {"About", QStringLiteral("About Kelvane Bitmap"), std::nullopt},
     {"QuitWithCtrlQ", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q)},
     {"QuitWithCtrlW", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_W), false},
@@ -187,6 +194,9 @@ TEST_F(WindowCommandsTest, EachWayOpensTheMenuWithEveryCommand)
                                QStringLiteral("Open…"),         QStringLiteral("Save view as…"),
                                QStringLiteral("-"),             QStringLiteral("Copy view"),
                                QStringLiteral("Paste picture"), QStringLiteral("-"),
+                               QStringLiteral("Zoom in"),       QStringLiteral("Zoom out"),
+                               QStringLiteral("Fit to screen"), QStringLiteral("Actual size"),
+                               QStringLiteral("-"),
                                QStringLiteral("About Kelvane Bitmap"), QStringLiteral("Quit")};
     const struct
     {

@@ -1,0 +1,48 @@
+#include "platform/ZoomedImage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ZoomAxis;
+
+// Every pixel lies in exactly the block of the shown pixel it maps to, and
+// the blocks run from the first pixel to the last without a gap.
+TEST(ZoomAxisTest, BlocksCoverEveryPixelOnceInOrder)
+{
+    const struct
+    {
+        int length;
+        int shownLength;
+    } axes[] = {{1, 1}, {7, 7}, {1146, 287}, {1146, 367}, {1000, 3}, {16384, 1}, {23170, 777}};
+    for (const auto &[length, shownLength] : axes) {
+        SCOPED_TRACE(std::to_string(length) + " shown as " + std::to_string(shownLength));
+        const ZoomAxis axis{length, shownLength};
+        EXPECT_EQ(axis.blockStart(0), 0);
+        EXPECT_EQ(axis.blockStart(shownLength), length);
+        for (int x = 0; x < length; ++x) {
+            const int shown = axis.shownAt(x);
+            ASSERT_GE(shown, 0);
+            ASSERT_LT(shown, shownLength);
+            ASSERT_LE(axis.blockStart(shown), x);
+            ASSERT_LT(x, axis.blockStart(shown + 1));
+        }
+    }
+}
+
+// A shown pixel is its block's mean, channel by channel; a block with an
+// inverted pixel shows the inverse of the mean with that pixel restored.
+TEST(ZoomedImageTest, BlocksShowTheirMeanAndInvertedLinesShowInFull)
+{
+    platform::Raster raster(4, 2, 0x00102030);
+    raster.setPixel(1, 0, 0x00305070); // block (0, 0): mean of 3 x 0x102030 and this
+    raster.setPixel(2, 1, platform::inverted(0x00102030));
+    platform::InvertedPixels inverted;
+    inverted.toggle(2, 1);
+    const QImage shown = platform::zoomedImage(raster, inverted, QSize(2, 1), QRect(0, 0, 2, 1));
+    // Colours are 0x00BBGGRR.
+    EXPECT_EQ(shown.pixel(0, 0), qRgb((3 * 0x30 + 0x70) / 4, (3 * 0x20 + 0x50) / 4, (3 * 0x10 + 0x30) / 4));
+    EXPECT_EQ(shown.pixel(1, 0), qRgb(0xFF - 0x30, 0xFF - 0x20, 0xFF - 0x10));
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "support/FileDialogAnswer.h"
+#include "support/ExpectedView.h"
+#include "support/ShownSession.h"
+
+#include "pictures/WritableFormats.h"
+#include "window/BuiltInPicture.h"
+#include "window/CommandKeys.h"
+#include "window/PictureSession.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A session on a picture opened from cat.png, shown and active.
+class FileDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::patterned(60, 40).save(picturePath));
+        ASSERT_TRUE(shown.ready());
+        ASSERT_TRUE(shown.session.open(picturePath));
+        shown.session.show();
+        shown.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window()));
+        shown.errors.clear();
+    }
+
+    void press(const QList<QKeySequence> &keys) { shown.press(keys.front()); }
+
+    QTemporaryDir folder;
+    const QString picturePath = folder.filePath(QStringLiteral("cat.png"));
+    testsupport::ShownSession shown;
+};
+
+// Save proposes the picture's name with the angle, beside it, and offers
+// every format that can be written, PNG first.
+TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
+{
+    for (int i = 0; i < 15; ++i)
+        press(app::CommandKeys::turnLeft());
+    const testsupport::FileDialogAnswer cancel(QString{});
+    press(app::CommandKeys::saveView());
+    ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
+    EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("cat-30.png"));
+    EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
+    const QStringList filters = cancel.offer().nameFilters;
+    EXPECT_EQ(filters.front(), QStringLiteral("PNG picture (*.png)"));
+    EXPECT_EQ(filters.back(), QStringLiteral("All files (*)"));
+    for (const QByteArray &format : QImageWriter::supportedImageFormats()) {
+        ASSERT_TRUE(app::isWritableFormat(format));
+        EXPECT_TRUE(filters.contains(QStringLiteral("%1 picture (*.%2)").arg(QString::fromLatin1(format.toUpper()),
+                                                                              QString::fromLatin1(format))))
+            << format.constData();
+    }
+}
+
+// A picture from no file (standard input names only the title) is offered
+// as "turned-ANGLE.png" in the folder last used.
+TEST(SaveProposalTest, APictureFromNoFileIsOfferedAsTurnedInTheLastFolder)
+{
+    QTemporaryDir folder;
+    const QString opened = folder.filePath(QStringLiteral("cat.png"));
+    ASSERT_TRUE(testsupport::patterned(60, 40).save(opened));
+    // Started from a file: its folder is the last used.
+    const app::PictureSession fromFile(testsupport::rasterOf(testsupport::patterned(60, 40)),
+                                       app::SourceBox::FitsPicture, opened);
+    app::PictureSession fromInput(app::builtInPicture(), app::SourceBox::FitsPicture, QStringLiteral("standard input"));
+    fromInput.show();
+    QWidget *window = fromInput.window().form().widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const testsupport::FileDialogAnswer cancel(QString{});
+    const QKeyCombination save = app::CommandKeys::saveView().front()[0];
+    QTest::keyClick(window, save.key(), save.keyboardModifiers());
+    ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
+    EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("turned-0.png"));
+    EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
+}
+
+// A save that fails says why, then asks again: the second answer saves.
+TEST_F(FileDialogsTest, AFailedSaveSaysWhyAndAsksAgain)
+{
+    const QString nowhere = folder.filePath(QStringLiteral("no such folder/view.png"));
+    const QString saved = folder.filePath(QStringLiteral("view.bmp"));
+    const testsupport::FileDialogAnswer answers(QStringList{nowhere, saved});
+    press(app::CommandKeys::saveView());
+    ASSERT_TRUE(answers.answered()) << answers.offers().size() << " dialogs";
+    EXPECT_EQ(shown.errors, QStringList{QStringLiteral("Cannot save “view.png”. Its folder does not exist.")});
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+}
+
+// The open dialog starts in the folder a picture last came from, in a later
+// session too.
+TEST_F(FileDialogsTest, TheOpenDialogStartsWhereThePictureCameFrom)
+{
+    testsupport::ShownSession later;
+    ASSERT_TRUE(later.ready());
+    const testsupport::FileDialogAnswer cancel(QString{});
+    later.press(app::CommandKeys::open().front());
+    ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
+    EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
+}
+
+// Failures are told in a box titled with the program's name: what failed,
+// and why in plain words.
+TEST(FailureDialogTest, SaysWhatFailedAndWhyInPlainWords)
+{
+    app::PictureSession session(app::builtInPicture(), app::SourceBox::AsDefined);
+    session.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(session.window().form().widget()));
+    QTemporaryDir folder;
+    QFile notes(folder.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("just some notes\n");
+    notes.close();
+    const testsupport::DialogCanceller dialogs;
+    EXPECT_FALSE(session.open(notes.fileName()));
+    EXPECT_EQ(dialogs.titles(), QStringList{QStringLiteral("Kelvane Bitmap")});
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Cannot open “notes.png”.")});
+    EXPECT_EQ(dialogs.informativeTexts(), QStringList{QStringLiteral("The file is not a picture.")});
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "support/ExpectedView.h"
+#include "support/FileDialogAnswer.h"
+#include "support/ShownSession.h"
+
+#include "batch/BatchRender.h"
+#include "platform/CommandButton.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+#include "platform/ZoomedImage.h"
+#include "window/CommandKeys.h"
+#include "window/Form1.h"
+#include "window/Form1Definition.h"
+#include "window/PictureSession.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace {
+
+using platform::Raster;
+
+// Larger than the offscreen platform's 800 x 600 screen takes at actual
+// size: the view alone is 1146 pixels square.
+const QImage &largePicture()
+{
+    static const QImage picture = testsupport::patterned(900, 700);
+    return picture;
+}
+
+// What `widget` shows itself, without the widgets lying on it.
+QImage shownPixels(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_RGB32);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+QRect onScreen(const QWidget &widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// A session on the large picture, shown and active, its errors caught.
+class ZoomTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::collectFailures(session, errors);
+        session.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+
+    QWidget *window() { return session.window().form().widget(); }
+    const drawing::ViewControls &controls() { return session.window().controls(); }
+    const Raster &view() { return controls().Rot.shown().raster(); }
+    void press(const QList<QKeySequence> &keys)
+    {
+        const QKeyCombination key = keys.front()[0];
+        QTest::keyClick(window(), key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+    }
+
+    void expectTheOutlineVisible();
+
+    app::PictureSession session{testsupport::rasterOf(largePicture()), app::SourceBox::FitsPicture};
+    QStringList errors;
+};
+
+TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)
+{
+    const QRect available = window()->screen()->availableGeometry();
+    EXPECT_TRUE(session.window().zoomedToFit());
+    EXPECT_LT(session.window().zoom(), 1.0);
+    EXPECT_TRUE(available.contains(window()->frameGeometry()))
+        << "frame at " << window()->frameGeometry().x() << "," << window()->frameGeometry().y() << " "
+        << window()->frameGeometry().width() << "x" << window()->frameGeometry().height();
+    const drawing::ViewControls &c = controls();
+    for (const platform::Control *control :
+         std::initializer_list<const platform::Control *>{&c.Rot, &c.Store, &c.Ren, &c.Rl, &c.Rr, &c.Text1}) {
+        SCOPED_TRACE(control->widget()->accessibleName().toStdString());
+        EXPECT_TRUE(available.contains(onScreen(*control->widget())));
+    }
+    // The buttons keep their size on the shown view's top edge: left,
+    // middle and right.
+    const QRect shownView = onScreen(*c.Rot.widget());
+    EXPECT_EQ(onScreen(*c.Rl.widget()).topLeft(), shownView.topLeft());
+    EXPECT_EQ(onScreen(*c.Rr.widget()).topRight(), shownView.topRight());
+    EXPECT_EQ(c.Rl.widget()->size(), QSize(17, 17));
+    EXPECT_EQ(c.Rr.widget()->size(), QSize(17, 17));
+    // The readout beneath the shown view, the source box right of it.
+    EXPECT_EQ(onScreen(*c.Text1.widget()).top(), shownView.bottom() + 1 + app::ReadoutGapBelowView);
+    EXPECT_EQ(onScreen(*c.Store.widget()).left(), shownView.right() + 1 + app::SourceGapRightOfView);
+    // The source box is scaled alike, inside its border of 2 pixels a side.
+    const double zoom = double(shownView.width()) / c.Rot.ScaleWidth();
+    EXPECT_NEAR(c.Store.widget()->width() - 4, 900 * zoom, 1.0);
+    EXPECT_NEAR(c.Store.widget()->height() - 4, 700 * zoom, 1.0);
+}
+
+TEST_F(ZoomTest, RenButtonSitsInTheMiddleOfTheShownView)
+{
+    press(app::CommandKeys::turnLeft());
+    const QRect shownView = onScreen(*controls().Rot.widget());
+    const QRect ren = onScreen(*controls().Ren.widget());
+    EXPECT_EQ(ren.top(), shownView.top());
+    EXPECT_LE(std::abs((ren.left() - shownView.left()) - (shownView.right() - ren.right())), 1);
+}
+
+// Wherever the definition puts the window, it comes up within the screen.
+TEST(WindowPlaceTest, TheFrameLiesWithinTheAvailableArea)
+{
+    const struct
+    {
+        const char *where;
+        int left;
+        int top;
+    } places[] = {
+        {"as defined", 1575, 1530},
+        {"beyond the bottom right", 20000, 20000},
+        {"above and left of the screen", -9000, -9000},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        platform::FormDefinition definition = app::form1Definition(testsupport::rasterOf(largePicture()),
+                                                                   app::SourceBox::FitsPicture);
+        definition.clientLeft = place.left;
+        definition.clientTop = place.top;
+        app::Form1 window(definition);
+        window.show();
+        QWidget *widget = window.form().widget();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+        EXPECT_TRUE(widget->screen()->availableGeometry().contains(widget->frameGeometry()))
+            << widget->frameGeometry().x() << "," << widget->frameGeometry().y();
+    }
+}
+
+// The pixels stay full size and exact whatever the zoom: Ctrl+S saves what
+// a batch render at the same angle writes, and Ctrl+C copies it.
+TEST_F(ZoomTest, AtFitCtrlSAndCtrlCGiveTheFullSizeRender)
+{
+    press(app::CommandKeys::turnLeft());
+    press(app::CommandKeys::turnLeft());
+    press(app::CommandKeys::render());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("view.png");
+    const testsupport::FileDialogAnswer answer(path);
+    press(app::CommandKeys::saveView());
+    ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
+    const Raster batch = app::renderedView(testsupport::rasterOf(largePicture()), app::SourceBox::FitsPicture, 4);
+    const Raster saved = testsupport::rasterOf(QImage(path));
+    EXPECT_EQ(saved.width(), 1146);
+    EXPECT_TRUE(saved == batch) << testsupport::describeDifferences(saved, batch);
+    // The window is active again once the dialog has gone.
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    press(app::CommandKeys::copyView());
+    const Raster copied = testsupport::rasterOf(QImage::fromData(testsupport::clipboardPng(), "PNG"));
+    EXPECT_TRUE(copied == batch) << testsupport::describeDifferences(copied, batch);
+}
+
+// Scaled down, every shown pixel over the outline is the inverse of what it
+// shows without the outline, and every other one is as it was: the line
+// neither fades into the picture nor vanishes where it is thinner than a
+// shown pixel. The outline's pixels come from the full-size views before
+// and after "L".
+void ZoomTest::expectTheOutlineVisible()
+{
+    QWidget &shown = *controls().Rot.widget();
+    ASSERT_LT(shown.width(), view().width());
+    const Raster before = view();
+    const QImage shownBefore = shownPixels(shown);
+    press(app::CommandKeys::turnLeft());
+    const QImage shownAfter = shownPixels(shown);
+    const std::vector<QPoint> outline = testsupport::differences(before, view());
+    ASSERT_FALSE(outline.empty());
+
+    const platform::ZoomAxis across{view().width(), shown.width()};
+    const platform::ZoomAxis down{view().height(), shown.height()};
+    std::set<std::pair<int, int>> overOutline;
+    for (const QPoint p : outline)
+        overOutline.insert({across.shownAt(p.x()), down.shownAt(p.y())});
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const platform::Colour was = testsupport::colourAt(shownBefore, x, y);
+            const platform::Colour expected = overOutline.count({x, y}) ? platform::inverted(was) : was;
+            wrong += testsupport::colourAt(shownAfter, x, y) != expected;
+        }
+    EXPECT_EQ(wrong, 0) << "of " << overOutline.size() << " shown pixels over the outline";
+}
+
+TEST_F(ZoomTest, TheOutlineStaysVisibleAtAQuarter)
+{
+    session.window().setZoom(0.25);
+    expectTheOutlineVisible();
+}
+
+TEST_F(ZoomTest, TheOutlineStaysVisibleAtFit)
+{
+    expectTheOutlineVisible();
+}
+
+// A zoom change is the program's own: the render stays. A resize by the user
+// is a system repaint, which takes the render away as it always did.
+TEST_F(ZoomTest, AZoomChangeKeepsARenderAndAResizeStillResetsIt)
+{
+    press(app::CommandKeys::turnLeft());
+    press(app::CommandKeys::render());
+    const Raster rendered = view();
+    ASSERT_FALSE(controls().Rot.AutoRedraw());
+    for (const auto &[name, keys] : {std::pair{"zoom out", app::CommandKeys::zoomOut()},
+                                     std::pair{"zoom in", app::CommandKeys::zoomIn()},
+                                     std::pair{"actual size", app::CommandKeys::actualSize()},
+                                     std::pair{"fit", app::CommandKeys::zoomToFit()}}) {
+        SCOPED_TRACE(name);
+        const QSize shownBefore = controls().Rot.widget()->size();
+        press(keys);
+        EXPECT_NE(controls().Rot.widget()->size(), shownBefore) << "the zoom did not change";
+        EXPECT_TRUE(view() == rendered);
+    }
+    window()->resize(window()->size() - QSize(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view() == Raster(rendered.width(), rendered.height(), controls().Rot.BackColor()))
+        << "the resize kept the render";
+}
+
+// At actual size the view is larger than the screen: the window still fits
+// it, and the client area scrolls.
+TEST_F(ZoomTest, AtActualSizeTheWindowFitsAndTheViewScrolls)
+{
+    press(app::CommandKeys::actualSize());
+    EXPECT_EQ(session.window().zoom(), 1.0);
+    EXPECT_EQ(controls().Rot.widget()->size(), QSize(1146, 1146));
+    EXPECT_TRUE(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
+    // One step out from actual size, and back.
+    press(app::CommandKeys::zoomOut());
+    EXPECT_DOUBLE_EQ(session.window().zoom(), 2.0 / 3);
+    press(app::CommandKeys::zoomIn());
+    EXPECT_EQ(session.window().zoom(), 1.0);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// What a dialog tells a person about something that failed: what could not
+// be done ("Cannot open “cut.png”."), and why in plain words as its
+// informative text ("The file is damaged or incomplete."). The terminal's
+// one-line messages (Messages.h) say the same for scripts and stay as they
+// are.
+struct FailureText
+{
+    QString text;
+    QString informativeText;
+};
+
+// Opening the picture at `path` failed for `reason`, as the decoder or the
+// file system gave it.
+FailureText cannotOpenText(const QString &path, const QString &reason);
+// Pasting the clipboard's picture failed for `reason`.
+FailureText cannotPasteText(const QString &reason);
+// Saving to `path` failed for `reason`, as the picture writer gave it.
+FailureText cannotSaveText(const QString &path, const QString &reason);
+
+} // namespace app

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "decoder/DecodedPicture.h"
 #include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
 #include "pictures/StandardInput.h"
@@ -173,9 +174,12 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     parser.addOption(format);
     parser.addOption(force);
     parser.addPositionalArgument(QStringLiteral("picture"),
-                                 QStringLiteral("The picture to turn, in any format Qt reads; without it, "
-                                                "the built-in photograph; - reads it from standard input. "
-                                                "Several with --output-dir."),
+                                 QStringLiteral("The picture to turn, in any format Qt reads, up to %1 pixels "
+                                                "on a side and %2 million pixels, upright by its EXIF "
+                                                "orientation; without it, the built-in photograph; - reads it "
+                                                "from standard input. Several with --output-dir.")
+                                     .arg(LargestPictureSide)
+                                     .arg(LargestPictureArea / 1'000'000),
                                  QStringLiteral("[PICTURE...]"));
 
     QStringList texts;

@@ -3,7 +3,7 @@
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,10 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
+using namespace std::chrono_literals;
 using platform::Raster;
+
+// The whole exchange, from starting the bus to the last report: every step
+// waits for the state it needs within it, however slowly a loaded machine
+// gets there, and fails only then.
+constexpr std::chrono::seconds Deadline = 120s;
 
 // A real assistive-technology client: tests/e2e/atspi-client.py, with
 // Debian's pyatspi, in a D-Bus session of its own with the AT-SPI registry,
@@ -35,6 +42,7 @@ protected:
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         client.start(QStringLiteral("dbus-run-session"),
                      {QStringLiteral("--"), QStringLiteral(KELVANE_SYSTEM_PYTHON), QStringLiteral(KELVANE_ATSPI_CLIENT),
+                      QString::number(Deadline.count()),
                       QStringLiteral(KELVANE_BITMAP_EXECUTABLE)});
         ASSERT_TRUE(client.waitForStarted(10000));
     }
@@ -47,15 +55,15 @@ protected:
             client.kill();
     }
 
-    // The client's next report, or an empty object after 60 s. Other lines
-    // (the bus's own, on the same output) are passed over.
+    // The client's next report, or an empty object once the client has ended
+    // or the deadline has passed (the client itself gives up a little
+    // earlier, and says why). Other lines (the bus's own, on the same
+    // output) are passed over.
     QJsonObject nextReport()
     {
-        QElapsedTimer waited;
-        waited.start();
         QJsonObject report;
-        while (report.isEmpty() && waited.elapsed() < 60000) {
-            while (!client.canReadLine() && waited.elapsed() < 60000 && client.state() == QProcess::Running)
+        while (report.isEmpty()) {
+            while (!client.canReadLine() && !deadline.hasExpired() && client.state() == QProcess::Running)
                 client.waitForReadyRead(200);
             if (!client.canReadLine())
                 break;
@@ -68,6 +76,8 @@ protected:
 
     e2e::XSession x;
     QProcess client;
+    // A few seconds beyond the client's own, for its last report to arrive.
+    QDeadlineTimer deadline{Deadline + 10s};
 };
 
 TEST_F(AccessibilityE2eTest, AScreenReaderNamesTheButtonsReadsTheAngleAndPressesTurnLeft)
@@ -101,7 +111,8 @@ TEST_F(AccessibilityE2eTest, AScreenReaderNamesTheButtonsReadsTheAngleAndPresses
                     wrong += testsupport::colourAt(shot, area.x() + px, area.y() + y) != expected.pixel(px, y);
         return wrong;
     };
-    const QImage shot = x.screenshotWhen([&](const QImage &s) { return wrongOutsideButtons(s) == 0; });
+    const QImage shot = x.screenshotWhen([&](const QImage &s) { return wrongOutsideButtons(s) == 0; },
+                                         std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 10000)));
     EXPECT_EQ(wrongOutsideButtons(shot), 0) << "view pixels differ from the outline at 2 degrees";
 }
 

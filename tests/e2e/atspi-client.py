@@ -2,7 +2,7 @@
 """An assistive-technology client of the program, over AT-SPI.
 
 Run inside a D-Bus session of its own (dbus-run-session) as
-    atspi-client.py PROGRAM [ARGUMENTS...]
+    atspi-client.py SECONDS PROGRAM [ARGUMENTS...]
 it starts the program, finds it on the accessibility bus and reports, one
 JSON object a line on standard output:
     {"buttons": [the push buttons' accessible names]}
@@ -12,8 +12,10 @@ readout to change and reports
     {"readout": the new text}
     {"pressed": true}
 It then waits for a line on standard input (the caller looks at the screen
-meanwhile) before it ends the program. Failures are reported as
-{"error": why}, with exit status 1.
+meanwhile) before it ends the program. Each step polls the bus for the state
+it waits for, all of them within SECONDS from the start: on a loaded machine
+the program may take long to appear, and a call to it may fail while it
+starts. Failures are reported as {"error": why}, with exit status 1.
 """
 
 import json
@@ -35,14 +37,27 @@ def descendants(node):
             yield from descendants(child)
 
 
-def wait_for(find, what, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = find()
-        if found is not None:
-            return found
-        time.sleep(0.1)
-    raise RuntimeError("no " + what + " after %g s" % timeout)
+class Deadline:
+    def __init__(self, seconds):
+        self.seconds = seconds
+        self.end = time.monotonic() + seconds
+
+    def wait_for(self, find, what):
+        """What find() gives once it is not None: asked again and again, a
+        failed call to the bus counting as not yet, until the deadline."""
+        failure = None
+        while True:
+            try:
+                found = find()
+                if found is not None:
+                    return found
+            except Exception as error:  # the program still starting, or busy
+                failure = error
+            if time.monotonic() >= self.end:
+                break
+            time.sleep(0.05)
+        raise RuntimeError("no %s within %g s%s" % (what, self.seconds,
+                                                    ", the last call failed: %s" % failure if failure else ""))
 
 
 def application(name):
@@ -57,17 +72,19 @@ def first(nodes):
 
 
 def main():
-    program = subprocess.Popen(sys.argv[1:])
+    deadline = Deadline(float(sys.argv[1]))
+    program = subprocess.Popen(sys.argv[2:])
     try:
-        app = wait_for(lambda: application("kelvane-bitmap"), "kelvane-bitmap on the accessibility bus")
-        buttons = wait_for(
+        app = deadline.wait_for(lambda: application("kelvane-bitmap"), "kelvane-bitmap on the accessibility bus")
+        # The readout first: once it is there, the whole form is.
+        angle = deadline.wait_for(lambda: first(n for n in descendants(app) if n.name == "Angle"), "control named Angle")
+        buttons = deadline.wait_for(
             lambda: [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON] or None,
             "push buttons")
         report(buttons=[button.name for button in buttons])
 
-        angle = wait_for(lambda: first(n for n in descendants(app) if n.name == "Angle"), "control named Angle")
-        text = angle.queryText()
-        before = text.getText(0, -1)
+        text = deadline.wait_for(angle.queryText, "text of the control named Angle")
+        before = deadline.wait_for(lambda: text.getText(0, -1), "text of the control named Angle")
         report(readout=before)
 
         turn_left = first(b for b in buttons if b.name == "Turn left")
@@ -78,8 +95,8 @@ def main():
         if "Press" not in names:
             raise RuntimeError("Turn left has no Press action, only %s" % names)
         action.doAction(names.index("Press"))
-        after = wait_for(lambda: text.getText(0, -1) if text.getText(0, -1) != before else None,
-                         "change of the readout")
+        after = deadline.wait_for(lambda: text.getText(0, -1) if text.getText(0, -1) != before else None,
+                                  "change of the readout")
         report(readout=after)
         report(pressed=True)
         sys.stdin.readline()

@@ -3,9 +3,12 @@
 // a decompression bomb, a slow progressive JPEG, FIFOs, devices, sockets,
 // folders that cannot be searched, outputs that are not regular files and
 // formats that cannot be written. Each row states the exit status, the one
-// line on stderr, and bounds on the time and memory the run may take
-// (measured with wait4(), the decoder process included); every file in the
-// row's folder is unchanged afterwards unless the row writes its output.
+// line on stderr, and bounds on the processor time and memory the run may
+// take (measured with wait4(), the decoder process included: processor
+// time, not time on the clock, so that the bounds hold on a loaded
+// machine; a run that hangs is ended after a minute and fails); every file
+// in the row's folder is unchanged afterwards unless the row writes its
+// output.
 #include "HostileFiles.h"
 #include "ProgramRun.h"
 #include "pictures/LibpngFiles.h"
@@ -119,7 +122,8 @@ struct HostileCase
     // The one line on stderr, as a regular expression; "NAME" stands for the
     // reported name with control characters escaped. Empty: nothing.
     QString line;
-    std::chrono::seconds time;
+    // Bounds on the processor time and the peak resident size.
+    std::chrono::seconds processorTime;
     long long megabytes;
 
     friend void PrintTo(const HostileCase &value, std::ostream *out) { *out << value.name; }
@@ -518,9 +522,11 @@ TEST_P(HostileInputTest, RefusedOrHandledWithinBounds)
         const QRegularExpression line(QLatin1Char('^') + pattern + QStringLiteral("\n$"));
         EXPECT_TRUE(line.match(error).hasMatch()) << "stderr: " << error.toStdString();
     }
-    EXPECT_LE(run.wallTime, std::chrono::milliseconds(c.time) * TimeScale);
+    EXPECT_LE(run.processorTime, std::chrono::milliseconds(c.processorTime) * TimeScale)
+        << "on the clock: " << run.wallTime.count() << " ms";
     EXPECT_LE(run.peakKilobytes, c.megabytes * 1024 * MemoryScale);
     RecordProperty("milliseconds", int(run.wallTime.count()));
+    RecordProperty("processor_milliseconds", int(run.processorTime.count()));
     RecordProperty("peak_kilobytes", int(run.peakKilobytes));
 
     std::map<QString, QString> after = folder.snapshot();

@@ -29,6 +29,14 @@ bool removed(const char *entry)
     return false;
 }
 
+std::chrono::milliseconds processorTime(const rusage &usage)
+{
+    const auto of = [](const timeval &time) {
+        return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
+    };
+    return std::chrono::duration_cast<std::chrono::milliseconds>(of(usage.ru_utime) + of(usage.ru_stime));
+}
+
 QByteArray readBack(QTemporaryFile &file)
 {
     file.seek(0);
@@ -102,6 +110,7 @@ ProgramRun runProgram(const QStringList &arguments, const ProgramOptions &option
         usleep(2000);
     }
     run.wallTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    run.processorTime = processorTime(usage);
     run.peakKilobytes = readBack(peak).trimmed().toLongLong();
     run.status = WIFEXITED(status) && WEXITSTATUS(status) < 125 ? WEXITSTATUS(status) : -1;
     run.standardOutput = readBack(out);

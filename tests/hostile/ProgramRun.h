@@ -15,10 +15,13 @@ struct ProgramRun
     int status = -1;
     QByteArray standardOutput;
     QByteArray standardError;
-    // From start to end, and the largest resident size of the program and
-    // every process it waited for (its decoder among them), from wait4() in
-    // a small process between the test and the program.
+    // From start to end; the processor time (user and system) and the
+    // largest resident size of the program and every process it waited for
+    // (its decoder among them), from wait4() of a small process between the
+    // test and the program. Unlike the time from start to end, the
+    // processor time does not grow when other programs share the machine.
     std::chrono::milliseconds wallTime{};
+    std::chrono::milliseconds processorTime{};
     long long peakKilobytes = 0;
 };
 

@@ -3,18 +3,24 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <QtGlobal>
 
 namespace {
 
-// Run with QT_SCALE_FACTOR=2 (its own CTest entry): the window is twice as
-// large and every view pixel a crisp 2 x 2 block.
-using HiDpiTest = testsupport::Form1Fixture;
+// The window at twice the size: every view pixel a crisp 2 x 2 block. Qt
+// reads the scale factor once, so the case runs in a process of its own
+// (its own CTest entry, with QT_SCALE_FACTOR=2) and exists only there: in
+// any other run it could only be skipped.
+class HiDpiTest : public testsupport::Form1Fixture
+{
+public:
+    void TestBody() override;
+};
 
-TEST_F(HiDpiTest, EveryViewPixelIsACrispTwoByTwoBlock)
+void HiDpiTest::TestBody()
 {
     QWidget *form = window.form().widget();
-    if (form->devicePixelRatio() != 2)
-        GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+    ASSERT_EQ(form->devicePixelRatio(), 2);
     clickSequence("LLLLLLLLLLN"); // a render at 20 degrees, and its outline state
     clickL();
 
@@ -35,5 +41,10 @@ TEST_F(HiDpiTest, EveryViewPixelIsACrispTwoByTwoBlock)
                         << x << "," << y;
         }
 }
+
+[[maybe_unused]] const bool registered = qgetenv("QT_SCALE_FACTOR") == "2"
+                        && ::testing::RegisterTest("HiDpiTest", "EveryViewPixelIsACrispTwoByTwoBlock", nullptr, nullptr,
+                                                   __FILE__, __LINE__,
+                                                   []() -> testsupport::Form1Fixture * { return new HiDpiTest; });
 
 } // namespace

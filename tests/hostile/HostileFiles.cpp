@@ -209,4 +209,19 @@ QByteArray withLastScanRepeated(const QByteArray &jpeg, int times)
     return repeated + jpeg.mid(end);
 }
 
+QByteArray withExifOrientation(const QByteArray &jpeg, int tag)
+{
+    const auto be16 = [](int value) {
+        QByteArray bytes(2, '\0');
+        qToBigEndian(quint16(value), bytes.data());
+        return bytes;
+    };
+    const QByteArray tiff = QByteArray("MM\0\x2A\0\0\0\x08", 8) + be16(1) // one entry
+                            + be16(0x0112) + be16(3) + QByteArray("\0\0\0\x01", 4) + be16(tag) + be16(0)
+                            + QByteArray(4, '\0'); // no next IFD
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    const QByteArray segment = QByteArray("\xFF\xE1", 2) + be16(2 + int(payload.size())) + payload;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 } // namespace hostile

@@ -39,4 +39,8 @@ QByteArray black16BitPng(int side);
 // `jpeg` (a progressive JPEG) with its last scan repeated `times` times.
 QByteArray withLastScanRepeated(const QByteArray &jpeg, int times);
 
+// `jpeg` with an APP1 Exif segment after its start marker whose one entry
+// is the orientation `tag` (1 to 8): a big-endian TIFF header, then IFD0.
+QByteArray withExifOrientation(const QByteArray &jpeg, int tag);
+
 } // namespace hostile

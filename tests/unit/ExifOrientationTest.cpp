@@ -2,11 +2,11 @@
 // eight, applied to the picture stored the other way round, gives the
 // upright picture back.
 #include "decoder/DecoderProcess.h"
+#include "hostile/HostileFiles.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -78,25 +78,6 @@ QByteArray greyJpeg(const QImage &image)
     return bytes;
 }
 
-QByteArray be16(int value)
-{
-    QByteArray bytes(2, '\0');
-    qToBigEndian(quint16(value), bytes.data());
-    return bytes;
-}
-
-// `jpeg` with an APP1 Exif segment after its start marker whose one entry
-// is the orientation `tag`: a big-endian TIFF header, then IFD0.
-QByteArray withOrientation(const QByteArray &jpeg, int tag)
-{
-    const QByteArray tiff = QByteArray("MM\0\x2A\0\0\0\x08", 8) + be16(1) // one entry
-                            + be16(0x0112) + be16(3) + QByteArray("\0\0\0\x01", 4) + be16(tag) + be16(0)
-                            + QByteArray(4, '\0'); // no next IFD
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    const QByteArray segment = QByteArray("\xFF\xE1", 2) + be16(2 + int(payload.size())) + payload;
-    return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
 class ExifOrientationTest : public ::testing::TestWithParam<OrientationCase>
 {
 };
@@ -104,7 +85,7 @@ class ExifOrientationTest : public ::testing::TestWithParam<OrientationCase>
 TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
 {
     const OrientationCase &orientation = GetParam();
-    const app::DecodedPicture decoded = app::decodeInChild(withOrientation(greyJpeg(stored(orientation)), orientation.tag));
+    const app::DecodedPicture decoded = app::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
     ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
     const platform::Raster &picture = *decoded.picture;
     ASSERT_EQ(QSize(picture.width(), picture.height()), QSize(W, H));

@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Bmp24", [](auto &d) { return writeImage(d, "a.bmp", patterned(41, 29, QImage::Format_RGB888), "BMP"); },
                  {41, 29}, nullptr},
         FileCase{"Jpeg", [](auto &d) { return writeImage(d, "a.jpg", patterned(16, 16), "JPEG"); }, {16, 16}, nullptr},
+        // Stored on its side, with the EXIF orientation that stands it up.
+        FileCase{"JpegStoredOnItsSide",
+                 [](auto &d) { return writeFile(d, "side.jpg", hostile::withExifOrientation(hostile::encoded(patterned(16, 24), "jpeg"), 6)); },
+                 {24, 16}, nullptr},
         FileCase{"OnePixel", [](auto &d) { return writeImage(d, "one.png", patterned(1, 1), "PNG"); }, {1, 1}, nullptr},
         FileCase{"FiveByFour", [](auto &d) { return writeImage(d, "small.png", patterned(5, 4), "PNG"); }, {5, 4}, nullptr},
         FileCase{"Large", [](auto &d) { return writeImage(d, "big.png", patterned(4096, 4096), "PNG"); },

@@ -31,7 +31,9 @@ platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int6
     window.load();
     window.setAngle(angle);
     window.controls().Ren.click();
-    return window.controls().Rot.shown().raster();
+    // Taken from the view rather than copied: the window goes next, and a
+    // copy would be a second full-size raster on fresh pages.
+    return std::move(window.controls().Rot.hDC()->raster());
 }
 
 int runBatchRender(const BatchRender &batch)

@@ -4,6 +4,7 @@
 #include "DecoderMessages.h"
 #include "PictureDecoder.h"
 #include "Sandbox.h"
+#include "SharedPixels.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
 
@@ -35,13 +36,16 @@ constexpr long long LargestFileBytes = (long long)LargestPictureSide * LargestPi
 // decoders' own tables and buffers.
 constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
 
-// Writes the answer, the pixels straight from the picture.
-int answer(const DecodedPicture &decoded)
+// Writes the answer: a picture's pixels stay where they are when they were
+// made in the shared memory at `shared`, and are written straight from the
+// picture otherwise.
+int answer(const DecodedPicture &decoded, const void *shared)
 {
-    const QByteArray head = decoderAnswerHead(decoded);
+    const bool inShared = shared && decoded.picture && decoded.picture->row(0) == shared;
+    const QByteArray head = decoderAnswerHead(decoded, inShared ? AnswerPixels::InSharedMemory : AnswerPixels::InPipe);
     if (!writeAll(STDOUT_FILENO, head.constData(), std::size_t(head.size())))
         return 1;
-    if (decoded.picture) {
+    if (decoded.picture && !inShared) {
         const platform::Raster &picture = *decoded.picture;
         const std::size_t bytes = std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(platform::Colour);
         if (!writeAll(STDOUT_FILENO, reinterpret_cast<const char *>(picture.row(0)), bytes))
@@ -105,9 +109,13 @@ int decodeStandardInput(int argc, char **argv, pid_t parent)
     // arena would take address space from the budget.
     mallopt(M_ARENA_MAX, 1);
 
+    // Mapped before the sandbox closes its descriptor; the mapping stays, and
+    // the decoded picture is made in it.
+    const void *shared = placePixelsInSharedMemory(SharedPixelsDescriptor);
+
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())
-        return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)));
+        return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)), shared);
     try {
         DecodedPicture decoded;
         {
@@ -116,9 +124,9 @@ int decodeStandardInput(int argc, char **argv, pid_t parent)
             if (decoded.reason.isEmpty())
                 decoded = decodePicture(bytes);
         }
-        return answer(decoded);
+        return answer(decoded, shared);
     } catch (const std::bad_alloc &) {
-        return answer(refusedPicture(QStringLiteral("the picture needs more memory than a %1 x %1 picture").arg(LargestPictureSide)));
+        return answer(refusedPicture(QStringLiteral("the picture needs more memory than a %1 x %1 picture").arg(LargestPictureSide)), shared);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -152,8 +153,8 @@ TEST(DecoderAnswerTest, APictureLeftInTheSharedMemoryReadsBackAsItWas)
 // against what the memory gives.
 TEST(DecoderAnswerTest, AMalformedPictureInTheSharedMemoryIsRefused)
 {
-    const auto givingPixels = [](std::initializer_list<std::uint32_t> values, int width) {
-        return [=](int, int) {
+    const auto givingPixels = [](std::initializer_list<std::uint32_t> list, int width) {
+        return [values = std::vector<std::uint32_t>(list), width](int, int) {
             platform::Raster given(width, int(values.size()) / width);
             std::copy(values.begin(), values.end(), given.data());
             return std::optional<platform::Raster>(given);

@@ -8,6 +8,8 @@
 #include "window/Form1.h"
 #include "window/StartingPicture.h"
 
+#include <QThread>
+
 namespace app {
 
 namespace {
@@ -47,8 +49,9 @@ int runBatchRender(const BatchRender &batch)
     if (!start.picture)
         return fail(start.message);
 
+    // One picture: every core may encode it.
     const QString failure = writePictureOutput(renderedView(std::move(*start.picture), start.box, batch.angle),
-                                            batch.output);
+                                            batch.output, QThread::idealThreadCount());
     if (!failure.isEmpty())
         return fail(cannotWrite(batch.output, failure));
     return 0;

@@ -53,11 +53,12 @@ Look lookAt(const QByteArray &name)
     }
 }
 
-// Encodes `raster` in `format` into `device`.
-QString encode(const platform::Raster &raster, const QByteArray &format, QIODevice &device)
+// Encodes `raster` in `format` into `device`, a PNG on up to `threads`
+// threads.
+QString encode(const platform::Raster &raster, const QByteArray &format, QIODevice &device, int threads)
 {
     if (format == "png")
-        return platform::writePng(raster, device);
+        return platform::writePng(raster, device, threads);
     QImageWriter writer(&device, format);
     if (!writer.write(platform::imageFromRaster(raster)))
         return writer.errorString();
@@ -128,7 +129,7 @@ QString pictureOutputProblem(const QString &path, QSize size)
     return {};
 }
 
-QString writePictureOutput(const platform::Raster &raster, const QString &path)
+QString writePictureOutput(const platform::Raster &raster, const QString &path, int threads)
 {
     if (const QString problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())); !problem.isEmpty())
         return problem;
@@ -138,14 +139,14 @@ QString writePictureOutput(const platform::Raster &raster, const QString &path)
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
-        if (const QString failure = encode(raster, format, buffer); !failure.isEmpty())
+        if (const QString failure = encode(raster, format, buffer, threads); !failure.isEmpty())
             return failure;
         return writeIntoStream(encoded, name, isStandardOutput(path));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (const QString failure = encode(raster, format, file); !failure.isEmpty()) {
+    if (const QString failure = encode(raster, format, file, threads); !failure.isEmpty()) {
         file.cancelWriting();
         return failure;
     }

@@ -27,8 +27,8 @@ namespace app {
 QString pictureOutputProblem(const QString &path, QSize size = {});
 
 // Writes `raster` to `path`; returns an empty string, or why it could not be
-// written (and nothing was).
-QString writePictureOutput(const platform::Raster &raster, const QString &path);
+// written (and nothing was). A PNG is encoded on up to `threads` threads.
+QString writePictureOutput(const platform::Raster &raster, const QString &path, int threads = 1);
 
 // The format written for `path`, lower case: "png" when it names none.
 QByteArray pictureOutputFormat(const QString &path);

@@ -7,6 +7,7 @@
 #include "SharedPixels.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
+#include "raster/PixelAllocator.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -41,7 +42,10 @@ constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestPicture
 // picture otherwise.
 int answer(const DecodedPicture &decoded, const void *shared)
 {
-    const bool inShared = shared && decoded.picture && decoded.picture->row(0) == shared;
+    // Still there: a raster made there and gone since gave the memory back,
+    // and another may have been given the same address.
+    const bool inShared = shared && decoded.picture && decoded.picture->row(0) == shared &&
+                          platform::isPlacedPixels(shared);
     const QByteArray head = decoderAnswerHead(decoded, inShared ? AnswerPixels::InSharedMemory : AnswerPixels::InPipe);
     if (!writeAll(STDOUT_FILENO, head.constData(), std::size_t(head.size())))
         return 1;

@@ -55,6 +55,15 @@ void cancelPixelPlacement()
     pending = {};
 }
 
+bool isPlacedPixels(const void *pixels)
+{
+    if (placedCount.load(std::memory_order_acquire) == 0)
+        return false;
+    const std::lock_guard lock(placedLock);
+    return std::any_of(placed.begin(), placed.end(),
+                       [&](const PixelPlacement &placement) { return placement.memory == pixels; });
+}
+
 void *allocatePixelBytes(std::size_t bytes)
 {
     if (pending.memory && bytes > 0 && bytes <= pending.bytes) {

@@ -54,6 +54,11 @@ void placeNextPixelsIn(const PixelPlacement &placement);
 // Drops a placement not taken yet, without releasing it.
 void cancelPixelPlacement();
 
+// Whether `pixels` are a living raster's pixels in a placement: false once
+// that raster has gone, even if another raster's pixels now lie at the same
+// address.
+bool isPlacedPixels(const void *pixels);
+
 template <class T> void *PixelAllocator<T>::allocateBytes(std::size_t bytes)
 {
     return allocatePixelBytes(bytes);

@@ -1,5 +1,6 @@
 #include "decoder/DecoderAnswer.h"
 #include "decoder/SharedPixels.h"
+#include "raster/PixelAllocator.h"
 
 #include <QtEndian>
 
@@ -189,6 +190,23 @@ TEST(DecoderAnswerTest, SharedPixelsAProcessCanStillChangeAreNotTaken)
     ASSERT_GE(shared.descriptor(), 0);
     const platform::Raster made = madeInSharedMemory(shared, 2, 2);
     EXPECT_FALSE(shared.take(2, 2));
+}
+
+// The decoder answers that its picture is in the shared memory only while
+// the raster made there lives: once it has gone, another raster may be
+// given the same address.
+TEST(DecoderAnswerTest, APictureMadeThereIsInTheSharedMemoryOnlyWhileItLives)
+{
+    app::SharedPixels shared;
+    const void *start = nullptr;
+    {
+        platform::Raster made = madeInSharedMemory(shared, 2, 2);
+        start = made.data();
+        EXPECT_TRUE(platform::isPlacedPixels(start));
+    }
+    EXPECT_FALSE(platform::isPlacedPixels(start));
+    platform::Raster elsewhere(2, 2);
+    EXPECT_FALSE(platform::isPlacedPixels(elsewhere.data()));
 }
 
 TEST(DecoderAnswerTest, SharedPixelsAreTakenOnceAndNeverPlacedAnywhereElse)

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
 #include "pictures/StandardInput.h"
 
@@ -79,11 +80,11 @@ QString readAngle(const QString &text, std::int64_t &degrees)
 {
     bool whole = false;
     degrees = text.toLongLong(&whole);
-    if (whole && degrees >= -LargestAngle && degrees <= LargestAngle)
+    if (whole && degrees >= -drawing::LargestAngle && degrees <= drawing::LargestAngle)
         return {};
     static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
     if (whole || digits.match(text).hasMatch())
-        return QStringLiteral("--angle takes at most %1 degrees either way, not '%2'").arg(LargestAngle).arg(text);
+        return QStringLiteral("--angle takes at most %1 degrees either way, not '%2'").arg(drawing::LargestAngle).arg(text);
     return QStringLiteral("--angle takes a whole number of degrees, not '%1'").arg(text);
 }
 
@@ -98,9 +99,9 @@ std::optional<QString> utf8Name(const QString &argument)
     return text;
 }
 
-QString notUtf8(const QString &argument)
+Invocation refuseNotUtf8(const QString &argument)
 {
-    return QStringLiteral("cannot write '%1': its name is not valid UTF-8").arg(QFile::decodeName(bytesOf(argument)));
+    return refuseWith(cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8")));
 }
 
 Invocation readFolderRender(bool outputToo, const QString &folder, const std::optional<QString> &format, bool force,
@@ -112,7 +113,7 @@ Invocation readFolderRender(bool outputToo, const QString &folder, const std::op
         return refuse(QStringLiteral("--output-dir needs the name of the folder to write into"));
     const std::optional<QString> folderText = utf8Name(folder);
     if (!folderText)
-        return refuse(notUtf8(folder));
+        return refuseNotUtf8(folder);
     if (pictures.empty())
         return refuse(QStringLiteral("--output-dir needs the pictures to render"));
     for (const std::filesystem::path &picture : pictures)
@@ -147,7 +148,8 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption angle(
         QStringLiteral("angle"),
-        QStringLiteral("Renders at this angle, in whole degrees from -2^53 to 2^53 (default 0)."),
+        QStringLiteral("Renders at this angle, in whole degrees from -2^53 to 2^53 (default 0); "
+                       "without --output or --output-dir, opens the window turned to it."),
         QStringLiteral("degrees"));
     const QCommandLineOption output(QStringLiteral("output"),
                                     QStringLiteral("Renders without a window and writes the view to this "
@@ -170,11 +172,6 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     parser.addOption(outputFolder);
     parser.addOption(format);
     parser.addOption(force);
-    // Internal: the run is a lane of another (RenderLanes.h), with this
-    // many worker threads.
-    QCommandLineOption lane(QStringLiteral("render-lane"), {}, QStringLiteral("threads"));
-    lane.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(lane);
     parser.addPositionalArgument(QStringLiteral("picture"),
                                  QStringLiteral("The picture to turn, in any format Qt reads; without it, "
                                                 "the built-in photograph; - reads it from standard input. "
@@ -214,12 +211,9 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     }
 
     if (parser.isSet(outputFolder)) {
-        Invocation invocation =
-            readFolderRender(parser.isSet(output), parser.value(outputFolder),
-                             parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
-                             parser.isSet(force), std::move(pictures), degrees);
-        invocation.folder.laneThreads = parser.value(lane).toInt();
-        return invocation;
+        return readFolderRender(parser.isSet(output), parser.value(outputFolder),
+                                parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
+                                parser.isSet(force), std::move(pictures), degrees);
     }
     for (const QCommandLineOption *option : {&format, &force})
         if (parser.isSet(*option))
@@ -230,18 +224,18 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     if (!pictures.empty())
         picture = pictures.front();
 
-    if (!parser.isSet(output) && !parser.isSet(angle)) {
+    if (!parser.isSet(output)) {
         Invocation invocation;
         invocation.picture = picture;
+        if (parser.isSet(angle))
+            invocation.windowAngle = degrees;
         return invocation;
     }
-    if (!parser.isSet(output))
-        return refuse(QStringLiteral("--angle needs --output FILE or --output-dir FOLDER to write the render to"));
     if (parser.value(output).isEmpty())
         return refuse(QStringLiteral("--output needs the name of the file to write"));
     const std::optional<QString> outputText = utf8Name(parser.value(output));
     if (!outputText)
-        return refuse(notUtf8(parser.value(output)));
+        return refuseNotUtf8(parser.value(output));
     Invocation invocation;
     invocation.action = Invocation::Action::Render;
     invocation.batch.output = *outputText;

@@ -25,14 +25,13 @@ struct Invocation
     Action action = Action::OpenWindow;
     // None for the built-in picture.
     std::optional<std::filesystem::path> picture;
+    // The angle the window opens at, as "Turn to" would turn it; none for
+    // the start-up angle and no outline.
+    std::optional<std::int64_t> windowAngle;
     BatchRender batch;
     FolderRender folder;
     QString text;
 };
-
-// The largest angle --angle takes, either way: 2^53, beyond which an angle
-// has no exact double and its sums would not stay whole.
-inline constexpr std::int64_t LargestAngle = std::int64_t(1) << 53;
 
 // Reads the arguments as the system passed them, the program's name first.
 // Names are taken as bytes: a picture's name need not be valid UTF-8.

@@ -2,15 +2,19 @@
 #include "QuietQt.h"
 #include "batch/BatchRender.h"
 #include "batch/FolderRender.h"
+#include "batch/RenderLanes.h"
 #include "decoder/DecoderChild.h"
 #include "decoder/PictureDecoder.h"
 #include "messages/Messages.h"
 #include "messages/ProgramName.h"
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
+#include "pictures/StandardStreams.h"
 #include "platform/FormsApplication.h"
 #include "window/PictureSession.h"
+#include "window/ProgramIcon.h"
 #include "window/StartingPicture.h"
+#include "window/WindowLanguage.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
@@ -19,17 +23,23 @@
 
 namespace {
 
-int openWindow(const std::optional<std::filesystem::path> &picture)
+int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
     app::StartingPicture start = app::openStartingPicture(picture);
     if (!start.picture) {
         app::printLine(stderr, start.message);
         return 2;
     }
+    app::installWindowTranslations();
     QString name;
     if (picture)
-        name = app::isStandardInput(*picture) ? QStringLiteral("standard input") : app::pictureName(*picture);
+        name = app::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
+                                              : app::pictureName(*picture);
     app::PictureSession session(std::move(*start.picture), start.box, name);
+    if (angle) {
+        session.window().load();
+        session.window().turnTo(*angle);
+    }
     session.show();
     return QCoreApplication::exec();
 }
@@ -38,6 +48,8 @@ int openWindow(const std::optional<std::filesystem::path> &picture)
 
 int main(int argc, char **argv)
 {
+    // Before anything is opened: no file may take a closed stream's number.
+    app::openClosedStandardStreams();
     // The decoder process (see DecoderProcess.h) is this program again.
     if (const auto status = app::runDecoderIfAsked(argc, argv))
         return *status;
@@ -48,7 +60,13 @@ int main(int argc, char **argv)
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.
-    const app::Invocation invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
+    // A lane of a render into a folder (RenderLanes.h) is this program
+    // again, recognised before the command line is read, as a render.
+    const std::optional<app::LaneBrief> lane = app::laneBriefIfAsked(argc, argv);
+    app::Invocation invocation;
+    invocation.action = app::Invocation::Action::RenderFolder;
+    if (!lane)
+        invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
     switch (invocation.action) {
     case app::Invocation::Action::PrintText:
         app::printLine(stdout, invocation.text);
@@ -75,10 +93,13 @@ int main(int argc, char **argv)
     app::keepQtQuiet(invocation.action != app::Invocation::Action::OpenWindow ? QStringLiteral("cannot render")
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(app::programIcon());
     app::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return app::runBatchRender(invocation.batch);
+    if (lane)
+        return app::runAsLane(*lane);
     if (invocation.action == app::Invocation::Action::RenderFolder)
         return app::runFolderRender(invocation.folder);
-    return openWindow(invocation.picture);
+    return openWindow(invocation.picture, invocation.windowAngle);
 }

@@ -1,8 +1,8 @@
 #include "BatchRender.h"
 
-#include "messages/EscapedText.h"
 #include "messages/Messages.h"
 #include "pictures/PictureOutput.h"
+#include "pictures/StandardInput.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "window/Form1.h"
@@ -18,11 +18,6 @@ int fail(const QString &message)
 {
     printLine(stderr, message);
     return 2;
-}
-
-QString cannotWrite(const QString &path, const QString &reason)
-{
-    return programMessage(QStringLiteral("cannot write '%1': %2").arg(withControlsEscaped(path), reason));
 }
 
 } // namespace
@@ -43,17 +38,22 @@ int runBatchRender(const BatchRender &batch)
     // Checked before the picture is decoded and drawn; the size the format
     // can hold once the view's size is known.
     if (const QString problem = pictureOutputProblem(batch.output); !problem.isEmpty())
-        return fail(cannotWrite(batch.output, problem));
+        return fail(cannotWriteMessage(batch.output, problem));
 
     StartingPicture start = openStartingPicture(batch.picture);
     if (!start.picture)
         return fail(start.message);
 
+    // The picture is never replaced by its own render.
+    KeptFiles kept;
+    if (batch.picture && !isStandardInput(*batch.picture))
+        if (const std::optional<FileIdentity> picture = identityOfFile(QByteArray::fromStdString(batch.picture->native())))
+            kept.push_back(*picture);
     // One picture: every core may encode it.
     const QString failure = writePictureOutput(renderedView(std::move(*start.picture), start.box, batch.angle),
-                                            batch.output, QThread::idealThreadCount());
+                                               batch.output, kept, QThread::idealThreadCount());
     if (!failure.isEmpty())
-        return fail(cannotWrite(batch.output, failure));
+        return fail(cannotWriteMessage(batch.output, failure));
     return 0;
 }
 

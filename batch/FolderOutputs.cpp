@@ -21,11 +21,6 @@ QByteArray stemOf(const std::filesystem::path &picture)
     return QByteArray::fromStdString(std::filesystem::path(name).stem().native());
 }
 
-QString refusal(const QString &output, const QString &why)
-{
-    return programMessage(QStringLiteral("cannot write '%1': %2").arg(output, why));
-}
-
 } // namespace
 
 std::vector<FolderOutput> planFolderOutputs(const std::vector<std::filesystem::path> &pictures,
@@ -41,15 +36,14 @@ std::vector<FolderOutput> planFolderOutputs(const std::vector<std::filesystem::p
         const QByteArray name = stem + '.' + format.toUtf8();
         const QString path = into.filePath(QFile::decodeName(name));
         if (stem.isEmpty()) {
-            outputs.push_back({{}, cannotOpenPictureMessage(pictureName(pictures[i]), QStringLiteral("it has no name to write under"))});
+            outputs.push_back({{}, {}, cannotOpenPictureMessage(pictureName(pictures[i]), QStringLiteral("it has no name to write under"))});
         } else if (QFile::encodeName(QFile::decodeName(name)) != name) {
-            outputs.push_back({{}, refusal(path, QStringLiteral("its name is not valid UTF-8"))});
+            outputs.push_back({{}, {}, cannotWriteMessage(path, QStringLiteral("its name is not valid UTF-8"))});
         } else if (const auto first = taken.constFind(path); first != taken.constEnd()) {
-            outputs.push_back({{}, programMessage(QStringLiteral("cannot write '%1' for '%2': '%3' is written there in this run")
-                                                      .arg(path, pictureName(pictures[i]), pictureName(pictures[*first])))});
+            outputs.push_back({{}, {}, writtenTwiceMessage(path, pictureName(pictures[i]), pictureName(pictures[*first]))});
         } else {
             taken.insert(path, i);
-            outputs.push_back({path, {}});
+            outputs.push_back({path, name, {}});
         }
     }
     return outputs;

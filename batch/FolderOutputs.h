@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <filesystem>
@@ -15,6 +16,8 @@ struct FolderOutput
     // Empty when the picture gets no output, and then `refusal` is the
     // whole line saying why.
     QString path;
+    // The file's name in the folder, as bytes.
+    QByteArray name;
     QString refusal;
 };
 

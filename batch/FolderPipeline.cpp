@@ -5,12 +5,13 @@
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "messages/Messages.h"
-#include "pictures/PathKind.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
 
-#include <QFile>
 #include <QThreadPool>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -65,11 +66,6 @@ private:
     std::deque<Finished> m_finished;
 };
 
-QString cannotWrite(const QString &path, const QString &why)
-{
-    return programMessage(QStringLiteral("cannot write '%1': %2").arg(path, why));
-}
-
 // Writing goes before decoding more, so that rendered views do not pile up.
 constexpr int WritePriority = 1;
 
@@ -81,14 +77,14 @@ constexpr std::size_t WritingBytesPerThread = std::size_t(128) << 20;
 class FolderRun
 {
 public:
-    FolderRun(const FolderRender &render, const std::vector<FolderOutput> &outputs, int threads,
-              FolderReport &report)
-        : m_render(render), m_outputs(outputs), m_report(report)
+    FolderRun(const FolderRender &render, const std::vector<FolderOutput> &outputs, const FolderTarget &target,
+              int threads, FolderReport &report)
+        : m_render(render), m_outputs(outputs), m_target(target), m_report(report), m_inline(threads < 1)
     {
         // The main thread renders while the pool decodes and writes, and
         // enough pictures are on their way to keep both busy.
         m_pool.setMaxThreadCount(std::max(1, threads));
-        m_limit = std::size_t(m_pool.maxThreadCount()) + 2;
+        m_limit = m_inline ? 1 : std::size_t(m_pool.maxThreadCount()) + 2;
         m_writingLimit = std::size_t(m_pool.maxThreadCount()) * WritingBytesPerThread;
     }
 
@@ -119,12 +115,12 @@ private:
                 finish(index, output.refusal);
                 continue;
             }
-            if (const QString problem = outputProblem(output.path); !problem.isEmpty()) {
-                finish(index, cannotWrite(output.path, problem));
+            if (const QString problem = outputProblem(index); !problem.isEmpty()) {
+                finish(index, problem);
                 continue;
             }
             ++m_inFlight;
-            m_pool.start([this, index, picture = m_render.pictures[index]] {
+            perform([this, index, picture = m_render.pictures[index]] {
                 m_queue.push({Finished::Step::Decoded, index, decodeInChild(picture), {}});
             });
         }
@@ -136,7 +132,7 @@ private:
         if (finished.step == Finished::Step::Written) {
             --m_inFlight;
             m_writingBytes -= finished.viewBytes;
-            finish(index, finished.failure.isEmpty() ? QString() : cannotWrite(m_outputs[index].path, finished.failure));
+            finish(index, finished.failure);
             return;
         }
         if (stopRequest()) {
@@ -155,32 +151,78 @@ private:
             renderedView(std::move(*finished.decoded.picture), SourceBox::FitsPicture, m_render.angle);
         const std::size_t viewBytes = std::size_t(view.width()) * std::size_t(view.height()) * sizeof(platform::Colour);
         m_writingBytes += viewBytes;
-        m_pool.start([this, index, viewBytes, view = std::move(view)] {
-            const QString &path = m_outputs[index].path;
-            // Looked at again: another program may have made it meanwhile.
-            QString failure = outputProblem(path);
-            if (failure.isEmpty())
-                failure = writePictureOutput(view, path);
-            m_queue.push({Finished::Step::Written, index, {}, failure, viewBytes});
+        perform([this, index, viewBytes, view = std::move(view)] {
+            m_queue.push({Finished::Step::Written, index, {}, write(index, view), viewBytes});
         }, WritePriority);
     }
 
-    // Why the picture cannot be written to `path`: a file that is there is
-    // replaced only with --force, and what is not a regular file never is.
-    QString outputProblem(const QString &path) const
+    // Runs `task` on the pool, or at once on this thread without one.
+    template <typename Task>
+    void perform(Task &&task, int priority = 0)
     {
-        // A symbolic link, dangling or not, is not a regular file, so that
-        // no link planted in the output folder sends a picture elsewhere.
-        switch (lookAtPath(QFile::encodeName(path), Links::AreThemselves).kind) {
-        case PathKind::Missing:
-            return {};
-        case PathKind::RegularFile:
-            if (m_render.replace == FolderRender::Replace::Existing)
-                return {};
-            return QStringLiteral("it is already there (--force replaces it)");
-        default:
-            return QStringLiteral("it is there and is not a regular file");
+        if (m_inline)
+            task();
+        else
+            m_pool.start(std::forward<Task>(task), priority);
+    }
+
+    // Writes the view as the picture's file: the whole line saying why it
+    // could not be, or empty. The rename that puts it in place refuses to
+    // replace anything without --force, so that a file another program
+    // made meanwhile is left alone; with it, what is there is replaced as
+    // a whole, a symbolic link included, and never written through.
+    QString write(std::size_t index, const platform::Raster &view) const
+    {
+        const FolderOutput &output = m_outputs[index];
+        const WholeFileResult written =
+            writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept);
+        switch (written.outcome) {
+        case WholeFileResult::Outcome::Written: return {};
+        case WholeFileResult::Outcome::AlreadyThere: return alreadyThere(output.path);
+        case WholeFileResult::Outcome::Kept: return keptPicture(output);
+        case WholeFileResult::Outcome::Failed: break;
         }
+        return cannotWriteMessage(output.path, written.reason);
+    }
+
+    Replacing replacing() const
+    {
+        return m_render.replace == FolderRender::Replace::Existing ? Replacing::Allowed : Replacing::Nothing;
+    }
+
+    static QString alreadyThere(const QString &path)
+    {
+        return cannotWriteMessage(path, QStringLiteral("it is already there (--force replaces it)"));
+    }
+
+    // The line for an output that is one of the run's pictures.
+    QString keptPicture(const FolderOutput &output) const
+    {
+        struct stat there = {};
+        if (::fstatat(m_target.folder, output.name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+            for (std::size_t i = 0; i < m_target.kept.size(); ++i)
+                if (m_target.kept[i] == identityOf(there))
+                    return pictureKeptMessage(output.path, pictureName(m_target.keptPictures[i]));
+        return pictureKeptMessage(output.path, output.path);
+    }
+
+    // Why the picture need not be begun, looked at before its decode: a
+    // file or link that is there is replaced only with --force; what is
+    // neither never is, and nor is a picture of the run. The write looks
+    // again.
+    QString outputProblem(std::size_t index) const
+    {
+        const FolderOutput &output = m_outputs[index];
+        struct stat there = {};
+        if (::fstatat(m_target.folder, output.name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+            return {};
+        if (!S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+            return cannotWriteMessage(output.path, QStringLiteral("it is there and is not a regular file"));
+        if (replacing() == Replacing::Nothing)
+            return alreadyThere(output.path);
+        if (isKept(m_target.kept, there))
+            return keptPicture(output);
+        return {};
     }
 
     void finish(std::size_t index, const QString &failure)
@@ -191,7 +233,9 @@ private:
 
     const FolderRender &m_render;
     const std::vector<FolderOutput> &m_outputs;
+    const FolderTarget &m_target;
     FolderReport &m_report;
+    const bool m_inline;
     FinishedQueue m_queue;
     // Last, so that it is done with its work before the rest goes.
     QThreadPool m_pool;
@@ -205,10 +249,10 @@ private:
 
 } // namespace
 
-void renderInThisProcess(const FolderRender &render, const std::vector<FolderOutput> &outputs, int threads,
-                         FolderReport &report)
+void renderInThisProcess(const FolderRender &render, const std::vector<FolderOutput> &outputs,
+                         const FolderTarget &target, int threads, FolderReport &report)
 {
-    FolderRun(render, outputs, threads, report).run();
+    FolderRun(render, outputs, target, threads, report).run();
 }
 
 } // namespace app

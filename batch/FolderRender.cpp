@@ -2,6 +2,7 @@
 
 #include "FolderOutputs.h"
 #include "FolderPipeline.h"
+#include "DescriptorBudget.h"
 #include "FolderReport.h"
 #include "RenderLanes.h"
 #include "StopRequest.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,9 +47,7 @@ namespace {
 // there.
 QString folderProblem(const QString &folder)
 {
-    const auto cannot = [&](const QString &why) {
-        return programMessage(QStringLiteral("cannot write into '%1': %2").arg(folder, why));
-    };
+    const auto cannot = [&](const QString &why) { return cannotWriteIntoMessage(folder, why); };
     const QByteArray name = QFile::encodeName(folder);
     struct stat status = {};
     if (::stat(name.constData(), &status) != 0 && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
@@ -74,14 +74,20 @@ constexpr int CoresPerLane = 3;
 
 } // namespace
 
+// The run's pictures that are there, which no output may replace.
+void keepPictures(const FolderRender &render, FolderTarget &target)
+{
+    for (const std::filesystem::path &picture : render.pictures)
+        if (const std::optional<FileIdentity> identity = identityOfFile(QByteArray::fromStdString(picture.native()))) {
+            target.kept.push_back(*identity);
+            target.keptPictures.push_back(picture);
+        }
+}
+
 int runFolderRender(const FolderRender &render)
 {
     const std::vector<FolderOutput> outputs = planFolderOutputs(render.pictures, render.folder, render.format);
     catchStopRequests();
-    if (render.laneThreads > 0) {
-        runAsLane(render, outputs);
-        return 0;
-    }
     if (const QString problem = formatProblem(render.format); !problem.isEmpty()) {
         printLine(stderr, problem);
         return 2;
@@ -90,6 +96,13 @@ int runFolderRender(const FolderRender &render)
         printLine(stderr, problem);
         return 2;
     }
+    FolderTarget target;
+    target.folder = ::open(QFile::encodeName(render.folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (target.folder < 0) {
+        printLine(stderr, cannotWriteIntoMessage(render.folder, systemReason(errno, Access::Writing)));
+        return 2;
+    }
+    keepPictures(render, target);
     QStringList names;
     for (const std::filesystem::path &picture : render.pictures)
         names << pictureName(picture);
@@ -98,11 +111,16 @@ int runFolderRender(const FolderRender &render)
     const auto toRender = std::count_if(outputs.begin(), outputs.end(), [](const FolderOutput &output) {
         return output.refusal.isEmpty();
     });
-    const int lanes = int(std::clamp<qsizetype>(cores / CoresPerLane, 1, std::max<qsizetype>(1, toRender)));
-    if (lanes == 1)
-        renderInThisProcess(render, outputs, cores, report);
+    // Within the limit on open files: fewer lanes, or threads, or none.
+    const int free = freeDescriptors();
+    const int wantedLanes = int(std::clamp<qsizetype>(cores / CoresPerLane, 1, std::max<qsizetype>(1, toRender)));
+    const int laneThreads = laneThreadsWithin(std::max(1, cores / wantedLanes));
+    const int lanes = laneThreads > 0 ? lanesWithin(free, wantedLanes) : 1;
+    if (lanes > 1)
+        renderInLanes(render, outputs, target, lanes, laneThreads, report);
     else
-        renderInLanes(render, outputs, lanes, std::max(1, cores / lanes), report);
+        renderInThisProcess(render, outputs, target, threadsWithin(free, cores), report);
+    ::close(target.folder);
     return report.summarise();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/FileIdentity.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,9 +23,17 @@ struct FolderRender
     QString format = QStringLiteral("png");
     Replace replace = Replace::Nothing;
     std::vector<std::filesystem::path> pictures;
-    // Above 0 in a lane, the child process that renders a share of another
-    // run's pictures with this many worker threads (RenderLanes.h).
-    int laneThreads = 0;
+};
+
+// Where a run writes: the output folder, opened once (every file is
+// written into this descriptor, never by its path), and the files the run
+// must never replace, even with --force: its own pictures, with their
+// names for the messages.
+struct FolderTarget
+{
+    int folder = -1;
+    KeptFiles kept;
+    std::vector<std::filesystem::path> keptPictures;
 };
 
 // Runs it, on all cores (see FolderRender.cpp for how); a picture that
@@ -31,7 +41,9 @@ struct FolderRender
 // with the line "N rendered, M failed" on stderr; on a terminal, a progress
 // bar on stderr while it runs. Returns the exit status: 0 when every
 // picture was written, otherwise 2. Call on the main thread, with the
-// application object made.
+// application object made. No picture of the run is ever replaced by
+// another's output, and no file outside the folder is written: see
+// WholeFile.h.
 int runFolderRender(const FolderRender &render);
 
 } // namespace app

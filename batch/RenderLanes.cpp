@@ -1,13 +1,13 @@
 #include "RenderLanes.h"
 
+#include "DescriptorBudget.h"
 #include "FolderPipeline.h"
 #include "StopRequest.h"
+#include "drawing/WorkerPool.h"
+#include "decoder/ChildHandshake.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "pictures/WriteAll.h"
-
-#include <QCoreApplication>
-#include <QFile>
 
 #include <array>
 #include <cerrno>
@@ -17,14 +17,19 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace app {
 
 namespace {
+
+// The option a lane is started with, before the token of ChildHandshake.h.
+constexpr char LaneOption[] = "--render-lane";
+
+// Where a lane finds the output folder.
+constexpr int LaneFolderDescriptor = 3;
 
 // A lane tells of each picture by its place among the lane's own pictures,
 // in records of NUL-terminated fields: "R" and the place when its render
@@ -61,44 +66,55 @@ struct Lane
     QByteArray unread;
 };
 
-QByteArrayList laneArguments(const FolderRender &render, const std::vector<std::size_t> &pictures, int threads)
+// The lane's brief (LaneBrief.h) in a file of its own, read from its
+// start; -1 with errno set when it cannot be made.
+int briefFile(const QByteArray &brief)
 {
-    QByteArrayList arguments{QFile::encodeName(QCoreApplication::applicationFilePath()),
-                             QByteArrayLiteral("--render-lane"),
-                             QByteArray::number(threads),
-                             QByteArrayLiteral("--angle"),
-                             QByteArray::number(qlonglong(render.angle)),
-                             QByteArrayLiteral("--output-dir"),
-                             QFile::encodeName(render.folder),
-                             QByteArrayLiteral("--format"),
-                             render.format.toUtf8()};
-    if (render.replace == FolderRender::Replace::Existing)
-        arguments << QByteArrayLiteral("--force");
-    arguments << QByteArrayLiteral("--");
-    for (const std::size_t index : pictures)
-        arguments << QByteArray::fromStdString(render.pictures[index].native());
-    return arguments;
+    const int file = ::memfd_create("kelvane-bitmap lane brief", MFD_CLOEXEC);
+    if (file < 0)
+        return -1;
+    if (!writeAll(file, brief.constData(), std::size_t(brief.size())) || ::lseek(file, 0, SEEK_SET) != 0) {
+        const int error = errno;
+        ::close(file);
+        errno = error;
+        return -1;
+    }
+    return file;
 }
 
-// Starts the lane; why it could not be, or empty.
-QString start(Lane &lane, const QByteArrayList &arguments)
+// Starts the lane, in the one form a lane is recognised by: its brief on
+// standard input, its answers on standard output, standard error on
+// /dev/null (nothing but its answers may reach the user), the output
+// folder as descriptor 3, nothing else open. Why it could not be, or empty.
+QString start(Lane &lane, const QByteArray &brief, int folder)
 {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    const int briefed = briefFile(brief);
+    if (briefed < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(briefed);
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, briefed, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    std::vector<char *> argv;
-    QByteArrayList kept = arguments;
-    for (QByteArray &argument : kept)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, folder, LaneFolderDescriptor);
+    posix_spawn_file_actions_addclosefrom_np(&actions, LaneFolderDescriptor + 1);
+    QByteArray program("/proc/self/exe");
+    QByteArray option(LaneOption);
+    QByteArray token = childToken();
+    char *arguments[] = {program.data(), option.data(), token.data(), nullptr};
+    ChildEnvironment environment;
     // The running executable, even if its file has been replaced since.
-    const int spawned = ::posix_spawn(&lane.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&lane.pid, program.constData(), &actions, nullptr, arguments, environment.variables());
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
+    ::close(briefed);
     if (spawned != 0) {
         ::close(ends[0]);
         lane.pid = -1;
@@ -106,6 +122,32 @@ QString start(Lane &lane, const QByteArrayList &arguments)
     }
     lane.answers = ends[0];
     return {};
+}
+
+LaneBrief briefFor(const FolderRender &render, const FolderTarget &target, const Lane &lane, int threads)
+{
+    LaneBrief brief{render, threads, target.kept, target.keptPictures};
+    brief.render.pictures.clear();
+    for (const std::size_t index : lane.pictures)
+        brief.render.pictures.push_back(render.pictures[index]);
+    return brief;
+}
+
+// Reads all of standard input, a file: none when it cannot.
+std::optional<QByteArray> readStandardInput()
+{
+    QByteArray bytes;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer.data(), count);
+    }
 }
 
 // Hands each whole record the lane has sent to `report`.
@@ -162,14 +204,14 @@ void finishLane(Lane &lane, const FolderRender &render, FolderReport &report, co
     for (std::size_t place = 0; place < lane.pictures.size() && !stopRequest(); ++place)
         if (!lane.told[place])
             report.finished(lane.pictures[place],
-                            programMessage(QStringLiteral("cannot render '%1': the process rendering it failed (%2)")
-                                               .arg(pictureName(render.pictures[lane.pictures[place]]), reason)));
+                            cannotRenderMessage(pictureName(render.pictures[lane.pictures[place]]),
+                                                QStringLiteral("the process rendering it failed (%1)").arg(reason)));
 }
 
 } // namespace
 
-void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &outputs, int lanes, int threads,
-                   FolderReport &report)
+void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &outputs, const FolderTarget &target,
+                   int lanes, int threads, FolderReport &report)
 {
     std::vector<Lane> running(std::size_t(std::max(1, lanes)));
     std::size_t next = 0;
@@ -186,7 +228,9 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
         lane.told.assign(lane.pictures.size(), false);
         if (lane.pictures.empty())
             continue;
-        if (const QString failure = start(lane, laneArguments(render, lane.pictures, threads)); !failure.isEmpty())
+        if (const QString failure =
+                start(lane, encodeLaneBrief(briefFor(render, target, lane, threads)), target.folder);
+            !failure.isEmpty())
             finishLane(lane, render, report, failure);
     }
 
@@ -233,10 +277,33 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
     }
 }
 
-void runAsLane(const FolderRender &render, const std::vector<FolderOutput> &outputs)
+std::optional<LaneBrief> laneBriefIfAsked(int argc, char **argv)
 {
+    if (!startedAsChild(argc, argv, LaneOption) || argc != 3)
+        return std::nullopt;
+    std::optional<LaneBrief> brief;
+    if (const std::optional<QByteArray> bytes = readStandardInput())
+        brief = decodeLaneBrief(*bytes);
+    // Nothing more is read there.
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::dup2(nothing, STDIN_FILENO);
+    ::close(nothing);
+    if (!brief)
+        _exit(2);
+    return brief;
+}
+
+int runAsLane(const LaneBrief &brief)
+{
+    const std::vector<FolderOutput> outputs =
+        planFolderOutputs(brief.render.pictures, brief.render.folder, brief.render.format);
+    catchStopRequests();
+    const FolderTarget target{LaneFolderDescriptor, brief.kept, brief.keptPictures};
+    // The lanes share the cores: each renders on its share alone.
+    drawing::WorkerPool::capSharedWorkers(brief.threads);
     LaneReport report;
-    renderInThisProcess(render, outputs, render.laneThreads, report);
+    renderInThisProcess(brief.render, outputs, target, threadsWithin(freeDescriptors(), brief.threads), report);
+    return 0;
 }
 
 } // namespace app

@@ -31,10 +31,11 @@ platform::Raster pictureOfWidth(int width)
 {
     switch (width) {
     case 133: return app::builtInPicture();
-    case 1024: return synthetic(1024, 768);
     case 4000: return synthetic(4000, 3000);
     }
-    throw std::invalid_argument("no benchmark picture of that width");
+    if (width <= 0)
+        throw std::invalid_argument("no benchmark picture of that width");
+    return synthetic(width, width * 3 / 4);
 }
 
 platform::FormDefinition definitionFor(const platform::Raster &picture)

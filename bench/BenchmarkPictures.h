@@ -6,7 +6,8 @@
 namespace bench {
 
 // The picture a benchmark of width `width` turns: the built-in one for 133,
-// else a synthetic one of 1024 x 768 or 4000 x 3000 pixels.
+// a synthetic one of 4000 x 3000 pixels for 4000, else a synthetic one of
+// `width` x 3/4 of it (1024 x 768, say).
 platform::Raster pictureOfWidth(int width);
 
 // Form1's definition for `picture`. The built-in picture keeps the

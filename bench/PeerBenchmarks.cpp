@@ -1,8 +1,12 @@
 // The strongest nearest-neighbour turns there are to compare with: OpenCV's
 // warpAffine on one thread and on its default threads, and pixman's
 // composite with a nearest filter, each turning the benchmark picture by 30
-// degrees into the bounding box of the result.
+// degrees into the bounding box of the result. Each checks its result once
+// (OpenCV's on its default threads against its own on one thread, and
+// both, like pixman's, against the nearest-neighbour turn) after a first
+// turn that warms it up.
 #include "BenchmarkPictures.h"
+#include "OutputChecks.h"
 #include "PeerGeometry.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +25,11 @@ namespace {
 
 constexpr double Degrees = 30;
 
+bench::TurnedPixels pixelsOf(const std::uint32_t *words, QSize size)
+{
+    return {words, size, size.width()};
+}
+
 #if defined(KELVANE_BENCH_OPENCV)
 
 void openCvTurn(benchmark::State &state, int threads)
@@ -32,11 +41,27 @@ void openCvTurn(benchmark::State &state, int threads)
     const cv::Mat toSource = (cv::Mat_<double>(2, 3) << turn.toSource.m11(), turn.toSource.m21(),
                               turn.toSource.m31(), turn.toSource.m12(), turn.toSource.m22(), turn.toSource.m32());
     cv::Mat turned(turn.size.height(), turn.size.width(), CV_8UC4);
-    const int defaultThreads = cv::getNumThreads();
-    cv::setNumThreads(threads > 0 ? threads : defaultThreads);
-    for (auto _ : state) {
-        cv::warpAffine(source, turned, toSource, turned.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+    const auto turnInto = [&](cv::Mat &into) {
+        cv::warpAffine(source, into, toSource, into.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
                        cv::BORDER_CONSTANT);
+    };
+    const int defaultThreads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    cv::Mat oneThread(turned.size(), CV_8UC4);
+    turnInto(oneThread);
+    cv::setNumThreads(threads > 0 ? threads : defaultThreads);
+    turnInto(turned);
+    const auto words = [](const cv::Mat &image) { return reinterpret_cast<const std::uint32_t *>(image.data); };
+    if (cv::norm(turned, oneThread, cv::NORM_INF) != 0 ||
+        !bench::agreesWithNearestTurn(pixelsOf(words(turned), turn.size),
+                                      pixelsOf(picture.data(), QSize(picture.width(), picture.height())),
+                                      turn.toSource, bench::Sampling::WholeCoordinates)) {
+        cv::setNumThreads(defaultThreads);
+        state.SkipWithError("OpenCV's turn differs from its one-thread turn or the nearest-neighbour turn");
+        return;
+    }
+    for (auto _ : state) {
+        turnInto(turned);
         benchmark::DoNotOptimize(turned.data);
     }
     state.counters["threads"] = cv::getNumThreads();
@@ -80,9 +105,17 @@ void BM_PixmanNearest(benchmark::State &state)
                                     {0, 0, pixman_fixed_1}}};
     pixman_image_set_transform(source, &toSource);
     pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    for (auto _ : state) {
+    const auto turnInto = [&] {
         pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, turned, 0, 0, 0, 0, 0, 0, turn.size.width(),
                                  turn.size.height());
+    };
+    turnInto();
+    if (!bench::agreesWithNearestTurn(pixelsOf(turnedPixels.data(), turn.size),
+                                      pixelsOf(picture.data(), QSize(picture.width(), picture.height())),
+                                      turn.toSource, bench::Sampling::PixelCentres))
+        state.SkipWithError("pixman's turn differs from the nearest-neighbour turn");
+    for (auto _ : state) {
+        turnInto();
         benchmark::DoNotOptimize(turnedPixels.data());
     }
     pixman_image_unref(turned);

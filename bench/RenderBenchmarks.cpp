@@ -1,86 +1,142 @@
+// The render as a user meets it (a click after a pause) and back to back,
+// and the bound of its stores. Each checks its view once against the
+// render drawn on one thread, after a first render that warms it up.
 #include "BenchmarkPictures.h"
+#include "OutputChecks.h"
 
-#include "drawing/GeometryPrologue.h"
 #include "drawing/Render.h"
-#include "drawing/TurnedPicture.h"
+#include "drawing/WorkerPool.h"
+#include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
-#include "raster/ImageConversion.h"
 #include "window/Form1.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QTransform>
-
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// The Ren click handler at angle 30 on a loaded Form1 that is not shown,
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t Angle = 30;
+// Between a person's clicks the pool's threads have long gone to sleep.
+constexpr auto IdleBeforeClick = std::chrono::milliseconds(5);
+
+std::int64_t sourceBoxPixels(const app::Form1 &window)
+{
+    const platform::PictureBox &Store = window.controls().Store;
+    return std::int64_t(Store.ScaleWidth()) * Store.ScaleHeight();
+}
+
+void reportOn(benchmark::State &state, const app::Form1 &window)
+{
+    const std::int64_t sourcePixels = sourceBoxPixels(window);
+    state.SetItemsProcessed(state.iterations() * sourcePixels);
+    state.counters["workers"] = drawing::renderWorkers(sourcePixels);
+}
+
+// Ends the benchmark with an error unless the view is the one-thread render's.
+bool checked(benchmark::State &state, const app::Form1 &window)
+{
+    if (bench::matchesOneThreadRender(window))
+        return true;
+    state.SkipWithError("the view differs from the render drawn on one thread");
+    return false;
+}
+
+// The whole Ren click at angle 30 as a user makes it: after an L click that
+// brought the angle there and drew the outline, and 5 ms with nothing to do.
+// The view and its background are as a click finds them after an earlier
+// render. Only the Ren click is timed. The window is loaded but not shown,
 // so the render's own work is measured and not the offscreen platform's
 // painting.
+void BM_RenderClick(benchmark::State &state)
+{
+    const platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    app::Form1 window(bench::definitionFor(picture));
+    window.load();
+    const drawing::ViewControls &controls = window.controls();
+    const auto clickAfterL = [&] {
+        window.setAngle(Angle - 2);
+        controls.Rl.click();
+        std::this_thread::sleep_for(IdleBeforeClick);
+        const auto start = Clock::now();
+        controls.Ren.click();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // The first click finds the upright copy from start-up; the later ones
+    // find an earlier render's view.
+    clickAfterL();
+    if (!checked(state, window))
+        return;
+    for (auto _ : state)
+        state.SetIterationTime(clickAfterL());
+    reportOn(state, window);
+}
+BENCHMARK(BM_RenderClick)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_RenderClick)->Arg(4000)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseManualTime();
+// Sizes on either side of where drawing on the pool starts to pay (see Render.cpp).
+BENCHMARK(BM_RenderClick)->Arg(512)->Arg(768)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// Ren clicked over and over at one angle with no pause: the pool's threads
+// never sleep. Not what a user waits for; kept to compare with.
 void BM_Render(benchmark::State &state)
 {
     const platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
     app::Form1 window(bench::definitionFor(picture));
     window.load();
-    drawing::ViewState view = window.state();
-    view.Angle = 30;
+    window.setAngle(Angle);
+    window.controls().Ren.click();
+    if (!checked(state, window))
+        return;
     for (auto _ : state)
-        drawing::Render(view, window.controls());
-    const platform::PictureBox &Store = window.controls().Store;
-    const std::int64_t sourcePixels = bench::renderedSourcePixels(Store.ScaleWidth(), Store.ScaleHeight());
-    state.SetItemsProcessed(state.iterations() * sourcePixels);
-    state.counters["workers"] = drawing::renderWorkers(sourcePixels);
+        window.controls().Ren.click();
+    reportOn(state, window);
 }
 BENCHMARK(BM_Render)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// What no render of this kind can beat on one thread: emptying the view with
-// memset and then storing to every address the render at angle 30 stores
-// to, in its order, without reading a colour.
+// What no render of the view can beat on the threads it draws on: storing
+// to every pixel of the view once, which each render does at least (it
+// clears the view before drawing on it), in strips of equal height on the
+// same threads as the render, woken at the start as the render wakes them.
 void BM_RenderStoreBound(benchmark::State &state)
 {
     const platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
     app::Form1 window(bench::definitionFor(picture));
     window.load();
-    drawing::ViewState view = window.state();
-    view.Angle = 30;
-    platform::PictureBox &Rot = window.controls().Rot;
-    drawing::runGeometryPrologue(view, Rot);
-    const platform::Raster &source = window.controls().Store.shown().raster();
-    platform::Raster pixels(Rot.ScaleWidth(), Rot.ScaleHeight());
-    const drawing::TurnedPicture turned(view, {source.row(0), source.width(), source.height()},
-                                        QSize(pixels.width(), pixels.height()));
-    std::vector<std::uint32_t> addresses;
-    for (const drawing::TurnedSourceRow &row : turned.rows())
-        for (std::int64_t k = 0; k < turned.columns().to; ++k) {
-            const drawing::TurnedPixel at = drawing::turnedPixel(row.turn, k);
-            for (const std::int64_t y : {at.y, at.below})
-                if (pixels.contains(at.x, y))
-                    addresses.push_back(std::uint32_t(y * pixels.width() + at.x));
+    window.setAngle(Angle);
+    window.controls().Ren.click();
+    platform::Raster &view = window.controls().Rot.hDC()->raster();
+    const int workers = drawing::renderWorkers(sourceBoxPixels(window));
+    drawing::WorkerPool &pool = drawing::WorkerPool::shared();
+    const int strips = workers == 1 ? 1 : 2 * workers;
+    const auto storeStrip = [&](int i) {
+        const int top = view.height() * i / strips;
+        const int bottom = view.height() * (i + 1) / strips;
+        std::memset(view.row(top), 0, std::size_t(bottom - top) * std::size_t(view.width()) * sizeof(platform::Colour));
+    };
+    const auto storeAll = [&] {
+        if (strips == 1) {
+            storeStrip(0);
+            return;
         }
-    platform::Colour *view0 = pixels.data();
+        pool.wake(workers - 1);
+        pool.run(strips, storeStrip, {}, {}, workers - 1);
+    };
+    storeAll();
+    if (view != platform::Raster(view.width(), view.height(), 0)) {
+        state.SkipWithError("the view is not all stored");
+        return;
+    }
     for (auto _ : state) {
-        std::memset(view0, 0, std::size_t(pixels.width()) * std::size_t(pixels.height()) * sizeof(platform::Colour));
-        for (const std::uint32_t address : addresses)
-            view0[address] = 0x00808080;
+        storeAll();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(turned.sourcePixels()));
+    reportOn(state, window);
 }
-BENCHMARK(BM_RenderStoreBound)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond);
-
-// What a Qt developer would write instead: the same picture turned by Qt.
-void BM_QImageTransformed(benchmark::State &state)
-{
-    const QImage image = platform::imageFromRaster(bench::pictureOfWidth(int(state.range(0))));
-    const QTransform turn = QTransform().rotate(-30);
-    for (auto _ : state) {
-        QImage turned = image.transformed(turn, Qt::FastTransformation);
-        benchmark::DoNotOptimize(turned.constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(image.width()) * image.height());
-}
-BENCHMARK(BM_QImageTransformed)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderStoreBound)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -17,14 +17,21 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 # Benchmark, the label it gets, and how it is drawn.
 LINES = [
-    ("BM_Render", "Kelvane render (whole Ren click)", "o-"),
-    ("BM_RenderStoreBound", "bound: memset + the render's stores, 1 thread", "k:"),
-    ("BM_QImageTransformed", "Qt QImage::transformed, fast", "s-"),
+    ("BM_RenderClick", "Kelvane: the Ren click after an L click and 5 ms idle", "o-"),
+    ("BM_Render", "Kelvane: Ren clicked back to back", "o:"),
+    ("BM_RenderStoreBound", "bound: storing every view pixel once, same threads", "k:"),
+    ("BM_QImageTransformedReused", "Qt QPainter into a reused image, fast", "s-"),
+    ("BM_QImageTransformed", "Qt QImage::transformed, fast", "s:"),
     ("BM_OpenCvWarpAffine", "OpenCV warpAffine nearest, default threads", "^-"),
     ("BM_OpenCvWarpAffineOneThread", "OpenCV warpAffine nearest, 1 thread", "v--"),
     ("BM_PixmanNearest", "pixman composite, nearest", "d-"),
 ]
 SOURCE_PIXELS = {133: 133 * 100, 1024: 1024 * 768, 4000: 4000 * 3000}
+
+
+def source_pixels(width):
+    """The benchmark picture's pixels: see bench/BenchmarkPictures.h."""
+    return SOURCE_PIXELS.get(width, width * (width * 3 // 4))
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
@@ -54,7 +61,7 @@ def main():
     for family, label, style in LINES:
         widths = sorted(w for (f, w) in times if f == family)
         if widths:
-            axes.plot([SOURCE_PIXELS[w] for w in widths], [times[(family, w)] for w in widths], style,
+            axes.plot([source_pixels(w) for w in widths], [times[(family, w)] for w in widths], style,
                       label=label)
     axes.set_xscale("log")
     axes.set_yscale("log")

@@ -1,5 +1,6 @@
 #include "DecoderChild.h"
 
+#include "ChildHandshake.h"
 #include "DecoderAnswer.h"
 #include "DecoderMessages.h"
 #include "PictureDecoder.h"
@@ -28,14 +29,10 @@ namespace app {
 
 namespace {
 
-// The largest file the decoder reads: an uncompressed picture of the
-// largest size at 16 bits a channel with alpha, and a megabyte of headers.
-constexpr long long LargestFileBytes = (long long)LargestPictureSide * LargestPictureSide * 8 + (1 << 20);
-
-// Room for the file, two decodes of the largest picture at 16 bits a
-// channel with alpha held at once (or one and its conversion), and the
-// decoders' own tables and buffers.
-constexpr long long AddressSpaceBudget = LargestFileBytes + 3LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
+// Room for the file, the decode of the largest picture at 16 bits a
+// channel with alpha and the raster it becomes (with as much again to
+// spare), and the decoders' own tables and buffers.
+constexpr long long AddressSpaceBudget = LargestInputBytes + 2LL * LargestPictureSide * LargestPictureSide * 8 + (256LL << 20);
 
 // Writes the answer: a picture's pixels stay where they are when they were
 // made in the shared memory at `shared`, and are written straight from the
@@ -78,7 +75,7 @@ DecodedPicture readInput(QByteArray &bytes)
         return refusedPicture(notRegularFileReason(PathKind::Other));
     if (const QString what = notRegularFileReason(pathKindOf(status.st_mode)); !what.isEmpty())
         return refusedPicture(what);
-    if (status.st_size > LargestFileBytes)
+    if (status.st_size > LargestInputBytes)
         return refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
     bytes.resize(qsizetype(status.st_size));
     qsizetype filled = 0;
@@ -97,7 +94,7 @@ DecodedPicture readInput(QByteArray &bytes)
     return {};
 }
 
-int decodeStandardInput(int argc, char **argv, pid_t parent)
+int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe &probe)
 {
     // The decoder ends with the program that started it, however that ends:
     // a decoder that sleeps uses no processor time, and nobody else would
@@ -117,9 +114,15 @@ int decodeStandardInput(int argc, char **argv, pid_t parent)
     // the decoded picture is made in it.
     const void *shared = placePixelsInSharedMemory(SharedPixelsDescriptor);
 
+    if (probe.prepare)
+        probe.prepare();
+    // Nothing is decoded outside the sandbox, whatever the reason it could
+    // not be entered: the kernel's refusal of the filter among them.
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())
         return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)), shared);
+    if (probe.inside)
+        return answer(refusedPicture(probe.inside()), shared);
     try {
         DecodedPicture decoded;
         {
@@ -136,12 +139,12 @@ int decodeStandardInput(int argc, char **argv, pid_t parent)
 
 } // namespace
 
-std::optional<int> runDecoderIfAsked(int argc, char **argv)
+std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe)
 {
-    // The option, then the parent's process id.
-    if (argc != 3 || std::strcmp(argv[1], DecoderOption) != 0)
+    // The option, the token, then the parent's process id.
+    if (!startedAsChild(argc, argv, DecoderOption) || argc != 4)
         return std::nullopt;
-    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)));
+    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[3], nullptr, 10)), probe);
     // Nothing is left to tear down that matters; leave without running the
     // destructors of what the decoders left behind.
     _exit(status);

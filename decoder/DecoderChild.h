@@ -1,15 +1,34 @@
 #pragma once
 
+#include "DecodedPicture.h"
+
+#include <QString>
+
 #include <optional>
 
 namespace app {
 
 // The option that starts the program as its own decoder process, followed
-// by the starting process's id. Hidden: only DecoderProcess passes it.
+// by the token of ChildHandshake.h and the starting process's id. Only
+// DecoderProcess passes it.
 inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 
 // Processor seconds the decoder process may use.
 inline constexpr int DecoderCpuSeconds = 5;
+
+// The largest file the decoder reads: an uncompressed picture of the
+// largest size at 16 bits a channel with alpha, and a megabyte of headers.
+inline constexpr long long LargestInputBytes = (long long)LargestPictureSide * LargestPictureSide * 8 + (1 << 20);
+
+// A look inside the decoder process for the tests, in place of decoding:
+// `prepare` runs just before the process enters the sandbox, `inside` once
+// it is shut in, and the text `inside` returns is answered as the refusal's
+// reason. The program itself never passes one.
+struct DecoderProbe
+{
+    void (*prepare)() = nullptr;
+    QString (*inside)() = nullptr;
+};
 
 // If the command line asks for the decoder process, runs it and returns its
 // exit status; otherwise returns nothing and does nothing. main() of every
@@ -22,6 +41,6 @@ inline constexpr int DecoderCpuSeconds = 5;
 // open. It loads Qt's image plugins, maps the shared memory, enters the
 // sandbox (Sandbox.h), which closes that descriptor, and only then reads a
 // byte of the file. It is killed when the process that started it ends.
-std::optional<int> runDecoderIfAsked(int argc, char **argv);
+std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe = {});
 
 } // namespace app

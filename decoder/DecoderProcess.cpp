@@ -1,5 +1,6 @@
 #include "DecoderProcess.h"
 
+#include "ChildHandshake.h"
 #include "DecoderChild.h"
 
 #include <fcntl.h>
@@ -13,8 +14,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-
-extern char **environ;
 
 namespace app {
 
@@ -78,6 +77,9 @@ void DecoderProcess::start(PictureInput input)
         m_failure = systemFailure("pipe", errno);
         return;
     }
+    // After the pipe, which the decoder cannot do without: with no
+    // descriptor to spare for it, the pixels come through the pipe.
+    m_shared.emplace();
     // The file was opened without blocking; the decoder reads it normally.
     fcntl(input.descriptor, F_SETFL, fcntl(input.descriptor, F_GETFL) & ~O_NONBLOCK);
 
@@ -87,8 +89,8 @@ void DecoderProcess::start(PictureInput input)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     int lastKept = STDERR_FILENO;
-    if (m_shared.descriptor() >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, m_shared.descriptor(), SharedPixelsDescriptor);
+    if (m_shared->descriptor() >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, m_shared->descriptor(), SharedPixelsDescriptor);
         lastKept = SharedPixelsDescriptor;
     }
     posix_spawn_file_actions_addclosefrom_np(&actions, lastKept + 1);
@@ -106,15 +108,17 @@ void DecoderProcess::start(PictureInput input)
     QByteArray option(DecoderOption);
     // Its parent's id, so that it can tell whether it outlived us already.
     QByteArray parent = QByteArray::number(qint64(getpid()));
-    char *arguments[] = {program.data(), option.data(), parent.data(), nullptr};
+    QByteArray token = childToken();
+    char *arguments[] = {program.data(), option.data(), token.data(), parent.data(), nullptr};
+    ChildEnvironment environment;
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environment.variables());
     if (spawned == ENOENT) {
         // The executable was replaced since the program started (an
         // upgrade): the running one is still there.
         program = "/proc/self/exe";
         arguments[0] = program.data();
-        spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+        spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environment.variables());
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
@@ -206,7 +210,9 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m_malformed)
         return refusedPicture(QStringLiteral("the picture is damaged (its decoder ended with status %1)").arg(WEXITSTATUS(status)));
     // The process has gone: nothing else can write the shared memory now.
-    return m_reader.finish([this](int width, int height) { return m_shared.take(width, height); });
+    return m_reader.finish([this](int width, int height) {
+        return m_shared ? m_shared->take(width, height) : std::nullopt;
+    });
 }
 
 namespace {

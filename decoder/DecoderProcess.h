@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include <chrono>
+#include <optional>
 #include <sys/types.h>
 
 namespace app {
@@ -18,9 +19,9 @@ namespace app {
 // file is checked and opened here (PictureInput.h), handed to a new process
 // of this executable as its standard input, and the answer read back from a
 // pipe and checked (DecoderAnswer.h), the pixels of a picture from the shared
-// memory handed to the process with it (SharedPixels.h). A process that crashes, exceeds a
-// limit or outlives its time is ended by its process id; each way of ending
-// has its one reason.
+// memory handed to the process with it (SharedPixels.h). A process that
+// crashes, exceeds a limit or outlives its time is ended by its process id;
+// each way of ending has its one reason.
 //
 // Driven either to completion by decodeInChild(), or piece by piece from an
 // event loop (see PictureOpening.h): wait on answerDescriptor() being
@@ -63,7 +64,7 @@ private:
     QString m_failure;
     bool m_malformed = false;
     DecoderAnswerReader m_reader;
-    SharedPixels m_shared;
+    std::optional<SharedPixels> m_shared;
 };
 
 // Decodes the picture file at `path` in a decoder process, waiting for it

@@ -1,9 +1,15 @@
 #include "PictureStructure.h"
 
+#include "BmpLayout.h"
 #include "DecodedPicture.h"
+#include "FileBytes.h"
 
 #include <QRegularExpression>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace app {
@@ -17,35 +23,9 @@ bool fits(long long width, long long height)
     return width <= LargestPictureSide && height <= LargestPictureSide;
 }
 
-// Reads little- and big-endian words of `bytes`, reporting a read past its
-// end instead of making one.
-class Bytes
-{
-public:
-    explicit Bytes(const QByteArray &bytes) : m_bytes(bytes) {}
-
-    bool has(qsizetype at, qsizetype count) const { return at >= 0 && count >= 0 && at <= m_bytes.size() - count; }
-    // Bytes past the end read as zero; callers check has() first.
-    std::uint8_t u8(qsizetype at) const { return at >= 0 && at < m_bytes.size() ? std::uint8_t(m_bytes[at]) : 0; }
-    std::uint16_t le16(qsizetype at) const { return std::uint16_t(u8(at) | u8(at + 1) << 8); }
-    std::uint32_t le32(qsizetype at) const { return std::uint32_t(le16(at)) | std::uint32_t(le16(at + 2)) << 16; }
-    std::uint32_t be32(qsizetype at) const
-    {
-        return std::uint32_t(u8(at)) << 24 | std::uint32_t(u8(at + 1)) << 16 | std::uint32_t(u8(at + 2)) << 8 | u8(at + 3);
-    }
-    qsizetype size() const { return m_bytes.size(); }
-    bool startsWith(qsizetype at, QByteArrayView prefix) const
-    {
-        return has(at, prefix.size()) && QByteArrayView(m_bytes).sliced(at, prefix.size()) == prefix;
-    }
-
-private:
-    const QByteArray &m_bytes;
-};
-
 // Skips a chain of GIF data sub-blocks from `at`; returns where the chain
 // ends, past its empty block, or -1 if the file ends first.
-qsizetype skipSubBlocks(const Bytes &gif, qsizetype at)
+qsizetype skipSubBlocks(const FileBytes &gif, qsizetype at)
 {
     while (gif.has(at, 1)) {
         const int length = gif.u8(at);
@@ -56,7 +36,7 @@ qsizetype skipSubBlocks(const Bytes &gif, qsizetype at)
     return -1;
 }
 
-QString gifProblem(const Bytes &gif)
+QString gifProblem(const FileBytes &gif)
 {
     if (!gif.has(0, 13))
         return EndsEarly;
@@ -91,7 +71,7 @@ QString gifProblem(const Bytes &gif)
             break;
         }
         default:
-            return QStringLiteral("the picture is damaged (an unknown GIF block)");
+            return damagedReason(QStringLiteral("an unknown GIF block"));
         }
         if (at < 0)
             return EndsEarly;
@@ -99,7 +79,7 @@ QString gifProblem(const Bytes &gif)
     return EndsEarly;
 }
 
-QString iconProblem(const Bytes &icon)
+QString iconProblem(const FileBytes &icon)
 {
     if (!icon.has(0, 6))
         return EndsEarly;
@@ -134,26 +114,145 @@ QString iconProblem(const Bytes &icon)
     return {};
 }
 
-// Qt's BMP reader reports no size before it allocates.
-QString bmpProblem(const Bytes &bmp)
+// Whether the set bits of `mask` are all next to each other.
+bool contiguous(std::uint32_t mask)
 {
-    if (!bmp.has(14, 4))
-        return EndsEarly;
-    const std::uint32_t headerSize = bmp.le32(14);
-    long long width = 0;
-    long long height = 0;
-    if (headerSize == 12) {
-        if (!bmp.has(18, 4))
-            return EndsEarly;
-        width = bmp.le16(18);
-        height = bmp.le16(20);
-    } else {
-        if (!bmp.has(18, 8))
-            return EndsEarly;
-        width = std::abs(std::int64_t(std::int32_t(bmp.le32(18))));
-        height = std::abs(std::int64_t(std::int32_t(bmp.le32(22))));
+    const std::uint32_t shifted = mask == 0 ? 0 : mask >> std::countr_zero(mask);
+    return (shifted & (shifted + 1)) == 0;
+}
+
+// A file that ends within the pixels its headers declare.
+QString partMissing()
+{
+    return damagedReason(QStringLiteral("part of it is missing"));
+}
+
+// Follows a BMP's run-length codes to the end-of-picture code. Qt's reader
+// leaves a pixel the codes skip (a row ended early, a move, the picture
+// ended early) as it found it, which is no colour the file gives; such a
+// picture is refused as one cut short, and so is a run past its row's end
+// or the picture's, and codes that stop before the end-of-picture code.
+QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
+{
+    qsizetype at = layout.pixelsAt;
+    long long row = 0;
+    long long column = 0;
+    const auto whole = [&] { return row == layout.height || (row == layout.height - 1 && column == layout.width); };
+    while (true) {
+        if (!bmp.has(at, 2))
+            return partMissing();
+        const int count = bmp.u8(at);
+        const int code = bmp.u8(at + 1);
+        at += 2;
+        if (count > 0) { // a run of one value
+            column += count;
+        } else if (code == 0) { // the end of a row
+            if (column < layout.width)
+                return partMissing();
+            ++row;
+            column = 0;
+        } else if (code == 1) { // the end of the picture
+            return whole() ? QString() : partMissing();
+        } else if (code == 2) { // a move right and up, past pixels
+            if (!bmp.has(at, 2))
+                return partMissing();
+            if (bmp.u8(at) != 0 || bmp.u8(at + 1) != 0)
+                return partMissing();
+            at += 2;
+        } else { // `code` pixels as they are, padded to a 16-bit word
+            const qsizetype bytes = layout.compression == BmpLayout::Rle8 ? code : (code + 1) / 2;
+            if (!bmp.has(at, bytes))
+                return partMissing();
+            at += bytes + bytes % 2;
+            column += code;
+        }
+        if (column > layout.width || row > layout.height || (row == layout.height && column > 0))
+            return damagedReason(QStringLiteral("a run goes past the end of its row"));
     }
-    return fits(width, height) ? QString() : tooLargeReason(width, height);
+}
+
+// Qt's BMP reader reports no size before it allocates, and reads a file
+// that ends within its pixels without complaint.
+QString bmpProblem(const FileBytes &bmp)
+{
+    const std::optional<BmpLayout> layout = bmpLayout(bmp);
+    if (!layout)
+        return EndsEarly;
+    if (!fits(layout->width, layout->height))
+        return tooLargeReason(layout->width, layout->height);
+    if (layout->packedChannels && !std::all_of(layout->masks.begin(), layout->masks.end(), contiguous))
+        return damagedReason(QStringLiteral("a BMP colour mask with gaps"));
+    if (layout->uncompressed())
+        return bmp.has(layout->pixelsAt, layout->rowBytes() * layout->height) ? QString() : partMissing();
+    if (layout->compression == BmpLayout::Rle8 || layout->compression == BmpLayout::Rle4)
+        return rleProblem(bmp, *layout);
+    return {};
+}
+
+// Walks a PNG's chunks to its end: every chunk whole, the critical ones
+// (the header, palette, pixels and end, which libpng may not all read) with
+// their checksums right, and pixel data before the end.
+QString pngProblem(const FileBytes &png)
+{
+    qsizetype at = 8;
+    bool pixels = false;
+    while (png.has(at, 12)) {
+        const std::uint32_t length = png.be32(at);
+        if (!png.has(at, 12 + qsizetype(length)))
+            return partMissing();
+        const QByteArrayView typeAndData = png.view(at + 4, 4 + qsizetype(length));
+        const bool critical = (typeAndData[0] & 0x20) == 0;
+        const auto checksum = std::uint32_t(
+            crc32(0, reinterpret_cast<const Bytef *>(typeAndData.data()), uInt(typeAndData.size())));
+        if (critical && checksum != png.be32(at + 8 + qsizetype(length)))
+            return damagedReason(QStringLiteral("a PNG chunk's checksum is wrong"));
+        const QByteArrayView type = typeAndData.first(4);
+        if (type == "IDAT")
+            pixels = true;
+        if (type == "IEND")
+            return pixels ? QString() : QStringLiteral("the picture holds no image");
+        at += 12 + qsizetype(length);
+    }
+    return partMissing();
+}
+
+// Follows a JPEG's markers and segments to its end marker. A file cut
+// between two scans of a progressive JPEG, or within its end marker,
+// decodes without a word from libjpeg.
+QString jpegProblem(const FileBytes &jpeg)
+{
+    constexpr std::uint8_t EndOfImage = 0xD9;
+    constexpr std::uint8_t StartOfScan = 0xDA;
+    qsizetype at = 2;
+    while (jpeg.has(at, 2)) {
+        if (jpeg.u8(at) != 0xFF) { // stray bytes, which libjpeg reports
+            ++at;
+            continue;
+        }
+        const std::uint8_t marker = jpeg.u8(at + 1);
+        if (marker == EndOfImage)
+            return {};
+        // Fill bytes, restart markers, and markers without a segment.
+        if (marker == 0xFF || (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (!jpeg.has(at + 2, 2))
+            return partMissing();
+        at += 2 + (jpeg.u8(at + 2) << 8 | jpeg.u8(at + 3));
+        if (marker != StartOfScan)
+            continue;
+        // The coded data: up to a 0xFF that is neither a stuffed zero nor a
+        // restart marker.
+        for (at = jpeg.indexOf(char(0xFF), at); at >= 0 && jpeg.has(at, 2); at = jpeg.indexOf(char(0xFF), at + 1)) {
+            const std::uint8_t next = jpeg.u8(at + 1);
+            if (next != 0 && !(next >= 0xD0 && next <= 0xD7))
+                break;
+        }
+        if (at < 0)
+            return partMissing();
+    }
+    return partMissing();
 }
 
 QString xbmProblem(const QByteArray &xbm)
@@ -184,6 +283,11 @@ QString xbmProblem(const QByteArray &xbm)
 
 } // namespace
 
+QString damagedReason(const QString &detail)
+{
+    return QStringLiteral("the picture is damaged (%1)").arg(detail);
+}
+
 QString tooLargeReason(long long width, long long height)
 {
     return QStringLiteral("the picture is %1 x %2 pixels, larger than %3 x %3").arg(width).arg(height).arg(LargestPictureSide);
@@ -192,11 +296,15 @@ QString tooLargeReason(long long width, long long height)
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format)
 {
     if (format == "gif")
-        return gifProblem(Bytes(bytes));
+        return gifProblem(FileBytes(bytes));
     if (format == "ico" || format == "cur")
-        return iconProblem(Bytes(bytes));
+        return iconProblem(FileBytes(bytes));
+    if (format == "png")
+        return pngProblem(FileBytes(bytes));
+    if (format == "jpeg")
+        return jpegProblem(FileBytes(bytes));
     if (format == "bmp")
-        return bmpProblem(Bytes(bytes));
+        return bmpProblem(FileBytes(bytes));
     if (format == "xbm")
         return xbmProblem(bytes);
     return {};

@@ -13,7 +13,12 @@ namespace app {
 //   screen), and the blocks up to the trailer;
 // - ICO and CUR: every image of the directory, whether PNG or BMP, and that
 //   each lies inside the file;
-// - BMP: its size, which Qt's reader does not report;
+// - BMP: its size, which Qt's reader does not report, that the file holds
+//   every row its header declares (or, run-length coded, codes up to the
+//   end), and that each colour mask is one run of bits;
+// - PNG: every chunk up to the end, whole, the critical chunks with their
+//   checksums right;
+// - JPEG: its markers and segments up to the end marker;
 // - XBM: that the file holds as many bytes of pixels as its size needs.
 //
 // Returns an empty string when the file may be decoded, or why not: a
@@ -21,6 +26,9 @@ namespace app {
 // early or is damaged. `format` is QImageReader's name for it ("gif",
 // "ico", ...); other formats pass.
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format);
+
+// The reason given for a damaged picture: "the picture is damaged (DETAIL)".
+QString damagedReason(const QString &detail);
 
 // The reason given for a picture larger than LargestPictureSide in either
 // direction: "the picture is W x H pixels, larger than 4096 x 4096".

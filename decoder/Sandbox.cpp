@@ -1,21 +1,18 @@
 #include "Sandbox.h"
 
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
+#include <grp.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <sched.h>
-
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <fstream>
-#include <initializer_list>
-#include <vector>
+#include <memory>
 
 // The sanitized builds (AddressSanitizer always with
 // UndefinedBehaviorSanitizer here) need more: see below.
@@ -31,9 +28,9 @@ namespace app {
 
 namespace {
 
-QString failed(const char *what)
+QString failed(const char *what, int error = errno)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 #ifndef KELVANE_SANITIZED
@@ -53,74 +50,177 @@ bool setLimit(int resource, rlim_t value)
     return setrlimit(resource, &limit) == 0;
 }
 
-// The system calls a decoder needs once its plugins are loaded.
-constexpr int Allowed[] = {
-    SYS_read, SYS_readv, SYS_pread64, SYS_write, SYS_writev, SYS_lseek, SYS_fstat, SYS_newfstatat,
-    SYS_close, SYS_dup,
-    SYS_mmap, SYS_munmap, SYS_mremap, SYS_mprotect, SYS_brk, SYS_madvise,
-    SYS_futex, SYS_set_robust_list, SYS_rseq, SYS_sched_yield, SYS_sched_getaffinity, SYS_gettid, SYS_getpid,
-    SYS_rt_sigaction, SYS_rt_sigprocmask, SYS_rt_sigreturn, SYS_sigaltstack,
-    SYS_clock_gettime, SYS_clock_getres, SYS_gettimeofday, SYS_clock_nanosleep, SYS_nanosleep,
-    SYS_getrandom, SYS_getrusage, SYS_restart_syscall,
-    SYS_exit, SYS_exit_group,
+// The capability sets of this thread, as the kernel's two 32-bit words.
+struct Capabilities
+{
+    __user_cap_data_struct words[_LINUX_CAPABILITY_U32S_3] = {};
+
+    bool permits(int capability) const { return words[capability / 32].permitted & (1u << (capability % 32)); }
+    bool none() const
+    {
+        for (const __user_cap_data_struct &word : words)
+            if (word.effective || word.permitted || word.inheritable)
+                return false;
+        return true;
+    }
+};
+
+bool readCapabilities(Capabilities &capabilities)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(SYS_capget, &header, capabilities.words) == 0;
+}
+
+bool clearCapabilities()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    const Capabilities none;
+    return syscall(SYS_capset, &header, none.words) == 0;
+}
+
+// Gives up every privilege the process holds: the bounding set (so that
+// nothing can be gained again), the supplementary groups, root's identity
+// where another one is mapped, and the capabilities themselves.
+QString dropPrivileges()
+{
+    Capabilities held;
+    if (!readCapabilities(held))
+        return failed("the capabilities");
+    // Changing the user clears the parent-death signal; it is set again.
+    int parentDeathSignal = 0;
+    prctl(PR_GET_PDEATHSIG, &parentDeathSignal);
+    const pid_t parent = getppid();
+
+    if (held.permits(CAP_SETPCAP)) {
+        for (int capability = 0; prctl(PR_CAPBSET_READ, capability) >= 0; ++capability) {
+            if (prctl(PR_CAPBSET_DROP, capability) != 0)
+                return failed("the capability bounding set");
+        }
+    }
+    if (held.permits(CAP_SETGID)) {
+        if (setgroups(0, nullptr) != 0)
+            return failed("the supplementary groups");
+        // EINVAL: a user namespace without the id; the process stays in its
+        // group, without capabilities.
+        if (setresgid(UnprivilegedId, UnprivilegedId, UnprivilegedId) != 0 && errno != EINVAL)
+            return failed("the group");
+    }
+    if (held.permits(CAP_SETUID) && setresuid(UnprivilegedId, UnprivilegedId, UnprivilegedId) != 0 && errno != EINVAL)
+        return failed("the user");
+    // Not known to kernels before 4.3, which have no ambient set either.
+    if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL)
+        return failed("the ambient capabilities");
+    Capabilities left;
+    if (!clearCapabilities() || !readCapabilities(left) || !left.none())
+        return failed("the capabilities");
+
+    if (parentDeathSignal != 0 && prctl(PR_SET_PDEATHSIG, parentDeathSignal) != 0)
+        return failed("the parent-death signal");
+    // The parent ended while the signal was unset: nobody waits for us.
+    if (getppid() != parent)
+        return QStringLiteral("the program that started it has ended");
+    return {};
+}
+
+// The system calls a decoder needs once its plugins are loaded, by the
+// names the C library uses for them on every architecture. A name the
+// architecture has no call for adds nothing.
+constexpr const char *Allowed[] = {
+    "read", "readv", "pread64", "write", "writev", "lseek", "_llseek", "fstat", "fstat64", "newfstatat",
+    "fstatat64", "close", "dup",
+    "mmap", "mmap2", "munmap", "mremap", "mprotect", "brk", "madvise",
+    "futex", "futex_time64", "set_robust_list", "rseq", "sched_yield", "sched_getaffinity", "gettid", "getpid",
+    "rt_sigaction", "rt_sigprocmask", "rt_sigreturn", "sigreturn", "sigaltstack",
+    "clock_gettime", "clock_gettime64", "clock_getres", "clock_getres_time64", "gettimeofday", "clock_nanosleep",
+    "clock_nanosleep_time64", "nanosleep",
+    "getrandom", "getrusage", "restart_syscall",
+    "exit", "exit_group",
 #ifdef KELVANE_SANITIZED
     // The sanitizers test whether memory may be read by writing it into a
     // pipe of their own, and read their executable's name to report.
-    SYS_pipe, SYS_pipe2, SYS_readlink, SYS_readlinkat,
+    "pipe", "pipe2", "readlink", "readlinkat",
 #endif
 };
 
-// `self` is this process's id: the calls that name a process may name only it.
-std::vector<sock_filter> seccompProgram(pid_t self)
+using Filter = std::unique_ptr<void, decltype(&seccomp_release)>;
+
+// A condition on the call's argument number `argument` (from 0).
+scmp_arg_cmp argumentIs(unsigned argument, scmp_datum_t value)
 {
-    std::vector<sock_filter> program;
-    const auto statement = [&](unsigned short code, unsigned int k) { program.push_back(BPF_STMT(code, k)); };
-    const auto jump = [&](unsigned short code, unsigned int k, unsigned char yes, unsigned char no) {
-        program.push_back(BPF_JUMP(code, k, yes, no));
-    };
-    // Another architecture's numbers mean other calls: end the process.
-    statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
-    jump(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0);
-    statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS);
-    statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-    // The x32 table shares the architecture value.
-    jump(BPF_JMP | BPF_JGE | BPF_K, 0x40000000u, 0, 1);
-    statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS);
-    for (const int call : Allowed) {
-        jump(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1);
-        statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    return {argument, SCMP_CMP_EQ, value, 0};
+}
+scmp_arg_cmp argumentHas(unsigned argument, scmp_datum_t bits)
+{
+    return {argument, SCMP_CMP_MASKED_EQ, bits, bits};
+}
+
+// Adds a rule for the call `name`; false, with errno set, if it cannot be
+// added.
+template<typename... Conditions>
+bool addRule(const Filter &filter, std::uint32_t action, const char *name, Conditions... conditions)
+{
+    const int call = seccomp_syscall_resolve_name(name);
+    if (call == __NR_SCMP_ERROR) {
+        errno = ENOSYS;
+        return false;
     }
-    // Calls that name a process, allowed on this one only: tgkill (abort and
-    // raise signal the calling thread) and prlimit64 (setrlimit and getrlimit
-    // pass 0). Another process of the same user is out of reach.
-    const auto onlyOnSelf = [&](int call, std::initializer_list<unsigned int> selves) {
-        const auto count = static_cast<unsigned char>(selves.size());
-        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-        jump(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, static_cast<unsigned char>(count + 5));
-        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]) + 4); // the high half
-        jump(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, static_cast<unsigned char>(count + 1));
-        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
-        unsigned char left = count;
-        for (const unsigned int pid : selves)
-            jump(BPF_JMP | BPF_JEQ | BPF_K, pid, left--, 0);
-        statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM);
-        statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    const int added = seccomp_rule_add(filter.get(), action, call, sizeof...(conditions), conditions...);
+    errno = -added;
+    return added == 0;
+}
+
+// `self` is this process's id: the calls that name a process may name only
+// it.
+QString installFilter(pid_t self)
+{
+    const Filter filter(seccomp_init(SCMP_ACT_ERRNO(EPERM)), seccomp_release);
+    if (!filter)
+        return QStringLiteral("the system call filter could not be built");
+    const auto cannot = [](const char *what) {
+        return QStringLiteral("the system call filter could not be built (%1: %2)")
+            .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
     };
-    onlyOnSelf(SYS_tgkill, {unsigned(self)});
-    onlyOnSelf(SYS_prlimit64, {0u, unsigned(self)});
-    statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    // Another architecture's numbers mean other calls (x86's 32-bit table
+    // on x86-64, for one): end the process, or the thread where the kernel
+    // knows no other way (before 4.14; libseccomp asks it). The kernel's own
+    // error codes, not libseccomp's, on failure.
+    int set = seccomp_attr_set(filter.get(), SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS);
+    if (set != 0)
+        set = seccomp_attr_set(filter.get(), SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_THREAD);
+    if (set == 0)
+        set = seccomp_attr_set(filter.get(), SCMP_FLTATR_API_SYSRAWRC, 1);
+    if (set != 0) {
+        errno = -set;
+        return cannot("its attributes");
+    }
+    for (const char *call : Allowed) {
+        if (!addRule(filter, SCMP_ACT_ALLOW, call))
+            return cannot(call);
+    }
+    const auto self64 = scmp_datum_t(self);
+    // tgkill on this process only: abort and raise signal the calling
+    // thread. prlimit64 on this process (getrlimit passes 0), and to read a
+    // limit only: no new limit. Another process of the same user is out of
+    // reach, and the limits stay as set here.
+    if (!addRule(filter, SCMP_ACT_ALLOW, "tgkill", argumentIs(0, self64)))
+        return cannot("tgkill");
+    for (const scmp_datum_t process : {scmp_datum_t(0), self64}) {
+        if (!addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(2, 0)))
+            return cannot("prlimit64");
+    }
     // Threads, as Qt's image conversion may start, but no new process: clone
-    // only with CLONE_THREAD. clone3 passes its flags in memory the filter
-    // cannot read, so it says ENOSYS and the C library falls back to clone.
-    jump(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 0, 1);
-    statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS);
-    jump(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone, 0, 4);
-    statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
-    jump(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 0, 1);
-    statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM);
-    statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM);
-    return program;
+    // only with CLONE_THREAD (its flags come second on s390). clone3 passes
+    // its flags in memory the filter cannot read, so it says ENOSYS and the
+    // C library falls back to clone.
+    const uint32_t architecture = seccomp_arch_native();
+    const unsigned flags = architecture == SCMP_ARCH_S390X || architecture == SCMP_ARCH_S390 ? 1 : 0;
+    if (!addRule(filter, SCMP_ACT_ALLOW, "clone", argumentHas(flags, CLONE_THREAD)))
+        return cannot("clone");
+    if (!addRule(filter, SCMP_ACT_ERRNO(ENOSYS), "clone3"))
+        return cannot("clone3");
+    if (const int loaded = seccomp_load(filter.get()); loaded != 0)
+        return failed("the system call filter could not be installed", -loaded);
+    return {};
 }
 
 } // namespace
@@ -131,6 +231,8 @@ QString enterSandbox(const SandboxLimits &limits)
         for (int descriptor = 3, last = int(sysconf(_SC_OPEN_MAX)); descriptor < last; ++descriptor)
             close(descriptor);
     }
+    if (const QString dropped = dropPrivileges(); !dropped.isEmpty())
+        return dropped;
     if (!setLimit(RLIMIT_CORE, 0))
         return failed("the core size limit");
     if (!setLimit(RLIMIT_FSIZE, 0))
@@ -152,11 +254,7 @@ QString enterSandbox(const SandboxLimits &limits)
         return failed("the descriptor limit");
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return failed("no_new_privs");
-    std::vector<sock_filter> program = seccompProgram(getpid());
-    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) != 0 && errno != EINVAL && errno != ENOSYS)
-        return failed("the system call filter");
-    return {};
+    return installFilter(getpid());
 }
 
 } // namespace app

@@ -14,22 +14,31 @@ struct SandboxLimits
     long long addressSpaceBudget = 0;
 };
 
+// The user and group the sandbox switches to when it is entered as root
+// (Debian's nobody and nogroup).
+inline constexpr unsigned UnprivilegedId = 65534;
+
 // Shuts the calling process in, for good, before it touches untrusted
 // bytes:
 // - every file descriptor above standard error is closed;
-// - resource limits: processor time, address space, no
-//   core dumps, no file may be written or grown, no new descriptor opened;
-// - no_new_privs, and a seccomp filter that allows reading, writing and
+// - privileges: every capability is dropped, the bounding set's too, and as
+//   root the supplementary groups, and the user and group become
+//   UnprivilegedId where the user namespace has it (root without
+//   capabilities otherwise);
+// - resource limits: processor time, address space, no core dumps, no
+//   file may be written or grown, no new descriptor opened;
+// - no_new_privs, and a seccomp filter, built with libseccomp for the
+//   architecture the program runs on, that allows reading, writing and
 //   closing the descriptors it has, managing memory, threads (but no other
-//   processes), signals, clocks and exiting. Any other system call fails
-//   with EPERM (execve, open, socket and the rest), and one made for
-//   another architecture's table ends the process.
+//   processes), signals, clocks, reading its own limits and exiting. Any
+//   other system call fails with EPERM (execve, open, socket, setting a
+//   limit and the rest), and one made through another architecture's
+//   table ends the process.
 // The sanitized builds leave out the address space limit (the sanitizers'
 // shadow memory is reserved address space) and allow a few descriptors and
 // pipes more, which the sanitizers use to check and report.
-// Returns an empty string, or what could not be set up; the caller decodes
-// nothing then. A kernel without seccomp is not such a failure: the limits
-// still apply.
+// Returns an empty string, or what could not be set up, a kernel that
+// refuses the filter among them; the caller decodes nothing then.
 QString enterSandbox(const SandboxLimits &limits);
 
 } // namespace app

@@ -5,6 +5,11 @@
 
 namespace drawing {
 
+// The largest angle the program takes, either way (--angle, "Turn to"):
+// 2^53, beyond which an angle has no exact double and its sums would not
+// stay whole.
+inline constexpr std::int64_t LargestAngle = std::int64_t(1) << 53;
+
 // `angle` + `degrees`, held at the int64 limits instead of overflowing.
 // Angles that far out stay where they are: "R" at the lowest angle leaves
 // it there, and a quarter turn from the highest is the highest (beyond 2^53

@@ -15,10 +15,22 @@ namespace drawing {
 namespace {
 
 // Below this many source pixels a render takes a few hundred microseconds
-// at most and handing it to other threads costs more than it saves: on the
-// development machine one thread and fifteen broke even at about 520 x 390
-// source pixels at angle 30 (see docs/performance.md).
-constexpr std::int64_t ThreadsFromSourcePixels = 250'000;
+// at most and handing it to other threads costs more than it saves (see
+// docs/performance-clicks.md for how it was chosen).
+constexpr std::int64_t ThreadsFromSourcePixels = 300'000;
+// Above it, one worker for every this many source pixels, up to the pool's:
+// each worker's share outweighs the cost of waking it several times over.
+constexpr std::int64_t SourcePixelsPerWorker = 60'000;
+
+bool drawnInStrips(std::int64_t sourcePixels)
+{
+    return sourcePixels >= ThreadsFromSourcePixels;
+}
+
+std::int64_t sourceBoxPixels(const platform::PictureBox &Store)
+{
+    return std::int64_t(Store.ScaleWidth()) * Store.ScaleHeight();
+}
 
 SourcePixels sourceOf(const platform::PictureBox &Store)
 {
@@ -30,12 +42,21 @@ SourcePixels sourceOf(const platform::PictureBox &Store)
 
 int renderWorkers(std::int64_t sourcePixels)
 {
-    return sourcePixels < ThreadsFromSourcePixels ? 1 : WorkerPool::shared().workers();
+    if (!drawnInStrips(sourcePixels))
+        return 1;
+    return int(std::clamp<std::int64_t>(sourcePixels / SourcePixelsPerWorker, 1, WorkerPool::shared().workers()));
 }
 
 void Render(ViewState &state, const ViewControls &controls)
 {
     auto &[Rot, Store, Ren, Rl, Rr, Text1] = controls;
+
+    // The pool's threads wake while this thread prepares the drawing.
+    const std::int64_t sourcePixels = sourceBoxPixels(Store);
+    const bool inStrips = drawnInStrips(sourcePixels);
+    const int workers = renderWorkers(sourcePixels);
+    if (inStrips)
+        WorkerPool::shared().wake(workers - 1);
 
     state.OutlineShown = 0;
     Ren.setVisible(false);
@@ -63,11 +84,10 @@ void Render(ViewState &state, const ViewControls &controls)
     };
     // A large render goes in strips even with one worker, so that a render
     // that outlasts a frame shows its progress.
-    if (picture.sourcePixels() < ThreadsFromSourcePixels) {
+    if (inStrips)
+        drawInStrips(picture, pixels, clear, WorkerPool::shared(), workers, Rot.presentInterval(), changed);
+    else
         changed(raster.rect(), picture.drawStrip(pixels, 0, raster.height(), clear));
-    } else {
-        drawInStrips(picture, pixels, clear, WorkerPool::shared(), Rot.presentInterval(), changed);
-    }
 
     Ren.setVisible(true);
     Rl.setVisible(true);

@@ -19,7 +19,9 @@ namespace drawing {
 // when every pixel is drawn.
 void Render(ViewState &state, const ViewControls &controls);
 
-// The threads a render of `sourcePixels` source pixels draws on.
+// The threads a render from a source box of `sourcePixels` client pixels
+// draws on: below the size where one thread is faster, the window's thread
+// alone; from there on, every worker of WorkerPool::shared().
 int renderWorkers(std::int64_t sourcePixels);
 
 } // namespace drawing

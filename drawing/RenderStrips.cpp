@@ -14,6 +14,10 @@ constexpr std::int64_t ClearCost = 1;
 // then; smaller strips cost more than they show (each source row that
 // crosses a strip edge is searched and clipped there).
 constexpr std::int64_t MostWritesPerStrip = std::int64_t(4) << 20;
+// Strips for each worker, so that one held up by the scheduler holds up
+// little: more strips measured no faster, each source row that crosses a
+// strip edge being searched and clipped there.
+constexpr int StripsPerWorker = 2;
 
 } // namespace
 
@@ -63,11 +67,14 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
 }
 
 void drawInStrips(const TurnedPicture &picture, platform::RasterPixels view, std::optional<platform::Colour> clear,
-                  WorkerPool &pool, std::chrono::nanoseconds presentEvery, const FinishedBand &finished)
+                  WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
+                  const FinishedBand &finished)
 {
+    workers = std::clamp(workers, 1, pool.workers());
     const QSize size(int(view.width), int(view.height));
     const std::int64_t forProgress = 2 * picture.sourcePixels() / MostWritesPerStrip;
-    const int wanted = int(std::clamp<std::int64_t>(std::max<std::int64_t>(2 * pool.workers(), forProgress), 1, 1 << 16));
+    const int wanted =
+        int(std::clamp<std::int64_t>(std::max<std::int64_t>(StripsPerWorker * workers, forProgress), 1, 1 << 16));
     const std::vector<int> edges = stripEdges(picture, size, wanted);
     const int strips = int(edges.size()) - 1;
     if (strips <= 0)
@@ -93,7 +100,7 @@ void drawInStrips(const TurnedPicture &picture, platform::RasterPixels view, std
         [&](int i) {
             set[std::size_t(i)] = picture.drawStrip(view, edges[std::size_t(i)], edges[std::size_t(i) + 1], clear);
         },
-        presentEvery, report);
+        presentEvery, report, workers - 1);
     report(strips);
 }
 

@@ -23,8 +23,9 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
 using FinishedBand = std::function<void(const QRect &band, std::int64_t set)>;
 
 // Draws `picture` into `view`, clearing it to `clear` first unless none is
-// given, in strips of view rows on the threads of `pool`: two strips per
-// worker, more for a large picture, so that its progress can be shown.
+// given, in strips of view rows on `workers` threads of `pool` (the
+// caller's among them): a few strips per worker, more for a large picture,
+// so that its progress can be shown.
 // Every `presentEvery` it pauses the pool and hands the bands finished so
 // far to `finished`; whatever is left it hands over after the pool is done.
 //
@@ -35,6 +36,7 @@ using FinishedBand = std::function<void(const QRect &band, std::int64_t set)>;
 // (nor does anything else touch the view while the pool runs: `finished`
 // runs only while no strip is drawn).
 void drawInStrips(const TurnedPicture &picture, platform::RasterPixels view, std::optional<platform::Colour> clear,
-                  WorkerPool &pool, std::chrono::nanoseconds presentEvery, const FinishedBand &finished);
+                  WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
+                  const FinishedBand &finished);
 
 } // namespace drawing

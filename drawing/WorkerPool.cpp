@@ -10,6 +10,42 @@
 
 namespace drawing {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a woken thread looks out for a job before it sleeps again: a
+// click's preparation before its job (the prologue, the turned rows, the
+// strip edges) takes well under this.
+constexpr auto WakeFor = std::chrono::microseconds(500);
+// For this long a thread looking out spins; after that it yields its core
+// between looks, to the caller among others on a busy machine.
+constexpr auto SpinFor = std::chrono::microseconds(20);
+// How long a thread looks out for more after a task: work that follows work
+// closely (a pause's end, the next job) saves the sleep and the wake-up.
+constexpr auto LookOutAfterTask = std::chrono::microseconds(50);
+
+std::atomic<int> sharedCap{0};
+
+void relax()
+{
+#if defined(__x86_64__)
+    _mm_pause();
+#endif
+}
+
+std::int64_t ticks(Clock::time_point at)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+
+constexpr std::uint64_t handOut(std::uint32_t next, std::uint32_t below)
+{
+    return std::uint64_t(below) << 32 | next;
+}
+
+} // namespace
+
 WorkerPool::WorkerPool(int workers)
 {
     for (int i = 1; i < workers; ++i)
@@ -18,19 +54,29 @@ WorkerPool::WorkerPool(int workers)
 
 WorkerPool::~WorkerPool()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_workToDo.notify_all();
+    m_stopping.store(true, std::memory_order_release);
+    m_signal.fetch_add(1, std::memory_order_release);
+    m_signal.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
 }
 
 WorkerPool &WorkerPool::shared()
 {
-    static WorkerPool pool(availableProcessors());
+    static WorkerPool pool(sharedWorkers());
     return pool;
+}
+
+int WorkerPool::sharedWorkers()
+{
+    const int cap = sharedCap.load(std::memory_order_relaxed);
+    const int available = availableProcessors();
+    return cap > 0 ? std::min(cap, available) : available;
+}
+
+void WorkerPool::capSharedWorkers(int workers)
+{
+    sharedCap.store(std::max(workers, 1), std::memory_order_relaxed);
 }
 
 int WorkerPool::availableProcessors()
@@ -42,121 +88,172 @@ int WorkerPool::availableProcessors()
 }
 
 template <typename Done>
-bool WorkerPool::spinUntil(Done done)
+bool WorkerPool::spinUntil(std::chrono::nanoseconds limit, Done done)
 {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto SpinFor = std::chrono::microseconds(50);
-    const auto until = Clock::now() + SpinFor;
+    const auto until = Clock::now() + limit;
     for (int round = 0;; ++round) {
         if (done())
             return true;
         if (round % 64 == 63 && Clock::now() >= until)
             return false;
-#if defined(__x86_64__)
-        _mm_pause();
-#endif
+        relax();
     }
 }
 
-bool WorkerPool::pauseDue() const
+void WorkerPool::wake(int helpers)
 {
-    return m_pauses && m_next > m_pausedAt && std::chrono::steady_clock::now() >= m_nextPause;
+    m_woken.store(true, std::memory_order_relaxed);
+    helpers = std::min(helpers, int(m_threads.size()));
+    if (helpers <= 0)
+        return;
+    m_seats.store(helpers, std::memory_order_relaxed);
+    m_signal.fetch_add(1, std::memory_order_release);
+    passOnWake();
+}
+
+// Waking a sleeping thread costs the waker a system call of several
+// microseconds, more on a virtual machine: rather than the caller waking
+// every thread in turn, each thread woken wakes two more, so the caller
+// pays for two and the rest wake in a tree of a few levels.
+void WorkerPool::passOnWake()
+{
+    m_signal.notify_one();
+    m_signal.notify_one();
+}
+
+bool WorkerPool::takeSeat()
+{
+    return m_seats.fetch_sub(1, std::memory_order_relaxed) > 0;
 }
 
 bool WorkerPool::takeTask(int &task)
 {
-    // Once a pause is due, no thread starts another task until it is made:
-    // the caller makes it when its own task is done, however fast the pool's
-    // threads went meanwhile.
-    if (m_next < m_handOutBelow && pauseDue())
-        m_handOutBelow = m_next;
-    if (m_next >= m_handOutBelow)
-        return false;
-    task = m_next++;
-    ++m_running;
-    return true;
+    std::uint64_t current = m_handOut.load(std::memory_order_acquire);
+    for (;;) {
+        const auto next = std::uint32_t(current);
+        const auto below = std::uint32_t(current >> 32);
+        if (next >= below)
+            return false;
+        // Once a pause is due, no thread starts another task until it is
+        // made: the caller makes it when its own task is done, however fast
+        // the pool's threads went meanwhile.
+        const bool pauseDue = m_pauses.load(std::memory_order_relaxed) &&
+                              int(next) > m_pausedAt.load(std::memory_order_relaxed) &&
+                              ticks(Clock::now()) >= m_nextPause.load(std::memory_order_relaxed);
+        const std::uint64_t wanted = pauseDue ? handOut(next, next) : current + 1;
+        if (m_handOut.compare_exchange_weak(current, wanted, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            if (pauseDue)
+                return false;
+            task = int(next);
+            return true;
+        }
+    }
 }
 
-void WorkerPool::finishTask(std::unique_lock<std::mutex> &lock, int task)
+void WorkerPool::runTask(int task)
 {
-    const std::function<void(int)> &run = *m_task;
-    lock.unlock();
-    run(task);
-    lock.lock();
+    (*m_task)(task);
     m_finished.fetch_add(1, std::memory_order_release);
-    if (--m_running == 0)
-        m_taskDone.notify_all();
+    // No system call unless the caller has gone to sleep on it.
+    m_finished.notify_all();
 }
 
 void WorkerPool::work()
 {
-    std::uint64_t seen = 0;
-    std::unique_lock lock(m_mutex);
+    // Each signal is read before m_stopping, which is set before its signal:
+    // a thread that starts late or sleeps through a job still sees it.
+    std::uint32_t seen = m_signal.load(std::memory_order_acquire);
+    if (m_stopping.load(std::memory_order_acquire))
+        return;
     for (;;) {
-        lock.unlock();
-        spinUntil([&] { return m_jobSeen.load(std::memory_order_acquire) != seen; });
-        lock.lock();
-        m_workToDo.wait(lock, [&] { return m_stopping || (m_job != seen && m_next < m_handOutBelow); });
-        if (m_stopping)
+        m_signal.wait(seen, std::memory_order_acquire);
+        seen = m_signal.load(std::memory_order_acquire);
+        if (m_stopping.load(std::memory_order_acquire))
             return;
-        int task = 0;
-        while (takeTask(task))
-            finishTask(lock, task);
-        // Everything handed out: wait for the next job or for the pool to
-        // hand out again after a pause.
-        if (m_next >= m_count)
-            seen = m_job;
+        if (!takeSeat())
+            continue;
+        if (m_seats.load(std::memory_order_relaxed) > 0)
+            passOnWake();
+        auto spinUntil = Clock::now() + SpinFor;
+        auto until = Clock::now() + WakeFor;
+        for (int round = 0;; ++round) {
+            int task = 0;
+            if (takeTask(task)) {
+                runTask(task);
+                spinUntil = Clock::now() + SpinFor;
+                until = std::max(until, Clock::now() + LookOutAfterTask);
+                continue;
+            }
+            // Woken again meanwhile: looks out for longer, if still wanted.
+            if (const std::uint32_t now = m_signal.load(std::memory_order_acquire); now != seen) {
+                seen = now;
+                if (m_stopping.load(std::memory_order_acquire))
+                    return;
+                if (!takeSeat())
+                    break;
+                until = Clock::now() + WakeFor;
+                continue;
+            }
+            if (round % 64 == 63) {
+                const auto now = Clock::now();
+                if (now >= until)
+                    break;
+                if (now >= spinUntil)
+                    std::this_thread::yield();
+            }
+            relax();
+        }
     }
 }
 
+void WorkerPool::waitForFinished(int finished)
+{
+    const auto done = [&] { return m_finished.load(std::memory_order_acquire) >= finished; };
+    if (spinUntil(LookOutAfterTask, done))
+        return;
+    for (int seen = m_finished.load(std::memory_order_acquire); seen < finished;
+         seen = m_finished.load(std::memory_order_acquire))
+        m_finished.wait(seen, std::memory_order_acquire);
+}
+
 void WorkerPool::run(int count, const std::function<void(int)> &task, std::chrono::nanoseconds pauseEvery,
-                     const Pause &pause)
+                     const Pause &pause, int helpers)
 {
     if (count <= 0)
         return;
     const std::lock_guard turn(m_runTurns);
-    using Clock = std::chrono::steady_clock;
-    std::unique_lock lock(m_mutex);
-    m_pauses = bool(pause);
-    m_pausedAt = 0;
-    m_nextPause = Clock::now() + pauseEvery;
+    if (!m_woken.load(std::memory_order_relaxed))
+        wake(helpers);
     m_task = &task;
-    m_count = count;
-    m_next = 0;
-    m_handOutBelow = count;
-    m_running = 0;
     m_finished.store(0, std::memory_order_relaxed);
-    ++m_job;
-    m_jobSeen.store(m_job, std::memory_order_release);
-    m_workToDo.notify_all();
-
-    const auto pauseNow = [&] {
-        m_handOutBelow = m_next;
-        m_taskDone.wait(lock, [&] { return m_running == 0; });
-        const int finished = m_next;
-        lock.unlock();
-        pause(finished);
-        lock.lock();
-        m_handOutBelow = m_count;
-        m_pausedAt = finished;
-        m_nextPause = Clock::now() + pauseEvery;
-        m_workToDo.notify_all();
-    };
+    m_pauses.store(bool(pause), std::memory_order_relaxed);
+    m_pausedAt.store(0, std::memory_order_relaxed);
+    m_nextPause.store(ticks(Clock::now() + pauseEvery), std::memory_order_relaxed);
+    m_handOut.store(handOut(0, std::uint32_t(count)), std::memory_order_release);
 
     int own = 0;
-    while (m_next < m_count) {
-        if (takeTask(own))
-            finishTask(lock, own);
-        if (m_next < m_count && pauseDue())
-            pauseNow();
+    for (;;) {
+        while (takeTask(own))
+            runTask(own);
+        const auto next = int(std::uint32_t(m_handOut.load(std::memory_order_acquire)));
+        if (next >= count)
+            break;
+        // A pause is due and none are handed out: once those running are
+        // done, make it and go on.
+        waitForFinished(next);
+        pause(next);
+        m_pausedAt.store(next, std::memory_order_relaxed);
+        m_nextPause.store(ticks(Clock::now() + pauseEvery), std::memory_order_relaxed);
+        m_handOut.store(handOut(std::uint32_t(next), std::uint32_t(count)), std::memory_order_release);
+        // Those that went back to sleep while the pause was made.
+        wake(helpers);
     }
     // All handed out; the last ones may still run on the pool's threads.
-    lock.unlock();
-    spinUntil([&] { return m_finished.load(std::memory_order_acquire) == count; });
-    lock.lock();
-    m_taskDone.wait(lock, [&] { return m_running == 0; });
+    waitForFinished(count);
+    m_handOut.store(0, std::memory_order_relaxed);
     m_task = nullptr;
-    m_pauses = false;
+    m_pauses.store(false, std::memory_order_relaxed);
+    m_woken.store(false, std::memory_order_relaxed);
 }
 
 } // namespace drawing

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -14,7 +13,11 @@ namespace drawing {
 // A fixed set of threads that run the tasks of one job at a time together
 // with the thread that hands the job in: with n workers, n - 1 threads of the
 // pool's own, started once and kept until the pool goes, and the caller.
-// Tasks are handed out in index order, first come first served.
+// Tasks are handed out in index order, first come first served, by one
+// atomic counter: taking a task takes no lock. Between jobs the pool's
+// threads sleep on an atomic wait (a futex), and wake() rouses as many as a
+// job wants ahead of it, so that their waking overlaps the caller's own
+// preparation.
 //
 // Tasks run on other threads: they may touch only what the job gives them
 // (a raster's pixels, say), never the forms layer or Qt.
@@ -33,57 +36,76 @@ public:
     // `finished` done and none at or above it started.
     using Pause = std::function<void(int finished)>;
 
-    // Runs task(i) once for every i from 0 to count - 1 and returns when all
-    // have run. Each time `pauseEvery` has passed since the job started or
-    // last paused, the pool stops handing out tasks, waits for those running
-    // and calls pause(); then it goes on. One job at a time: calls from
-    // several threads at once take turns.
-    void run(int count, const std::function<void(int)> &task, std::chrono::nanoseconds pauseEvery = {},
-             const Pause &pause = {});
+    static constexpr int AllHelpers = 1 << 30;
 
-    // The pool of the program's renders, with one worker for each processor
-    // this process may run on; its threads start when it is first used.
+    // Runs task(i) once for every i from 0 to count - 1 and returns when all
+    // have run, on the caller's thread and up to `helpers` of the pool's.
+    // Each time `pauseEvery` has passed since the job started or last
+    // paused, the pool stops handing out tasks, waits for those running and
+    // calls pause(); then it goes on. One job at a time: calls from several
+    // threads at once take turns.
+    void run(int count, const std::function<void(int)> &task, std::chrono::nanoseconds pauseEvery = {},
+             const Pause &pause = {}, int helpers = AllHelpers);
+
+    // Wakes up to `helpers` of the pool's threads for a job about to be
+    // handed to run() with as many; they look out for it for a while and
+    // then sleep again. Costs the caller two system calls at most: each
+    // thread woken wakes the next ones.
+    void wake(int helpers = AllHelpers);
+
+    // The pool of the program's renders, with sharedWorkers() workers; its
+    // threads start when it is first used.
     static WorkerPool &shared();
+
+    // The workers the shared pool has, or will have when first used: one
+    // for each processor this process may run on, unless capped.
+    static int sharedWorkers();
+    // Caps the shared pool at `workers` workers (at least 1). Has effect
+    // only before the pool is first used: a process that shares the
+    // machine's cores with others calls it first thing.
+    static void capSharedWorkers(int workers);
 
     // Processors this process may run on (its affinity), at least 1.
     static int availableProcessors();
 
 private:
     void work();
-    // Takes the next task if one may be taken; callers hold m_mutex.
+    // Takes the next task if one may be taken: none once the job is all
+    // handed out or a pause is due (which this then holds back).
     bool takeTask(int &task);
-    // Whether the job should pause now: a task was handed out since the last
-    // pause and pauseEvery has passed. Callers hold m_mutex.
-    bool pauseDue() const;
-    void finishTask(std::unique_lock<std::mutex> &lock, int task);
-    // Spins for a short while, without the lock, until done() holds; true if
-    // it did. Saves the sleep and wake-up of a condition variable (tens of
-    // microseconds) when work follows work closely.
+    void runTask(int task);
+    void passOnWake();
+    // Whether a thread woken by the latest wake() is wanted for its job.
+    bool takeSeat();
+    // Spins until done() holds or `limit` has passed; true if it held.
     template <typename Done>
-    static bool spinUntil(Done done);
+    static bool spinUntil(std::chrono::nanoseconds limit, Done done);
+    // Returns once `finished` tasks of the job are done.
+    void waitForFinished(int finished);
 
     std::vector<std::thread> m_threads;
     std::mutex m_runTurns;
-    std::mutex m_mutex;
-    std::condition_variable m_workToDo;
-    std::condition_variable m_taskDone;
-    bool m_stopping = false;
-    // The job in hand, guarded by m_mutex.
+    // Bumped by every wake(); the pool's threads sleep on it.
+    std::atomic<std::uint32_t> m_signal{0};
+    // How many more threads the latest wake() wants; below 0 once all came.
+    std::atomic<int> m_seats{0};
+    // Whether the caller has woken the threads for the job it hands in next.
+    std::atomic<bool> m_woken{false};
+    std::atomic<bool> m_stopping{false};
+    // The job in hand: its task, written before the job is published in
+    // m_handOut and read only by a thread that took a task from it.
     const std::function<void(int)> *m_task = nullptr;
-    int m_count = 0;
-    int m_next = 0;
-    // Tasks at or above this index wait: below m_count only while pausing.
-    int m_handOutBelow = 0;
-    int m_running = 0;
-    // The job's pauses, guarded by m_mutex: whether it makes them, the tasks
-    // handed out by the last one, and when the next is due.
-    bool m_pauses = false;
-    int m_pausedAt = 0;
-    std::chrono::steady_clock::time_point m_nextPause;
-    std::uint64_t m_job = 0;
-    // m_job and the tasks finished, for threads that spin instead of waiting.
-    std::atomic<std::uint64_t> m_jobSeen{0};
+    // The next task to hand out (low 32 bits) and the index below which
+    // tasks may be handed out (high 32 bits): the job's count, lowered to
+    // the next task while a pause is due or made, 0 between jobs.
+    std::atomic<std::uint64_t> m_handOut{0};
+    // The job's tasks finished; the caller waits on it.
     std::atomic<int> m_finished{0};
+    // The job's pauses: whether it makes them, the tasks handed out by the
+    // last one, and when the next is due (steady_clock nanoseconds).
+    std::atomic<bool> m_pauses{false};
+    std::atomic<int> m_pausedAt{0};
+    std::atomic<std::int64_t> m_nextPause{0};
 };
 
 } // namespace drawing

@@ -6,6 +6,16 @@
 
 namespace app {
 
+namespace {
+
+// A name in a message: quoted, its control characters escaped.
+QString quoted(const QString &name)
+{
+    return QLatin1Char('\'') + withControlsEscaped(name) + QLatin1Char('\'');
+}
+
+} // namespace
+
 QString programMessage(const QString &text)
 {
     return QCoreApplication::applicationName() + QStringLiteral(": ") + text;
@@ -13,7 +23,39 @@ QString programMessage(const QString &text)
 
 QString cannotOpenPictureMessage(const QString &picture, const QString &reason)
 {
-    return programMessage(QStringLiteral("cannot open picture '%1': %2").arg(withControlsEscaped(picture), reason));
+    return programMessage(QCoreApplication::translate("Messages", "cannot open picture '%1': %2").arg(withControlsEscaped(picture), reason));
+}
+
+QString cannotWriteMessage(const QString &output, const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot write %1: %2").arg(quoted(output), reason));
+}
+
+QString cannotWriteIntoMessage(const QString &folder, const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot write into %1: %2").arg(quoted(folder), reason));
+}
+
+QString cannotRenderMessage(const QString &picture, const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot render %1: %2").arg(quoted(picture), reason));
+}
+
+QString cannotSaveViewMessage(const QString &path, const QString &reason)
+{
+    return programMessage(QCoreApplication::translate("Messages", "cannot save the view to '%1': %2").arg(withControlsEscaped(path), reason));
+}
+
+QString writtenTwiceMessage(const QString &output, const QString &picture, const QString &first)
+{
+    return programMessage(QStringLiteral("cannot write %1 for %2: %3 is written there in this run")
+                              .arg(quoted(output), quoted(picture), quoted(first)));
+}
+
+QString pictureKeptMessage(const QString &output, const QString &input)
+{
+    return programMessage(QStringLiteral("cannot write %1: it is the picture %2 of this run, which is never replaced")
+                              .arg(quoted(output), quoted(input)));
 }
 
 void printLine(std::FILE *stream, const QString &text)

@@ -10,8 +10,33 @@ namespace app {
 // (QCoreApplication::applicationName(), set at start-up).
 QString programMessage(const QString &text);
 
+// Every message that names a file or folder is made here, and every name
+// in one has its control characters escaped (EscapedText.h), so that each
+// message stays one line whatever the names hold. A reason never names a
+// path.
+
 // "NAME: cannot open picture 'PICTURE': REASON".
 QString cannotOpenPictureMessage(const QString &picture, const QString &reason);
+
+// "NAME: cannot write 'OUTPUT': REASON".
+QString cannotWriteMessage(const QString &output, const QString &reason);
+
+// "NAME: cannot write into 'FOLDER': REASON".
+QString cannotWriteIntoMessage(const QString &folder, const QString &reason);
+
+// "NAME: cannot render 'PICTURE': REASON".
+QString cannotRenderMessage(const QString &picture, const QString &reason);
+
+// "NAME: cannot save the view to 'PATH': REASON".
+QString cannotSaveViewMessage(const QString &path, const QString &reason);
+
+// Two pictures of one run that would be written under one name: the
+// later one, `picture`, is not written to `output`, where `first` is.
+QString writtenTwiceMessage(const QString &output, const QString &picture, const QString &first);
+
+// `output` is the file of `input`, a picture the run reads, and is not
+// replaced.
+QString pictureKeptMessage(const QString &output, const QString &input);
 
 // Writes `text` and a newline to `stream`, in the local encoding.
 void printLine(std::FILE *stream, const QString &text);

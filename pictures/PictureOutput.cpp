@@ -1,7 +1,9 @@
 #include "PictureOutput.h"
 
 #include "PathKind.h"
+#include "StandardStreams.h"
 #include "WritableFormats.h"
+#include "WholeFile.h"
 #include "WriteAll.h"
 #include "messages/SystemReason.h"
 #include "raster/ImageConversion.h"
@@ -11,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ bool isStandardOutput(const QString &path)
     return path == QLatin1String("-");
 }
 
-enum class Existing { None, RegularFile, Stream, Refused };
+enum class Existing { None, File, Stream, Refused };
 
 struct Look
 {
@@ -40,22 +41,42 @@ struct Look
     QString reason;
 };
 
+// A symbolic link is looked through only to find a stream (/dev/stdout is
+// one); a link to anything else is refused rather than replaced or
+// written through.
 Look lookAt(const QByteArray &name)
 {
-    const PathLook look = lookAtPath(name, Links::Follow);
+    PathLook look = lookAtPath(name, Links::AreThemselves);
+    const bool link = look.kind == PathKind::SymbolicLink;
+    if (link)
+        look = lookAtPath(name, Links::Follow);
+    switch (look.kind) {
+    case PathKind::Fifo:
+    case PathKind::CharacterDevice: return {Existing::Stream, {}};
+    default: break;
+    }
+    if (link)
+        return {Existing::Refused, QStringLiteral("it is a symbolic link (name the file it leads to)")};
     switch (look.kind) {
     case PathKind::Missing:
         return look.error == 0 ? Look{} : Look{Existing::Refused, systemReason(look.error, Access::Writing)};
-    case PathKind::RegularFile: return {Existing::RegularFile, {}};
-    case PathKind::Fifo:
-    case PathKind::CharacterDevice: return {Existing::Stream, {}};
+    case PathKind::RegularFile: return {Existing::File, {}};
     default: return {Existing::Refused, notRegularFileReason(look.kind)};
     }
 }
 
+QString standardOutputProblem()
+{
+    if (wasClosedAtStart(STDOUT_FILENO))
+        return QStringLiteral("standard output is closed");
+    if (::isatty(STDOUT_FILENO))
+        return QStringLiteral("standard output is a terminal, not a file or a pipe");
+    return {};
+}
+
 // Encodes `raster` in `format` into `device`, a PNG on up to `threads`
 // threads.
-QString encode(const platform::Raster &raster, const QByteArray &format, QIODevice &device, int threads)
+QString encodePicture(const platform::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1)
 {
     if (format == "png")
         return platform::writePng(raster, device, threads);
@@ -113,7 +134,7 @@ QString pictureOutputProblem(const QString &path, QSize size)
             .arg(size.width())
             .arg(size.height());
     if (isStandardOutput(path))
-        return {};
+        return standardOutputProblem();
     const Look look = lookAt(QFile::encodeName(path));
     if (look.existing == Existing::Refused)
         return look.reason;
@@ -129,7 +150,8 @@ QString pictureOutputProblem(const QString &path, QSize size)
     return {};
 }
 
-QString writePictureOutput(const platform::Raster &raster, const QString &path, int threads)
+QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept,
+                           int threads)
 {
     if (const QString problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())); !problem.isEmpty())
         return problem;
@@ -139,20 +161,27 @@ QString writePictureOutput(const platform::Raster &raster, const QString &path, 
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
-        if (const QString failure = encode(raster, format, buffer, threads); !failure.isEmpty())
+        if (const QString failure = encodePicture(raster, format, buffer, threads); !failure.isEmpty())
             return failure;
         return writeIntoStream(encoded, name, isStandardOutput(path));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (const QString failure = encode(raster, format, file, threads); !failure.isEmpty()) {
-        file.cancelWriting();
-        return failure;
+    const WholeFileResult written = writeWholeFileAt(name, Replacing::Allowed, kept, [&](QIODevice &device) {
+        return encodePicture(raster, format, device, threads);
+    });
+    switch (written.outcome) {
+    case WholeFileResult::Outcome::Written: return {};
+    case WholeFileResult::Outcome::Kept: return QStringLiteral("it is the picture being rendered, which is never replaced");
+    case WholeFileResult::Outcome::AlreadyThere: return QStringLiteral("it is already there");
+    case WholeFileResult::Outcome::Failed: break;
     }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return written.reason;
+}
+
+WholeFileResult writePictureFile(const platform::Raster &raster, const QByteArray &format, int folder,
+                                 const QByteArray &name, Replacing replacing, const KeptFiles &kept)
+{
+    return writeWholeFile(folder, name, replacing, kept,
+                          [&](QIODevice &device) { return encodePicture(raster, format, device); });
 }
 
 } // namespace app

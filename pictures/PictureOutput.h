@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIdentity.h"
+#include "WholeFile.h"
 #include "raster/Raster.h"
 
 #include <QByteArray>
@@ -8,13 +10,16 @@
 
 namespace app {
 
-// Where a picture is written, and how. The name "-" is standard output.
-// A name that exists and is not a regular file is never replaced: a FIFO
-// or a character device (/dev/stdout, /dev/null, a terminal) is written
-// straight into, once a process reads from a FIFO; anything else (a
-// folder, a block device, a socket) is refused. A regular file, or a new
-// one, appears whole or not at all: it is written beside and moved into
-// place once complete.
+// Where a picture is written, and how. The name "-" is standard output,
+// refused when it is a terminal or was closed. A name that exists and is
+// not a regular file is never replaced: a FIFO or a character device
+// (/dev/null, a terminal) is written straight into, once a process reads
+// from a FIFO; anything else (a folder, a block device, a socket) is
+// refused. A symbolic link is followed only to such a stream (as
+// /dev/stdout leads to one); a link to anything else, or to nothing, is
+// refused, so that no link makes the picture land elsewhere. A regular
+// file, or a new one, is written as WholeFile.h writes: whole or not at
+// all, replacing what is at the name without writing through it.
 //
 // The format is the one the extension names, PNG when there is none or for
 // standard output. A format Qt cannot write here is refused, naming those
@@ -27,8 +32,15 @@ namespace app {
 QString pictureOutputProblem(const QString &path, QSize size = {});
 
 // Writes `raster` to `path`; returns an empty string, or why it could not be
-// written (and nothing was). A PNG is encoded on up to `threads` threads.
-QString writePictureOutput(const platform::Raster &raster, const QString &path, int threads = 1);
+// written (and nothing was). A file of `kept` (the picture being rendered)
+// is never replaced. A PNG is encoded on up to `threads` threads.
+QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept = {},
+                           int threads = 1);
+
+// Writes `raster` in `format` as the file `name` in the folder open at
+// `folder`, as writeWholeFile() does.
+WholeFileResult writePictureFile(const platform::Raster &raster, const QByteArray &format, int folder,
+                                 const QByteArray &name, Replacing replacing, const KeptFiles &kept);
 
 // The format written for `path`, lower case: "png" when it names none.
 QByteArray pictureOutputFormat(const QString &path);

@@ -1,5 +1,6 @@
 #include "StandardInput.h"
 
+#include "StandardStreams.h"
 #include "WriteAll.h"
 
 #include <array>
@@ -24,6 +25,8 @@ QString systemReason(int error)
 
 StandardInputFile readStandardInput()
 {
+    if (wasClosedAtStart(STDIN_FILENO))
+        return {std::nullopt, QStringLiteral("standard input is closed")};
     if (::isatty(STDIN_FILENO))
         return {std::nullopt, QStringLiteral("standard input is a terminal, not a picture")};
     const int file = ::memfd_create("kelvane-bitmap standard input", MFD_CLOEXEC);

@@ -3,7 +3,6 @@
 #include "Twips.h"
 #include "raster/PixelRounding.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,25 +10,6 @@
 namespace platform {
 
 namespace {
-
-// The control of a window that takes the focus back when it is shown again.
-class FocusReturn final : public QObject
-{
-public:
-    static FocusReturn &of(QWidget &window)
-    {
-        // Not findChild: without its own meta-object it would match any child.
-        for (QObject *child : window.children())
-            if (auto *found = dynamic_cast<FocusReturn *>(child))
-                return *found;
-        return *new FocusReturn(&window);
-    }
-
-    QPointer<QWidget> widget;
-
-private:
-    explicit FocusReturn(QObject *parent) : QObject(parent) {}
-};
 
 int pixelsFromTwipsRealised(int twips)
 {
@@ -137,18 +117,7 @@ void Control::setVisible(bool visible)
     m_visible = visible;
     if (!m_widget)
         return;
-    // Hiding the control that has the focus moves the focus on, to the next
-    // control or to nowhere. The first control hidden with the focus takes
-    // it back when shown again: of the buttons hidden while a render draws,
-    // the one that had the focus has it afterwards.
-    QPointer<QWidget> &returnTo = FocusReturn::of(*m_widget->window()).widget;
-    if (!visible && m_widget->hasFocus() && !returnTo)
-        returnTo = m_widget;
     m_widget->setVisible(visible);
-    if (visible && returnTo == m_widget) {
-        returnTo = nullptr;
-        m_widget->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void Control::placeWidget()

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -201,9 +202,12 @@ void Form::showError(const QString &message) const
     QMessageBox::warning(m_window.get(), QGuiApplication::applicationDisplayName(), message);
 }
 
-void Form::showAbout(const QString &title, const QString &text) const
+void Form::showAbout(const QString &title, const QString &text, const QIcon &icon) const
 {
-    QMessageBox::about(m_window.get(), title, text);
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_window.get());
+    // As large as Qt's own About box shows a window's icon.
+    box.setIconPixmap(icon.pixmap(QSize(64, 64)));
+    box.exec();
 }
 
 void Form::setShownFile(const QString &path)

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class QIcon;
 class QScrollArea;
 class QWidget;
 
@@ -62,8 +63,9 @@ public:
     QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion) const;
     // Tells the user about a failure, in a message box over the window.
     void showError(const QString &message) const;
-    // Tells the user about the program, in a box over the window.
-    void showAbout(const QString &title, const QString &text) const;
+    // Tells the user about the program, in a box over the window that shows
+    // the program's icon.
+    void showAbout(const QString &title, const QString &text, const QIcon &icon) const;
 
     // The title names the file the window shows, before the application's
     // display name ("cat.png — Kelvane Bitmap"), as Qt does with a window's

@@ -1,5 +1,6 @@
 #include "FormsApplication.h"
 
+#include "FormAccessibility.h"
 #include "PictureBoxAccessibility.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ FormsApplication::FormsApplication(int &argc, char **argv)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     presentPictureBoxesAsPictures();
+    presentFormsAccessibly();
 }
 
 FormsApplication::~FormsApplication() = default;

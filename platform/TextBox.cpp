@@ -1,22 +1,14 @@
 #include "TextBox.h"
 
-#include <QLineEdit>
+#include "ReadoutEdit.h"
 
 namespace platform {
 
 TextBox::TextBox(const ControlDefinition &definition, QWidget *container, QPoint containerOrigin)
     : Control(definition, containerOrigin)
-    , m_edit(new QLineEdit(container))
+    , m_edit(new ReadoutEdit(container))
 {
-    m_edit->setReadOnly(true);
-    // It takes no focus: the window's keys (the arrows, Return) must reach
-    // the window whatever the user clicked, and a render that hides the
-    // focused button must not move the focus here and select the readout.
-    m_edit->setFocusPolicy(Qt::NoFocus);
-    // A right click on it opens the window's menu, not a text menu whose
-    // Ctrl+C would name the window's own Copy.
-    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
-    m_edit->setText(QString::fromStdString(definition.caption));
+    m_edit->showText(QString::fromStdString(definition.caption));
     attachWidget(m_edit);
 }
 
@@ -27,8 +19,7 @@ std::string TextBox::Text() const
 
 void TextBox::setText(const std::string &text)
 {
-    m_edit->setText(QString::fromStdString(text));
-    m_edit->setCursorPosition(0);
+    m_edit->showText(QString::fromStdString(text));
 }
 
 } // namespace platform

@@ -4,13 +4,14 @@
 
 #include <string>
 
-class QLineEdit;
-
 namespace platform {
+
+class ReadoutEdit;
 
 // A one-line text box that the program writes and the user only reads. It
 // takes no keyboard focus and has no menu of its own: a right click on it
-// opens its window's.
+// opens its window's. Assistive technologies hear it as a read-only readout
+// whose value is the number it shows (see FormAccessibility.h).
 class TextBox final : public Control
 {
 public:
@@ -20,7 +21,7 @@ public:
     void setText(const std::string &text);
 
 private:
-    QLineEdit *m_edit;
+    ReadoutEdit *m_edit;
 };
 
 } // namespace platform

@@ -9,7 +9,98 @@ constexpr QRgb toQRgb(Colour colour)
     return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
 }
 
+// `value` at `alpha` over `background`, all 8-bit.
+constexpr std::uint8_t blended(std::uint32_t value, std::uint32_t alpha, std::uint32_t background)
+{
+    return std::uint8_t((value * alpha + background * (255 - alpha) + 127) / 255);
+}
+
+// A 16-bit `value` at a 16-bit `alpha` over an 8-bit `background`: the
+// 8-bit result is exactly (value·alpha + 257·background·(65535 − alpha)) /
+// (257·65535), rounded here once.
+constexpr std::uint8_t blended16(std::uint64_t value, std::uint64_t alpha, std::uint64_t background)
+{
+    constexpr std::uint64_t whole = 257 * 65535;
+    return std::uint8_t((value * alpha + 257 * background * (65535 - alpha) + whole / 2) / whole);
+}
+
+// The formats whose channels hold more than 8 bits.
+bool deeperThan8Bits(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Row `y` of `image` as an image of its own, sharing its pixels.
+QImage rowOf(const QImage &image, int y)
+{
+    QImage row(image.constScanLine(y), image.width(), 1, image.bytesPerLine(), image.format());
+    row.setColorTable(image.colorTable());
+    return row;
+}
+
+template<typename Pixel>
+void compositeRows(const QImage &image, QImage::Format rowFormat, Colour background, Raster &raster)
+{
+    // These hold their pixels as the row format does, opaque ones at full
+    // alpha.
+    const bool direct = image.format() == rowFormat ||
+                        (rowFormat == QImage::Format_ARGB32 && image.format() == QImage::Format_RGB32) ||
+                        (rowFormat == QImage::Format_RGBA64 && image.format() == QImage::Format_RGBX64);
+    for (int y = 0; y < image.height(); ++y) {
+        const QImage row = direct ? QImage() : rowOf(image, y).convertToFormat(rowFormat);
+        const auto *in = reinterpret_cast<const Pixel *>(direct ? image.constScanLine(y) : row.constScanLine(0));
+        Colour *out = raster.row(y);
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = over(in[x], background);
+    }
+}
+
 } // namespace
+
+Colour over(QRgb straight, Colour background)
+{
+    const std::uint32_t alpha = qAlpha(straight);
+    if (alpha == 255)
+        return rgb(std::uint8_t(qRed(straight)), std::uint8_t(qGreen(straight)), std::uint8_t(qBlue(straight)));
+    return rgb(blended(std::uint32_t(qRed(straight)), alpha, redOf(background)),
+               blended(std::uint32_t(qGreen(straight)), alpha, greenOf(background)),
+               blended(std::uint32_t(qBlue(straight)), alpha, blueOf(background)));
+}
+
+Colour over(QRgba64 straight, Colour background)
+{
+    const std::uint64_t alpha = straight.alpha();
+    return rgb(blended16(straight.red(), alpha, redOf(background)), blended16(straight.green(), alpha, greenOf(background)),
+               blended16(straight.blue(), alpha, blueOf(background)));
+}
+
+Raster rasterOver(const QImage &image, Colour background)
+{
+    Raster raster(image.width(), image.height());
+    if (deeperThan8Bits(image.format()))
+        compositeRows<QRgba64>(image, QImage::Format_RGBA64, background, raster);
+    else
+        compositeRows<QRgb>(image, QImage::Format_ARGB32, background, raster);
+    return raster;
+}
 
 Raster rasterFromImage(const QImage &image)
 {

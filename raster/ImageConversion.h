@@ -3,12 +3,26 @@
 #include "Raster.h"
 
 #include <QImage>
+#include <QRgba64>
 #include <QString>
 
 namespace platform {
 
 // The pixels of `image` as a raster, alpha dropped.
 Raster rasterFromImage(const QImage &image);
+
+// A straight (not premultiplied) colour composited over `background`: each
+// channel c·a + b·(1 − a), a the colour's alpha from 0 to 1, rounded to
+// the nearest 8-bit value. Alpha 0 gives the background, full alpha the
+// colour; 16-bit channels are blended before they are rounded.
+Colour over(QRgb straight, Colour background);
+Colour over(QRgba64 straight, Colour background);
+
+// The pixels of `image` composited over `background` (see over()), at 16
+// bits a channel for the formats that hold more than 8. Converted a row at
+// a time: Qt converting a large picture whole would start threads of its
+// own, which the decoder process may not.
+Raster rasterOver(const QImage &image, Colour background);
 
 // `raster` as an opaque QImage::Format_RGB32 image.
 QImage imageFromRaster(const Raster &raster);

@@ -2,18 +2,29 @@
 
 #include "messages/ProgramName.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace app {
 
+namespace {
+
+// The translation context of the About box.
+struct AboutTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(AboutText)
+};
+
+} // namespace
+
 QString aboutTitle()
 {
-    return QStringLiteral("About ") + QString::fromUtf8(ProgramName);
+    return AboutTexts::tr("About %1").arg(QString::fromUtf8(ProgramName));
 }
 
 QString aboutText()
 {
-    return QStringLiteral(
+    return AboutTexts::tr(
                "<h3>%1 %2</h3>"
                "<p>%1 turns a picture by an angle you set. \"L\" and \"R\" preview the turned picture's outline "
                "in steps of 2 degrees, and \"Ren\" draws the picture itself, turned, pixel by pixel.</p>"

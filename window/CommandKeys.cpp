@@ -25,6 +25,21 @@ QList<QKeySequence> CommandKeys::turnRight()
     return {QKeySequence(Qt::Key_Right)};
 }
 
+QList<QKeySequence> CommandKeys::quarterTurnLeft()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Left)};
+}
+
+QList<QKeySequence> CommandKeys::quarterTurnRight()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Right)};
+}
+
+QList<QKeySequence> CommandKeys::turnTo()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_T)};
+}
+
 QList<QKeySequence> CommandKeys::render()
 {
     return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};

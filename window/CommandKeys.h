@@ -13,6 +13,9 @@ struct CommandKeys
 {
     static QList<QKeySequence> turnLeft();
     static QList<QKeySequence> turnRight();
+    static QList<QKeySequence> quarterTurnLeft();
+    static QList<QKeySequence> quarterTurnRight();
+    static QList<QKeySequence> turnTo();
     static QList<QKeySequence> render();
     static QList<QKeySequence> open();
     static QList<QKeySequence> saveView();

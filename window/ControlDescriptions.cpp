@@ -5,9 +5,17 @@
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 
+#include <QCoreApplication>
+
 namespace app {
 
 namespace {
+
+// The translation context of the controls' names and descriptions.
+struct ControlTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(ControlDescriptions)
+};
 
 // The tooltip is also the description a screen reader reads.
 void describe(platform::Control &control, const QString &name, const QString &whatItDoes)
@@ -22,26 +30,34 @@ QString withKey(const QString &text, const QList<QKeySequence> &keys)
     return QStringLiteral("%1 (%2)").arg(text, keyName(keys));
 }
 
+QString quarterTurn(const QList<QKeySequence> &keys)
+{
+    return ControlTexts::tr("; 90° at once with %1").arg(keyName(keys));
+}
+
 } // namespace
 
 void describeControls(const drawing::ViewControls &controls)
 {
     auto &[Rot, Store, Ren, Rl, Rr, Text1] = controls;
-    describe(Rl, QStringLiteral("Turn left"),
-             withKey(QStringLiteral("Turn the outline 2° counter-clockwise, up to 360°"), CommandKeys::turnLeft()));
-    describe(Rr, QStringLiteral("Turn right"),
-             withKey(QStringLiteral("Turn the outline 2° clockwise"), CommandKeys::turnRight()));
-    describe(Ren, QStringLiteral("Render"),
-             withKey(QStringLiteral("Draw the picture turned by the angle"), CommandKeys::render()));
-    describe(Text1, QStringLiteral("Angle"),
-             QStringLiteral("The angle the picture is turned by, in degrees: %1 and %2 change it")
-                 .arg(keyName(CommandKeys::turnLeft()), keyName(CommandKeys::turnRight())));
-    describe(Store, QStringLiteral("Source picture"),
-             QStringLiteral("The picture to turn: open another (%1), paste one (%2) or drop a picture file here")
+    describe(Rl, ControlTexts::tr("Turn left"),
+             withKey(ControlTexts::tr("Turn the outline 2° counter-clockwise, up to 360°"), CommandKeys::turnLeft()) +
+                 quarterTurn(CommandKeys::quarterTurnLeft()));
+    describe(Rr, ControlTexts::tr("Turn right"),
+             withKey(ControlTexts::tr("Turn the outline 2° clockwise"), CommandKeys::turnRight()) +
+                 quarterTurn(CommandKeys::quarterTurnRight()));
+    describe(Ren, ControlTexts::tr("Render"),
+             withKey(ControlTexts::tr("Draw the picture turned by the angle"), CommandKeys::render()));
+    describe(Text1, ControlTexts::tr("Angle"),
+             ControlTexts::tr("The angle the picture is turned by, in degrees: %1 and %2 change it, %3 asks for one")
+                 .arg(keyName(CommandKeys::turnLeft()), keyName(CommandKeys::turnRight()),
+                      keyName(CommandKeys::turnTo())));
+    describe(Store, ControlTexts::tr("Source picture"),
+             ControlTexts::tr("The picture to turn: open another (%1), paste one (%2) or drop a picture file here")
                  .arg(keyName(CommandKeys::open()), keyName(CommandKeys::pastePicture())));
     // The view has no tooltip, which would cover the picture being looked at.
-    Rot.setAccessibleName(QStringLiteral("Turned picture"));
-    Rot.setAccessibleDescription(QStringLiteral("The picture turned by the angle, and the outline of its next turn"));
+    Rot.setAccessibleName(ControlTexts::tr("Turned picture"));
+    Rot.setAccessibleDescription(ControlTexts::tr("The picture turned by the angle, and the outline of its next turn"));
 
     platform::Control::setFocusOrder({&Rl, &Ren, &Rr});
 }

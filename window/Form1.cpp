@@ -101,15 +101,10 @@ void Form1::setAngle(std::int64_t angle)
 // "L": raises the angle by 2, up to 360, moving the outline with it.
 void Form1::Rl_Click()
 {
-    m_controls.Rot.setDrawMode(platform::DrawMode::Invert);
-    if (m_state.OutlineShown == 1) {
-        drawing::Kelvane(m_state, m_controls);
-        m_state.OutlineShown = 0;
-    }
+    eraseOutline();
     if (m_state.Angle < 360) {
         m_state.Angle = m_state.Angle + 2;
-        drawing::Kelvane(m_state, m_controls);
-        m_state.OutlineShown = 1;
+        drawOutline();
     }
 }
 
@@ -117,12 +112,59 @@ void Form1::Rl_Click()
 // stays, moving the outline with it.
 void Form1::Rr_Click()
 {
+    eraseOutline();
+    m_state.Angle = drawing::addDegrees(m_state.Angle, -2);
+    drawOutline();
+}
+
+void Form1::turnLeft(int clicks)
+{
+    eraseOutline();
+    bool lastClickDraws = false;
+    bool drawnOnTheWay = false;
+    for (int click = 0; click < clicks; ++click) {
+        drawnOnTheWay = drawnOnTheWay || lastClickDraws;
+        lastClickDraws = m_state.Angle < 360;
+        if (lastClickDraws)
+            m_state.Angle = m_state.Angle + 2;
+    }
+    if (lastClickDraws)
+        drawOutline();
+    else if (drawnOnTheWay)
+        // The click that found the stop erased an outline drawn on the way
+        // there, and the erasing wrote the readout at the stop.
+        m_controls.Text1.setText(drawing::laterReadout(m_state.Angle));
+}
+
+void Form1::turnRight(int clicks)
+{
+    eraseOutline();
+    m_state.Angle = drawing::addDegrees(m_state.Angle, -2 * std::int64_t(clicks));
+    drawOutline();
+}
+
+void Form1::turnTo(std::int64_t angle)
+{
+    eraseOutline();
+    m_state.Angle = angle;
+    drawOutline();
+}
+
+// Sets invert mode, as every stepping handler does first, so that an outline
+// drawn once is erased by a second drawing at the same angle; then erases
+// the outline if one is shown.
+void Form1::eraseOutline()
+{
     m_controls.Rot.setDrawMode(platform::DrawMode::Invert);
     if (m_state.OutlineShown == 1) {
         drawing::Kelvane(m_state, m_controls);
         m_state.OutlineShown = 0;
     }
-    m_state.Angle = drawing::addDegrees(m_state.Angle, -2);
+}
+
+// Draws the outline at the angle, in the invert mode eraseOutline() set.
+void Form1::drawOutline()
+{
     drawing::Kelvane(m_state, m_controls);
     m_state.OutlineShown = 1;
 }

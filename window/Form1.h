@@ -9,6 +9,9 @@
 
 namespace app {
 
+// The clicks of "L" or "R" in a quarter turn, 90 degrees in steps of 2.
+inline constexpr int ClicksInAQuarterTurn = 45;
+
 // The program's one window: the view Rot, the source picture Store, the
 // buttons Ren, Rl and Rr lying on the view and the angle readout Text1, with
 // the handlers of its Load event and of the buttons' Click events.
@@ -29,6 +32,19 @@ public:
     // after Load, before any outline is drawn, and then renders.
     void setAngle(std::int64_t angle);
 
+    // What `clicks` clicks of "L" would leave, with one outline drawn at the
+    // end instead of one for each: the outline shown is erased, the angle
+    // rises by 2 a click while below 360, and the outline is drawn at the
+    // new angle unless the last click found the angle at 360 or above.
+    void turnLeft(int clicks);
+    // What `clicks` clicks of "R" would leave, with one outline drawn at the
+    // end: the outline shown erased, the angle lowered by 2 a click and the
+    // outline drawn at the new angle.
+    void turnRight(int clicks);
+    // Turns to `angle` as the clicks that reach it would: the outline shown
+    // is erased, the outline at `angle` drawn and the readout written.
+    void turnTo(std::int64_t angle);
+
     const drawing::ViewState &state() const { return m_state; }
     const drawing::ViewControls &controls() const { return m_controls; }
     const platform::Form &form() const { return m_form; }
@@ -40,6 +56,10 @@ private:
     void Rl_Click();
     void Rr_Click();
     void Ren_Click();
+    // Kelvane in invert mode: erases the outline shown, if any; draws one
+    // at the angle.
+    void eraseOutline();
+    void drawOutline();
 
     platform::Form m_form;
     drawing::ViewState m_state;

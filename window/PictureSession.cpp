@@ -3,15 +3,17 @@
 #include "AboutText.h"
 #include "CommandKeys.h"
 #include "ControlDescriptions.h"
+#include "ProgramIcon.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
-#include "messages/EscapedText.h"
+#include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
 #include "platform/Clipboard.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
+#include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
 
 #include <QImageReader>
@@ -28,12 +30,12 @@ QString pictureFilter()
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+    return PictureSession::tr("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QString cannotPasteMessage(const QString &reason)
 {
-    return programMessage(QStringLiteral("cannot paste a picture: %1").arg(reason));
+    return programMessage(PictureSession::tr("cannot paste a picture: %1").arg(reason));
 }
 
 } // namespace
@@ -92,7 +94,7 @@ bool PictureSession::paste()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     return takePasted(bytes && !bytes->isEmpty()
                           ? decodeInChild(*bytes)
-                          : DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+                          : DecodedPicture{std::nullopt, tr("the clipboard holds no picture")});
 }
 
 void PictureSession::pasteInBackground()
@@ -100,7 +102,7 @@ void PictureSession::pasteInBackground()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
-        takePasted(DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+        takePasted(DecodedPicture{std::nullopt, tr("the clipboard holds no picture")});
         return;
     }
     m_opening = std::make_unique<PictureOpening>(*bytes, [this](DecodedPicture loaded) {
@@ -116,7 +118,7 @@ bool PictureSession::takePasted(DecodedPicture loaded)
         return false;
     }
     replaceWindow(std::move(*loaded.picture),
-                  [](platform::Form &form) { form.setShownName(QStringLiteral("Pasted picture")); });
+                  [](platform::Form &form) { form.setShownName(tr("Pasted picture")); });
     return true;
 }
 
@@ -157,43 +159,59 @@ void PictureSession::attachTo(Form1 &window)
     describeControls(controls);
     platform::setWindowCommands(
         form, {
-                  {QStringLiteral("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
-                  {QStringLiteral("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
-                  {QStringLiteral("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
+                  {tr("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
+                  {tr("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
+                  {tr("Turn l&eft 90°"), CommandKeys::quarterTurnLeft(),
+                   [&window] { window.turnLeft(ClicksInAQuarterTurn); }},
+                  {tr("Turn ri&ght 90°"), CommandKeys::quarterTurnRight(),
+                   [&window] { window.turnRight(ClicksInAQuarterTurn); }},
+                  {tr("&Turn to…"), CommandKeys::turnTo(), [this] { askAndTurn(); }},
+                  {tr("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
                   platform::menuSeparator(),
-                  {QStringLiteral("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
-                  {QStringLiteral("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
+                  {tr("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
+                  {tr("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
                   platform::menuSeparator(),
-                  {QStringLiteral("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
-                  {QStringLiteral("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
+                  {tr("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
+                  {tr("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
                   platform::menuSeparator(),
                   {QStringLiteral("&") + aboutTitle(), {}, [this] { showAbout(); }},
-                  {QStringLiteral("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
+                  {tr("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
               });
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
 }
 
+void PictureSession::askAndTurn()
+{
+    Form1 &window = *m_window;
+    const std::optional<std::int64_t> angle = platform::askForWholeNumber(
+        window.form(), tr("Turn To"),
+        tr("Angle in degrees, from -%1 to %1:").arg(drawing::LargestAngle), window.state().Angle,
+        -drawing::LargestAngle, drawing::LargestAngle);
+    if (angle)
+        window.turnTo(*angle);
+}
+
 void PictureSession::showAbout()
 {
-    m_window->form().showAbout(aboutTitle(), aboutText());
+    m_window->form().showAbout(aboutTitle(), aboutText(), programIcon());
 }
 
 // Saves the view's pixels, the whole square without the buttons.
 void PictureSession::askAndSaveView()
 {
     const QString path = m_window->form().askForFileToSave(
-        QStringLiteral("Save View"), QStringLiteral("PNG pictures (*.png);;All files (*)"),
-        QStringLiteral("turned.png"));
+        tr("Save View"), tr("PNG pictures (*.png);;All files (*)"),
+        tr("turned.png", "the file name a saved view is offered under"));
     if (path.isEmpty())
         return;
     const QString failure = writePictureOutput(viewPixels(), path);
     if (!failure.isEmpty())
-        report(programMessage(QStringLiteral("cannot save the view to '%1': %2").arg(withControlsEscaped(path), failure)));
+        report(cannotSaveViewMessage(path, failure));
 }
 
 void PictureSession::askAndOpen()
 {
-    const QString path = m_window->form().askForFileToOpen(QStringLiteral("Open Picture"), pictureFilter());
+    const QString path = m_window->form().askForFileToOpen(tr("Open Picture"), pictureFilter());
     if (!path.isEmpty())
         openLater(path);
 }

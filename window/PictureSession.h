@@ -4,6 +4,7 @@
 #include "PictureOpening.h"
 #include "decoder/DecodedPicture.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -20,11 +21,15 @@ namespace app {
 // reported and changes nothing.
 //
 // The window's commands, in its context menu and on its keys (CommandKeys):
-// Left and Right arrows act as "L" and "R", Return and Enter as "Ren";
+// Left and Right arrows act as "L" and "R", Ctrl+Left and Ctrl+Right as 45
+// clicks of them, Ctrl+T asks for an angle to turn to, Return and Enter act
+// as "Ren";
 // Ctrl+O opens a picture; Ctrl+S saves what the view shows and Ctrl+C copies
 // it; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
 class PictureSession
 {
+    Q_DECLARE_TR_FUNCTIONS(PictureSession)
+
 public:
     // `filePath` names the file the picture came from, if any, for the title.
     PictureSession(platform::Raster picture, SourceBox box, const QString &filePath = {});
@@ -59,6 +64,8 @@ private:
     void attachTo(Form1 &window);
     void replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name);
     void askAndOpen();
+    // Asks for an angle, in the range --angle takes, and turns to it.
+    void askAndTurn();
     void askAndSaveView();
     void showAbout();
     void report(const QString &message);

@@ -79,7 +79,6 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
          "kelvane-bitmap: --angle takes a whole number of degrees, not '1.5'"},
         {"AngleNotANumber", {"--angle", "thirty", "--output", output},
          "kelvane-bitmap: --angle takes a whole number of degrees, not 'thirty'"},
-        {"NoOutput", {"--angle", "30"}, "kelvane-bitmap: --angle needs --output FILE or --output-dir FOLDER to write the render to"},
         {"OutputInAMissingFolder", {"--angle", "30", "--output", folder.filePath("missing/out.png")},
          QStringLiteral("kelvane-bitmap: cannot write '%1': its folder does not exist")
              .arg(folder.filePath("missing/out.png"))},

@@ -2,6 +2,7 @@
 // every output against the one-picture batch render of the same picture,
 // the failure lines, the summary, the exit status, what is left in the
 // folder, and the progress bar on a terminal.
+#include "BatchProgram.h"
 #include "ProgramEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -22,48 +23,14 @@
 
 namespace {
 
-struct ProgramRun
-{
-    int status = -1;
-    QByteArray output;
-    QByteArray error;
-};
+using e2e::linesOf;
+using e2e::runKelvane;
+using e2e::testPicture;
+using ProgramRun = e2e::BatchRun;
 
-ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &runtimeFolder,
-                      const QByteArray &input = {})
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &runtimeFolder)
 {
-    QProcess process;
-    process.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, runtimeFolder));
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
-
-ProgramRun runKelvane(const QStringList &arguments, const QString &runtimeFolder, const QByteArray &input = {})
-{
-    return runProgram(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments, runtimeFolder, input);
-}
-
-QStringList linesOf(const QByteArray &text)
-{
-    return QString::fromLocal8Bit(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// A small picture of its own for each seed: sizes and pixels differ.
-QImage testPicture(int seed)
-{
-    QImage image(17 + 5 * seed, 11 + 3 * seed, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 37 + seed * 11) & 255, (y * 53 + seed * 29) & 255, (x * y + seed) & 255));
-    return image;
+    return e2e::runBatchProgram(program, arguments, runtimeFolder);
 }
 
 constexpr int Angle = 30;
@@ -237,6 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"kelvane-bitmap: cannot write '{out}/a.png' for '{work}/sub/a.bmp': '{work}/a.png' is written there in "
                     "this run"},
                    "2 rendered, 1 failed",
+                   2},
+        // Every line stays one line: names have their control characters
+        // escaped, whichever line names them.
+        FolderCase{"ControlCharactersInNames",
+                   {{"new\nline.png", 1}, {"esc\x1b.png", 2}, {"tab\t.png", -1}},
+                   {"new\nline.png", "esc\x1b.png", "tab\t.png"},
+                   {"esc\x1b.png"},
+                   {},
+                   {{"new\nline.png", "new\nline.png"}},
+                   {"kelvane-bitmap: cannot write '{out}/esc\\x1b.png': it is already there (--force replaces it)",
+                    "kelvane-bitmap: cannot open picture '{work}/tab\\t.png': not a picture Qt can read"},
+                   "1 rendered, 2 failed",
                    2}),
                        ::testing::Values(Cores::All, Cores::One)),
     [](const ::testing::TestParamInfo<std::tuple<FolderCase, Cores>> &info) {
@@ -275,7 +254,8 @@ TEST(FolderRenderRefusalTest, FolderThatCannotBeWrittenIsRefusedAtOnce)
 }
 
 // Symbolic links in the output folder, dangling or to a file elsewhere,
-// are never written through, not even with --force.
+// are never written through: without --force they are left as they are,
+// with it each is replaced by its picture, and what they led to is kept.
 TEST(FolderRenderRefusalTest, LinksInTheOutputFolderAreNotWrittenThrough)
 {
     QTemporaryDir work;
@@ -293,19 +273,27 @@ TEST(FolderRenderRefusalTest, LinksInTheOutputFolderAreNotWrittenThrough)
         pictures << work.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(testPicture(1).save(pictures.back()));
     }
-    for (const QStringList &force : {QStringList{}, QStringList{QStringLiteral("--force")}}) {
-        const ProgramRun run = runKelvane(QStringList{QStringLiteral("--output-dir"), out} + force + pictures, work.path());
-        EXPECT_EQ(run.status, 2) << force.join(' ').toStdString();
-        for (const char *name : {"a.png", "b.png"})
-            EXPECT_TRUE(linesOf(run.error).contains(
-                QStringLiteral("kelvane-bitmap: cannot write '%1/%2': it is there and is not a regular file")
-                    .arg(out, QString::fromLatin1(name))))
-                << name << ": " << run.error.toStdString();
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("kept"));
-        kept.close();
-        EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("nothere"))));
+    const ProgramRun left = runKelvane(QStringList{QStringLiteral("--output-dir"), out} + pictures, work.path());
+    EXPECT_EQ(left.status, 2);
+    for (const char *name : {"a.png", "b.png"}) {
+        EXPECT_TRUE(linesOf(left.error).contains(
+            QStringLiteral("kelvane-bitmap: cannot write '%1/%2': it is already there (--force replaces it)")
+                .arg(out, QString::fromLatin1(name))))
+            << name << ": " << left.error.toStdString();
+        EXPECT_TRUE(QFileInfo(out + QLatin1Char('/') + QLatin1String(name)).isSymLink()) << name;
     }
+
+    const ProgramRun replaced =
+        runKelvane(QStringList{QStringLiteral("--output-dir"), out, QStringLiteral("--force")} + pictures, work.path());
+    EXPECT_EQ(replaced.status, 0) << replaced.error.toStdString();
+    for (const char *name : {"a.png", "b.png"}) {
+        const QFileInfo written(out + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_FALSE(written.isSymLink()) << name;
+        EXPECT_FALSE(QImage(written.filePath()).isNull()) << name;
+    }
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("nothere"))));
 }
 
 // A missing folder whose own folder is there is made.
@@ -413,6 +401,59 @@ TEST(FolderRenderStopTest, AnIgnoredHangupStaysIgnored)
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(linesOf(process.readAllStandardError()),
               QStringList{QStringLiteral("kelvane-bitmap: %1 rendered, 0 failed").arg(Pictures)});
+}
+
+// The lanes the run started: its children started with --render-lane.
+QList<pid_t> lanesOf(qint64 parent)
+{
+    QList<pid_t> lanes;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(entry));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!status.open(QIODevice::ReadOnly) || !command.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces.
+        const QByteArray stat = status.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent && command.readAll().contains("--render-lane"))
+            lanes << pid_t(entry.toInt());
+    }
+    return lanes;
+}
+
+// A lane that dies (here killed) fails each picture it had not told of,
+// each with its line; the others go on, and the run ends with status 2.
+TEST(FolderRenderStopTest, AKilledLaneFailsItsPicturesWithTheirLines)
+{
+    if (QThread::idealThreadCount() < 6)
+        GTEST_SKIP() << "with fewer than six cores there are no lanes";
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    constexpr int Pictures = 40;
+    QProcess process;
+    runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
+    const QList<pid_t> lanes = lanesOf(process.processId());
+    ASSERT_FALSE(lanes.isEmpty());
+    ::kill(lanes.front(), SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    EXPECT_EQ(process.exitCode(), 2);
+    QStringList lines = linesOf(process.readAllStandardError());
+    ASSERT_FALSE(lines.isEmpty());
+    const QRegularExpressionMatch summary =
+        QRegularExpression(QStringLiteral("^kelvane-bitmap: (\\d+) rendered, (\\d+) failed$")).match(lines.takeLast());
+    ASSERT_TRUE(summary.hasMatch());
+    const int failed = summary.captured(2).toInt();
+    EXPECT_EQ(summary.captured(1).toInt() + failed, Pictures);
+    EXPECT_GE(failed, 1);
+    EXPECT_EQ(lines.size(), failed);
+    for (const QString &line : lines)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kelvane-bitmap: cannot render '.*/p\\d+\\.png': the process "
+                                                      "rendering it failed \\(Killed\\)$"))
+                        .match(line)
+                        .hasMatch())
+            << line.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), Pictures - failed);
 }
 
 // On a terminal (a pseudo-terminal made by script(1)) the progress bar is

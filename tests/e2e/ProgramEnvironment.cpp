@@ -8,6 +8,8 @@ QProcessEnvironment programEnvironment(Display display, const QString &runtimeFo
     for (const char *name : {"QT_SCALE_FACTOR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    // The window's texts as written, whatever the desktop's language.
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     switch (display) {
     case Display::None:
         break;

@@ -21,7 +21,8 @@ enum class Display {
 // The environment the tests start the built program, the X tools and the
 // compositor in: this process's own (so that the sanitizers' options reach
 // the program) without QT_SCALE_FACTOR, with XDG_RUNTIME_DIR at
-// `runtimeFolder`, a folder the test owns, and with `display` as the only
+// `runtimeFolder`, a folder the test owns, the window's texts in English
+// (LANGUAGE=en), and with `display` as the only
 // display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM name it or are unset).
 QProcessEnvironment programEnvironment(Display display, const QString &runtimeFolder,
                                        const QString &displayName = {});

@@ -8,6 +8,7 @@
 // row's folder is unchanged afterwards unless the row writes its output.
 #include "HostileFiles.h"
 #include "ProgramRun.h"
+#include "pictures/LibpngFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/loop.h>
+#include <linux/major.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -33,6 +37,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -102,6 +107,8 @@ struct RowSetup
     // checked by `check`.
     QString output;
     std::function<void(const hostile::ProgramRun &)> check;
+    // Why the row cannot run here, if it cannot.
+    QString skipped;
 };
 
 struct HostileCase
@@ -135,13 +142,13 @@ QString escaped(const QString &name)
 // A render of the built-in picture to `output`.
 RowSetup renderTo(const QString &output)
 {
-    return {{QStringLiteral("--output"), output}, output, {}, {}, {}};
+    return {{QStringLiteral("--output"), output}, output, {}, {}, {}, {}};
 }
 
 // A render of the picture at `picture` to out.png in `folder`.
 RowSetup renderOf(const Folder &folder, const QString &picture)
 {
-    return {{QStringLiteral("--output"), folder.path("out.png"), picture}, picture, {}, {}, {}};
+    return {{QStringLiteral("--output"), folder.path("out.png"), picture}, picture, {}, {}, {}, {}};
 }
 
 // Read from its header: the test decodes no large picture of its own.
@@ -170,6 +177,7 @@ std::vector<HostileCase> truncatedFiles()
     } formats[] = {
         {"bmp", hostile::encoded(picture, "bmp")},
         {"png", hostile::encoded(picture, "png")},
+        {"png_16_bit_rgb_with_transparent_colour", testpictures::pngOf({2, 16, true, false, 120, 100})},
         {"jpeg", hostile::encoded(picture, "jpeg")},
         {"progressive_jpeg", hostile::encoded(picture, "jpeg", true)},
         {"gif", hostile::gif(picture)},
@@ -237,6 +245,61 @@ std::vector<HostileCase> lyingFiles()
     };
 }
 
+// A Unix domain socket bound at `path`, and nobody listening: `path`.
+QString socketAt(const QString &path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    close(listening);
+    return path;
+}
+
+// A loop device attached to a file of the test's own, for as long as the
+// value lives: whatever is written into the device lands in that file.
+class LoopDevice
+{
+public:
+    explicit LoopDevice(const QString &backing)
+    {
+        const int control = open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int number = control < 0 ? -1 : ioctl(control, LOOP_CTL_GET_FREE);
+        if (control >= 0)
+            close(control);
+        const int file = open(QFile::encodeName(backing).constData(), O_RDWR | O_CLOEXEC);
+        if (number >= 0 && file >= 0) {
+            m_device = open(QStringLiteral("/dev/loop%1").arg(number).toLatin1().constData(), O_RDWR | O_CLOEXEC);
+            if (m_device >= 0 && ioctl(m_device, LOOP_SET_FD, file) == 0)
+                m_number = number;
+        }
+        if (m_number < 0)
+            m_failure = QString::fromLocal8Bit(std::strerror(errno));
+        if (file >= 0)
+            close(file);
+    }
+    ~LoopDevice()
+    {
+        if (m_number >= 0)
+            ioctl(m_device, LOOP_CLR_FD, 0);
+        if (m_device >= 0)
+            close(m_device);
+    }
+    LoopDevice(const LoopDevice &) = delete;
+    LoopDevice &operator=(const LoopDevice &) = delete;
+
+    // The device's number, makedev(LOOP_MAJOR, number()); -1 if none could
+    // be attached, and failure() says why.
+    int number() const { return m_number; }
+    QString failure() const { return m_failure; }
+
+private:
+    int m_device = -1;
+    int m_number = -1;
+    QString m_failure;
+};
+
 // Inputs that are not regular files, or cannot be reached.
 std::vector<HostileCase> specialInputs()
 {
@@ -258,18 +321,8 @@ std::vector<HostileCase> specialInputs()
              return renderOf(folder, device);
          },
          2, CannotOpen + QStringLiteral("not a regular file \\(a character device\\)"), 2s, 100},
-        {"socket",
-         [](const Folder &folder) {
-             const QString path = folder.path("socket");
-             sockaddr_un address = {};
-             address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
-             const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-             bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address);
-             close(listening);
-             return renderOf(folder, path);
-         },
-         2, CannotOpen + QStringLiteral("not a regular file \\(a socket\\)"), 2s, 100},
+        {"socket", [](const Folder &folder) { return renderOf(folder, socketAt(folder.path("socket"))); }, 2,
+         CannotOpen + QStringLiteral("not a regular file \\(a socket\\)"), 2s, 100},
         {"folder",
          [](const Folder &folder) {
              QDir().mkdir(folder.path("pictures"));
@@ -346,6 +399,35 @@ std::vector<HostileCase> outputs()
              return renderTo(device);
          },
          0, {}, 3s, 100},
+        {"output_socket", [](const Folder &folder) { return renderTo(socketAt(folder.path("out.png"))); }, 2,
+         CannotWrite + QStringLiteral("not a regular file \\(a socket\\)"), 3s, 100},
+        // A node in the folder for a loop device over a file in the folder:
+        // anything written through it or in its place shows there.
+        {"output_block_device",
+         [](const Folder &folder) {
+             RowSetup setup;
+             if (!isRoot()) {
+                 setup.skipped = QStringLiteral("attaching a loop device needs root");
+                 return setup;
+             }
+             const QByteArray contents(1 << 20, 'k');
+             const QString backing = folder.write("backing", contents);
+             const auto loop = std::make_shared<LoopDevice>(backing);
+             if (loop->number() < 0) {
+                 setup.skipped = QStringLiteral("no loop device could be attached: ") + loop->failure();
+                 return setup;
+             }
+             const QString node = folder.path("out.png");
+             mknod(QFile::encodeName(node).constData(), S_IFBLK | 0600, makedev(LOOP_MAJOR, loop->number()));
+             setup = renderTo(node);
+             setup.check = [loop, backing, contents](const hostile::ProgramRun &) {
+                 QFile file(backing);
+                 ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                 EXPECT_TRUE(file.readAll() == contents) << "written into the device";
+             };
+             return setup;
+         },
+         2, CannotWrite + QStringLiteral("not a regular file \\(a block device\\)"), 3s, 100},
         {"output_folder",
          [](const Folder &folder) {
              QDir().mkdir(folder.path("out.png"));
@@ -413,6 +495,8 @@ TEST_P(HostileInputTest, RefusedOrHandledWithinBounds)
     const HostileCase &c = GetParam();
     const Folder folder;
     const RowSetup setup = c.make(folder);
+    if (!setup.skipped.isEmpty())
+        GTEST_SKIP() << setup.skipped.toStdString();
     std::map<QString, QString> before = folder.snapshot();
 
     const hostile::ProgramRun run = hostile::runProgram(setup.arguments, setup.options);

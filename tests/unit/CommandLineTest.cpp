@@ -28,6 +28,8 @@ struct CommandLineCase
     QByteArrayList pictures = {};
     QString format = QStringLiteral("png");
     app::FolderRender::Replace replace = app::FolderRender::Replace::Nothing;
+    // For OpenWindow: the angle it opens at, if --angle gives one.
+    std::optional<std::int64_t> windowAngle = std::nullopt;
 
     friend void PrintTo(const CommandLineCase &value, std::ostream *out) { *out << value.name; }
 };
@@ -63,6 +65,7 @@ TEST_P(ReadCommandLineTest, ReadsWhatItAsksFor)
         break;
     case Action::OpenWindow:
         EXPECT_EQ(bytesOf(invocation.picture), c.picture);
+        EXPECT_EQ(invocation.windowAngle, c.windowAngle);
         break;
     case Action::Render:
         EXPECT_EQ(bytesOf(invocation.batch.picture), c.picture);
@@ -133,8 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "kelvane-bitmap: give --angle only once"},
         CommandLineCase{"OutputTwice", {"--output", "a.png", "--output", "b.png"}, Action::Refuse,
                         "kelvane-bitmap: give --output only once"},
-        CommandLineCase{"AngleWithoutOutput", {"--angle", "30"}, Action::Refuse,
-                        "kelvane-bitmap: --angle needs --output FILE or --output-dir FOLDER to write the render to"},
+        // Without an output the window opens at the angle, with the built-in picture or a named one.
+        CommandLineCase{"AngleWithoutOutput", {"--angle", "30"}, Action::OpenWindow, {}, {}, 0, {}, {},
+                        QStringLiteral("png"), app::FolderRender::Replace::Nothing, 30},
+        CommandLineCase{"AngleAndPicture", {"--angle=-7", "cat.png"}, Action::OpenWindow, {}, QByteArray("cat.png"),
+                        0, {}, {}, QStringLiteral("png"), app::FolderRender::Replace::Nothing, -7},
+        CommandLineCase{"WindowAtTheLargestAngle", {"cat.png", "--angle", "-9007199254740992"}, Action::OpenWindow,
+                        {}, QByteArray("cat.png"), 0, {}, {}, QStringLiteral("png"),
+                        app::FolderRender::Replace::Nothing, -9007199254740992},
+        CommandLineCase{"WindowAngleAboveTheLimit", {"--angle", "9007199254740993", "cat.png"}, Action::Refuse,
+                        LimitMessage.arg(QStringLiteral("9007199254740993"))},
         CommandLineCase{"Folder", {"--angle", "30", "--output-dir", "out", "a.png", "b/c.jpg"}, Action::RenderFolder,
                         {}, {}, 30, "out", {"a.png", "b/c.jpg"}},
         CommandLineCase{"FolderWithEquals", {"--output-dir=out", "--angle=-2", "a.png"}, Action::RenderFolder, {}, {},

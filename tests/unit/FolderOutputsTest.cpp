@@ -73,6 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
                           {QString::fromUtf8("kelvane-bitmap: cannot write 'o/caf\xef\xbf\xbd.png': its name is not "
                                              "valid UTF-8"),
                            "o/cafe.png"}},
+        // Names in the lines have their control characters escaped, so
+        // that each line stays one; the paths themselves keep them.
+        FolderOutputsCase{"ControlCharactersInNames",
+                          {"a/new\nline.png", "b/new\nline.jpg", "bell\a\x1b[31m.png"},
+                          "o\tut",
+                          "png",
+                          {"o\tut/new\nline.png",
+                           "kelvane-bitmap: cannot write 'o\\tut/new\\nline.png' for 'b/new\\nline.jpg': "
+                           "'a/new\\nline.png' is written there in this run",
+                           "o\tut/bell\a\x1b[31m.png"}},
         FolderOutputsCase{"NoName",
                           {"/"},
                           "o",

@@ -66,6 +66,17 @@ TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
              return syscall(SYS_prlimit64, other, RLIMIT_NOFILE, nullptr, &limit) < 0;
          }},
         {"setpriority on another process", [other] { return setpriority(PRIO_PROCESS, id_t(other), 19) < 0; }},
+        // Its own limits may be read, never set: lowering is refused too.
+        {"setrlimit",
+         [] {
+             const rlimit lower{1, 1};
+             return setrlimit(RLIMIT_NOFILE, &lower) < 0;
+         }},
+        {"prlimit64 setting its own limit",
+         [] {
+             const rlimit lower{1, 1};
+             return syscall(SYS_prlimit64, getpid(), RLIMIT_CPU, &lower, nullptr) < 0;
+         }},
         // Inherited descriptors above standard error are closed.
         {"an inherited descriptor", [inherited] { return fcntl(inherited, F_GETFD) < 0; }},
     };
@@ -88,6 +99,30 @@ TEST(SandboxTest, ItsOwnLimitsAndSignalsStillWork)
     });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
+
+#if defined(__x86_64__)
+TEST(SandboxTest, ACallThroughAnotherArchitecturesTableEndsTheProcess)
+{
+    const struct
+    {
+        const char *table;
+        std::function<void()> call;
+    } table[] = {
+        {"x32", [] { syscall(0x40000000 | SYS_getpid); }},
+        // getpid is 20 in the 32-bit x86 table.
+        {"i386", [] { asm volatile("int $0x80" : : "a"(20) : "memory"); }},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.table);
+        const int status = inSandbox(Limits, [&] {
+            row.call();
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGSYS);
+    }
+}
+#endif
 
 TEST(SandboxTest, ReadingWritingAndMemoryWithinTheBudgetStillWork)
 {

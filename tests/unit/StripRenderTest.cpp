@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,7 +133,7 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
             const bool pauseAlways = (angle / 2 + pool->workers()) % 2 == 0;
             int coveredTo = 0;
             drawing::drawInStrips(
-                picture, {drawn.data(), drawn.width(), drawn.height()}, platform::Black, *pool,
+                picture, {drawn.data(), drawn.width(), drawn.height()}, platform::Black, *pool, pool->workers(),
                 pauseAlways ? std::chrono::nanoseconds(0) : std::chrono::hours(1),
                 [&](const QRect &band, std::int64_t) {
                     EXPECT_EQ(band, QRect(0, coveredTo, view.width(), band.height()));
@@ -236,6 +238,43 @@ TEST(WorkerPoolTest, ADuePauseHoldsBackThePoolsThreadsUntilTheCallerMakesIt)
         std::chrono::milliseconds(1), [&](int finished) { pausedAt.push_back(finished); });
     ASSERT_FALSE(pausedAt.empty()) << "no pause while tasks remained";
     EXPECT_LT(pausedAt.front(), Tasks);
+}
+
+// A job that asks for fewer helpers than the pool has runs on no more
+// threads than the caller and those helpers, and still runs every task.
+TEST(WorkerPoolTest, AJobRunsOnTheHelpersItAsksForAtMost)
+{
+    drawing::WorkerPool pool(8);
+    for (const int helpers : {0, 2, 7}) {
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        std::vector<int> runs(40, 0);
+        pool.wake(helpers);
+        pool.run(
+            int(runs.size()),
+            [&](int i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                const std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+                ++runs[std::size_t(i)];
+            },
+            {}, {}, helpers);
+        EXPECT_EQ(runs, std::vector<int>(runs.size(), 1)) << helpers << " helpers";
+        EXPECT_LE(int(threads.size()), helpers + 1) << helpers << " helpers";
+        // The helpers that were woken go back to sleep before the next job.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Pools made and ended at once, before their threads have started, end:
+// a thread that starts only after its pool began to end still sees it.
+TEST(WorkerPoolTest, APoolEndedBeforeItsThreadsStartEnds)
+{
+    for (int i = 0; i < 50; ++i) {
+        drawing::WorkerPool pool(8);
+        if (i % 2 == 0)
+            pool.wake();
+    }
 }
 
 } // namespace

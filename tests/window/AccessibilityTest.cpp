@@ -43,7 +43,7 @@ TEST_F(AccessibilityTest, EveryControlHasARoleANameAndADescription)
         {c.Ren, QAccessible::Button, QStringLiteral("Render")},
         {c.Rot, QAccessible::Graphic, QStringLiteral("Turned picture")},
         {c.Store, QAccessible::Graphic, QStringLiteral("Source picture")},
-        {c.Text1, QAccessible::EditableText, QStringLiteral("Angle")},
+        {c.Text1, QAccessible::StaticText, QStringLiteral("Angle")},
     };
     for (const auto &row : table) {
         QAccessibleInterface *control = interfaceOf(row.control);
@@ -76,6 +76,41 @@ TEST_F(AccessibilityTest, PressingTurnLeftTurnsTheOutlineAsAClickDoes)
     EXPECT_EQ(angle->text(QAccessible::Value), QStringLiteral("   2 Degrees"));
     EXPECT_EQ(shown.controls().Rot.shown().raster(), view())
         << testsupport::describeDifferences(shown.controls().Rot.shown().raster(), view());
+}
+
+// The window is a frame to assistive technologies, and the readout text
+// they read but cannot edit.
+TEST_F(AccessibilityTest, TheWindowIsAWindowAndTheReadoutOnlyReadOnly)
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shown.window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Kelvane Bitmap"));
+
+    QAccessibleInterface *box = interfaceOf(shown.controls().Text1);
+    EXPECT_TRUE(box->state().readOnly);
+    EXPECT_FALSE(box->state().editable);
+    EXPECT_EQ(box->editableTextInterface(), nullptr);
+    ASSERT_NE(box->textInterface(), nullptr);
+    EXPECT_EQ(box->textInterface()->text(0, box->textInterface()->characterCount()),
+              QString::fromStdString(readout()));
+}
+
+// The readout's value is the angle that the clicks and commands reach; the
+// AT-SPI test hears each change of it as a value change.
+TEST_F(AccessibilityTest, TheReadoutsValueIsTheAngle)
+{
+    QAccessibleValueInterface *value = interfaceOf(shown.controls().Text1)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue(), QVariant(0));
+    for (const platform::CommandButton *button : {&shown.controls().Rl, &shown.controls().Rl, &shown.controls().Rr})
+        QTest::mouseClick(button->widget(), Qt::LeftButton);
+    EXPECT_EQ(value->currentValue(), QVariant(2));
+    // The fixture's own window came up after the session's.
+    shown.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window()));
+    shown.press(QKeySequence(Qt::CTRL | Qt::Key_Right));
+    EXPECT_EQ(value->currentValue(), QVariant(-88));
 }
 
 } // namespace

@@ -87,6 +87,9 @@ void PrintTo(const CommandRow &row, std::ostream *out)
 const CommandRow Commands[] = {
     {"TurnLeft", QStringLiteral("Turn left"), QKeySequence(Qt::Key_Left)},
     {"TurnRight", QStringLiteral("Turn right"), QKeySequence(Qt::Key_Right)},
+    {"QuarterTurnLeft", QStringLiteral("Turn left 90°"), QKeySequence(Qt::CTRL | Qt::Key_Left)},
+    {"QuarterTurnRight", QStringLiteral("Turn right 90°"), QKeySequence(Qt::CTRL | Qt::Key_Right)},
+    {"TurnTo", QStringLiteral("Turn to…"), QKeySequence(Qt::CTRL | Qt::Key_T)},
     {"RenderWithReturn", QStringLiteral("Render"), QKeySequence(Qt::Key_Return)},
     {"RenderWithEnter", QStringLiteral("Render"), QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), false},
     {"Open", QStringLiteral("Open…"), QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -179,7 +182,8 @@ protected:
 TEST_F(WindowCommandsTest, EachWayOpensTheMenuWithEveryCommand)
 {
     const QStringList expected{QStringLiteral("Turn left"),     QStringLiteral("Turn right"),
-                               QStringLiteral("Render"),        QStringLiteral("-"),
+                               QStringLiteral("Turn left 90°"), QStringLiteral("Turn right 90°"),
+                               QStringLiteral("Turn to…"),      QStringLiteral("Render"),        QStringLiteral("-"),
                                QStringLiteral("Open…"),         QStringLiteral("Save view as…"),
                                QStringLiteral("-"),             QStringLiteral("Copy view"),
                                QStringLiteral("Paste picture"), QStringLiteral("-"),
@@ -227,10 +231,13 @@ TEST_F(WindowCommandsTest, TooltipsSayWhatEachControlDoesAndNameItsKey)
         QString says;
         QStringList keys;
     } table[] = {
-        {controls().Rl, QStringLiteral("counter-clockwise"), {keyOf(QStringLiteral("Turn left"))}},
-        {controls().Rr, QStringLiteral("clockwise"), {keyOf(QStringLiteral("Turn right"))}},
+        {controls().Rl, QStringLiteral("counter-clockwise"),
+         {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn left 90°"))}},
+        {controls().Rr, QStringLiteral("clockwise"),
+         {keyOf(QStringLiteral("Turn right")), keyOf(QStringLiteral("Turn right 90°"))}},
         {controls().Ren, QStringLiteral("Draw the picture"), {keyOf(QStringLiteral("Render"))}},
-        {controls().Text1, QStringLiteral("angle"), {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn right"))}},
+        {controls().Text1, QStringLiteral("angle"),
+         {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn right")), keyOf(QStringLiteral("Turn to…"))}},
         {controls().Store, QStringLiteral("picture"), {keyOf(QStringLiteral("Open…")), keyOf(QStringLiteral("Paste picture"))}},
     };
     for (const auto &row : table) {

@@ -1,0 +1,60 @@
+#include "OutputChecks.h"
+
+#include "drawing/TurnedPicture.h"
+#include "platform/PictureBox.h"
+#include "window/Form1.h"
+
+#include <QPointF>
+
+#include <cmath>
+
+namespace bench {
+
+bool matchesOneThreadRender(const app::Form1 &window)
+{
+    const platform::PictureBox &Rot = window.controls().Rot;
+    const platform::Raster &shown = window.controls().Store.shown().raster();
+    const platform::Raster &view = Rot.shown().raster();
+    platform::Raster expected(view.width(), view.height(), 0x00ABCDEF);
+    const drawing::TurnedPicture picture(window.state(), {shown.row(0), shown.width(), shown.height()},
+                                         QSize(view.width(), view.height()));
+    picture.drawStrip({expected.data(), expected.width(), expected.height()}, 0, expected.height(),
+                      Rot.BackColor());
+    return expected == view;
+}
+
+bool agreesWithNearestTurn(TurnedPixels turned, TurnedPixels source, const QTransform &toSource, Sampling sampling)
+{
+    constexpr std::uint32_t ColourBits = 0x00FFFFFF;
+    const double offset = sampling == Sampling::PixelCentres ? 0.5 : 0.0;
+    const auto read = [&](double v) { return sampling == Sampling::PixelCentres ? std::floor(v) : std::round(v); };
+    const QSize area = source.size;
+    std::int64_t checked = 0;
+    std::int64_t wrong = 0;
+    for (int y = 0; y < turned.size.height(); ++y)
+        for (int x = 0; x < turned.size.width(); ++x) {
+            const QPointF at = toSource.map(QPointF(x + offset, y + offset));
+            const double sx = read(at.x());
+            const double sy = read(at.y());
+            const bool inside = sx >= 1 && sy >= 1 && sx < area.width() - 1 && sy < area.height() - 1;
+            const bool outside = sx < -1 || sy < -1 || sx >= area.width() + 1 || sy >= area.height() + 1;
+            if (!inside && !outside)
+                continue;
+            ++checked;
+            const std::uint32_t word = turned.words[y * turned.stride + x] & ColourBits;
+            bool agrees = word == 0;
+            if (inside) {
+                agrees = false;
+                for (int dy = -1; dy <= 1 && !agrees; ++dy)
+                    for (int dx = -1; dx <= 1 && !agrees; ++dx)
+                        agrees = word == (source.words[(std::ptrdiff_t(sy) + dy) * source.stride +
+                                                       std::ptrdiff_t(sx) + dx] &
+                                          ColourBits);
+            }
+            if (!agrees)
+                ++wrong;
+        }
+    return checked > 0 && wrong * 1000 <= checked;
+}
+
+} // namespace bench

@@ -1,0 +1,143 @@
+#include "WholeFile.h"
+
+#include "DescriptorDevice.h"
+#include "messages/SystemReason.h"
+
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace app {
+
+namespace {
+
+// Tries before giving up on finding a temporary name no one has taken.
+constexpr int NameTries = 16;
+
+WholeFileResult failed(int error)
+{
+    return {WholeFileResult::Outcome::Failed, systemReason(error, Access::Writing)};
+}
+
+QByteArray temporaryName()
+{
+    return ".kelvane-bitmap-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".part";
+}
+
+// Made in the folder, mode `mode` less the umask; -1 with errno set when it
+// cannot be.
+int makeTemporary(int folder, QByteArray &name, mode_t mode)
+{
+    for (int tries = 0; tries < NameTries; ++tries) {
+        name = temporaryName();
+        const int descriptor =
+            ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+// Flushes the file to the disk, as a save does; file systems that cannot
+// are let be.
+bool syncToDisk(int descriptor)
+{
+    return ::fdatasync(descriptor) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+}
+
+// Puts the finished temporary file in place under `name`.
+WholeFileResult place(int folder, const QByteArray &temporary, const QByteArray &name, Replacing replacing)
+{
+    if (replacing == Replacing::Allowed) {
+        if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+            return failed(errno);
+        return {};
+    }
+    if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno == EEXIST)
+        return {WholeFileResult::Outcome::AlreadyThere, {}};
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed(errno);
+    // No such rename here: a new link never replaces either.
+    if (::linkat(folder, temporary.constData(), folder, name.constData(), 0) != 0)
+        return errno == EEXIST ? WholeFileResult{WholeFileResult::Outcome::AlreadyThere, {}} : failed(errno);
+    ::unlinkat(folder, temporary.constData(), 0);
+    return {};
+}
+
+// What lies at `name` in the folder, itself rather than what a link leads
+// to; false when nothing does.
+bool lookAt(int folder, const QByteArray &name, struct stat &status)
+{
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
+WholeFileResult writeWholeFile(int folder, const QByteArray &name, Replacing replacing, const KeptFiles &kept,
+                               const FileFiller &fill)
+{
+    struct stat there = {};
+    const bool existing = lookAt(folder, name, there);
+    if (existing && replacing == Replacing::Nothing)
+        return {WholeFileResult::Outcome::AlreadyThere, {}};
+    if (existing && isKept(kept, there))
+        return {WholeFileResult::Outcome::Kept, {}};
+    const bool keepsMode = existing && S_ISREG(there.st_mode);
+
+    QByteArray temporary;
+    // Until its mode is set, a file that replaces another is this user's
+    // alone.
+    const int descriptor = makeTemporary(folder, temporary, keepsMode ? 0600 : 0666);
+    if (descriptor < 0)
+        return failed(errno);
+    WholeFileResult result;
+    {
+        DescriptorDevice device(descriptor);
+        const QString failure = fill(device);
+        if (!device.flushBuffer())
+            result = failed(device.writeError());
+        else if (!failure.isEmpty())
+            result = {WholeFileResult::Outcome::Failed, failure};
+    }
+    if (result.outcome == WholeFileResult::Outcome::Written && keepsMode &&
+        ::fchmod(descriptor, there.st_mode & 0777) != 0)
+        result = failed(errno);
+    if (result.outcome == WholeFileResult::Outcome::Written && !syncToDisk(descriptor))
+        result = failed(errno);
+    if (::close(descriptor) != 0 && result.outcome == WholeFileResult::Outcome::Written && errno != EINTR)
+        result = failed(errno);
+    // Looked at again: what is there now is what the rename replaces.
+    if (result.outcome == WholeFileResult::Outcome::Written && replacing == Replacing::Allowed &&
+        lookAt(folder, name, there) && isKept(kept, there))
+        result = {WholeFileResult::Outcome::Kept, {}};
+    if (result.outcome == WholeFileResult::Outcome::Written)
+        result = place(folder, temporary, name, replacing);
+    if (result.outcome != WholeFileResult::Outcome::Written)
+        ::unlinkat(folder, temporary.constData(), 0);
+    return result;
+}
+
+WholeFileResult writeWholeFileAt(const QByteArray &path, Replacing replacing, const KeptFiles &kept,
+                                 const FileFiller &fill)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folderName = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray name = path.mid(slash + 1);
+    if (name.isEmpty() || name == "." || name == "..")
+        return failed(EISDIR);
+    const int folder = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return failed(errno);
+    const WholeFileResult result = writeWholeFile(folder, name, replacing, kept, fill);
+    ::close(folder);
+    return result;
+}
+
+} // namespace app

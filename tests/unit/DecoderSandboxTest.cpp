@@ -1,0 +1,159 @@
+// The real decoder process, from inside once it is shut in (DecoderProbe.h),
+// and a kernel that refuses its system call filter.
+#include "DecoderProbe.h"
+
+#include "decoder/DecoderChild.h"
+#include "decoder/DecoderProcess.h"
+#include "decoder/Sandbox.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// A valid one-pixel picture: a decoder that went on unfiltered would answer it.
+const QByteArray OnePixel("P6\n1 1\n255\n\x10\x20\x30", 14);
+
+QMap<QString, QString> probeTheDecoder()
+{
+    setenv(testsupport::SandboxProbeVariable, "1", 1);
+    const app::DecodedPicture answer = app::decodeInChild(OnePixel);
+    unsetenv(testsupport::SandboxProbeVariable);
+    EXPECT_FALSE(answer.picture) << "the probe decodes nothing";
+    QMap<QString, QString> facts;
+    for (const QString &fact : answer.reason.split(QLatin1Char(';'))) {
+        const qsizetype equals = fact.indexOf(QLatin1Char('='));
+        facts.insert(fact.left(equals), equals < 0 ? QString() : fact.mid(equals + 1));
+    }
+    return facts;
+}
+
+TEST(DecoderSandboxTest, TheDecoderIsFilteredUnprivilegedAndLimitedFromInside)
+{
+    const QMap<QString, QString> facts = probeTheDecoder();
+    const QString noCapabilities = QStringLiteral("0000000000000000");
+    const QString cpu = QStringLiteral("%1/%2").arg(app::DecoderCpuSeconds).arg(app::DecoderCpuSeconds + 1);
+    const struct
+    {
+        const char *key;
+        QString expected;
+    } table[] = {
+        // Filtered (2: a seccomp filter), and nothing gained by an exec.
+        {"Seccomp", QStringLiteral("2")},
+        {"NoNewPrivs", QStringLiteral("1")},
+        {"CapInh", noCapabilities},
+        {"CapPrm", noCapabilities},
+        {"CapEff", noCapabilities},
+        {"CapAmb", noCapabilities},
+        // Capabilities and the filter belong to each thread: it was entered
+        // by the only one.
+        {"Threads", QStringLiteral("1")},
+        // The limits read back.
+        {"RLIMIT_NOFILE", Sanitized ? QStringLiteral("8/8") : QStringLiteral("3/3")},
+        {"RLIMIT_CPU", cpu},
+        {"RLIMIT_FSIZE", QStringLiteral("0/0")},
+        {"RLIMIT_CORE", QStringLiteral("0/0")},
+        // Refused: by the descriptor limit, then by the filter.
+        {"dup", Sanitized ? QStringLiteral("allowed") : QStringLiteral("EMFILE")},
+        {"open", QStringLiteral("EPERM")},
+        {"socket", QStringLiteral("EPERM")},
+        {"fork", QStringLiteral("EPERM")},
+        {"raise_RLIMIT_CPU", QStringLiteral("EPERM")},
+        {"lower_RLIMIT_NOFILE", QStringLiteral("EPERM")},
+        {"prlimit64_set_on_itself", QStringLiteral("EPERM")},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(facts.value(QLatin1String(row.key), QStringLiteral("(missing)")).toStdString(), row.expected.toStdString())
+            << row.key;
+    if (!Sanitized) {
+        EXPECT_NE(facts.value(QStringLiteral("RLIMIT_AS")), QStringLiteral("unlimited/unlimited"));
+    }
+}
+
+TEST(DecoderSandboxTest, AsRootTheDecoderDropsTheBoundingSetTheGroupsAndRoot)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "runs as root only";
+    const QMap<QString, QString> facts = probeTheDecoder();
+    const QString nobody = QString::number(app::UnprivilegedId);
+    const QString everyId = QStringList{nobody, nobody, nobody, nobody}.join(QLatin1Char(' '));
+    EXPECT_EQ(facts.value(QStringLiteral("CapBnd")).toStdString(), "0000000000000000");
+    EXPECT_EQ(facts.value(QStringLiteral("Groups"), QStringLiteral("(missing)")).toStdString(), "");
+    EXPECT_EQ(facts.value(QStringLiteral("Uid")).toStdString(), everyId.toStdString());
+    EXPECT_EQ(facts.value(QStringLiteral("Gid")).toStdString(), everyId.toStdString());
+}
+
+// How a kernel refuses seccomp filters: `seccomp` says what seccomp(2)
+// answers, `prctl` what prctl(PR_SET_SECCOMP) answers.
+struct FilterRefusal
+{
+    const char *kernel;
+    int seccomp;
+    int prctl;
+};
+
+// Decodes OnePixel in a child process whose kernel, as the decoder sees it,
+// refuses seccomp filters as `refusal` says; returns the reason it got.
+std::string decodedUnder(const FilterRefusal &refusal)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return "(pipe)";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        scmp_filter_ctx refusing = seccomp_init(SCMP_ACT_ALLOW);
+        seccomp_rule_add(refusing, SCMP_ACT_ERRNO(refusal.seccomp), SCMP_SYS(seccomp), 0);
+        seccomp_rule_add(refusing, SCMP_ACT_ERRNO(refusal.prctl), SCMP_SYS(prctl), 1,
+                         scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_SECCOMP, 0});
+        if (seccomp_load(refusing) != 0)
+            _exit(1);
+        const app::DecodedPicture answer = app::decodeInChild(OnePixel);
+        const QByteArray reason = answer.picture ? QByteArray("(decoded)") : answer.reason.toUtf8();
+        write(ends[1], reason.constData(), std::size_t(reason.size()));
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string reason;
+    char buffer[1024];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, std::size_t(count));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return reason;
+}
+
+TEST(DecoderSandboxTest, AKernelThatRefusesTheFilterGetsNothingDecoded)
+{
+    const FilterRefusal table[] = {
+        {"without seccomp filters", EINVAL, EINVAL},
+        {"without seccomp", ENOSYS, EINVAL},
+    };
+    for (const FilterRefusal &refusal : table) {
+        SCOPED_TRACE(refusal.kernel);
+        // One line, saying why; the picture itself was valid.
+        EXPECT_EQ(decodedUnder(refusal),
+                  "its decoder could not be shut in (the system call filter could not be installed: Invalid argument)");
+    }
+}
+
+} // namespace

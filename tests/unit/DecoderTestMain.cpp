@@ -1,0 +1,19 @@
+#include "DecoderProbe.h"
+
+#include "decoder/DecoderChild.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// The decoder tests' entry point, started again as the decoder process when
+// a test decodes a file; as the sandbox probe when the test asks for it.
+int main(int argc, char **argv)
+{
+    const app::DecoderProbe probe = std::getenv(testsupport::SandboxProbeVariable) ? testsupport::sandboxProbe()
+                                                                                  : app::DecoderProbe{};
+    if (const auto status = app::runDecoderIfAsked(argc, argv, probe))
+        return *status;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -8,6 +8,8 @@
 #include "window/Form1.h"
 #include "window/StartingPicture.h"
 
+#include <QThread>
+
 namespace app {
 
 namespace {
@@ -26,7 +28,9 @@ platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int6
     window.load();
     window.setAngle(angle);
     window.controls().Ren.click();
-    return window.controls().Rot.shown().raster();
+    // Taken from the view rather than copied: the window goes next, and a
+    // copy would be a second full-size raster on fresh pages.
+    return std::move(window.controls().Rot.hDC()->raster());
 }
 
 int runBatchRender(const BatchRender &batch)
@@ -45,8 +49,9 @@ int runBatchRender(const BatchRender &batch)
     if (batch.picture && !isStandardInput(*batch.picture))
         if (const std::optional<FileIdentity> picture = identityOfFile(QByteArray::fromStdString(batch.picture->native())))
             kept.push_back(*picture);
+    // One picture: every core may encode it.
     const QString failure = writePictureOutput(renderedView(std::move(*start.picture), start.box, batch.angle),
-                                               batch.output, kept);
+                                               batch.output, kept, QThread::idealThreadCount());
     if (!failure.isEmpty())
         return fail(cannotWriteMessage(batch.output, failure));
     return 0;

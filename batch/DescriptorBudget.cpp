@@ -10,10 +10,10 @@ namespace app {
 
 namespace {
 
-// A worker thread: its event dispatcher's descriptor, and the picture file
-// and the pipe's two ends while it starts a decoder (writing a file takes
-// one).
-constexpr int PerThread = 4;
+// A worker thread: its event dispatcher's descriptor, and the picture file,
+// the pipe's two ends and the shared memory while it starts a decoder
+// (writing a file takes one).
+constexpr int PerThread = 5;
 
 // What the main thread may open on top while it builds a window: a font
 // configuration folder and file, a plugin.

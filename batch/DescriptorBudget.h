@@ -5,7 +5,8 @@ namespace app {
 // How many worker threads a process of a batch render into a folder may
 // run within its limit on open files (RLIMIT_NOFILE, `ulimit -n`). A
 // thread takes descriptors of its own (its event dispatcher's) and, while
-// it starts a picture's decoder, the picture file and both ends of a pipe;
+// it starts a picture's decoder, the picture file, both ends of a pipe and
+// the shared memory the pixels come back in;
 // the main thread may open a few more while it builds a window (fonts,
 // plugins). A thread that Qt or GLib cannot give a descriptor ends the
 // process, so no thread is started without room for it.

@@ -13,6 +13,7 @@ namespace {
 constexpr char Magic[4] = {'K', 'V', 'D', 'A'};
 constexpr std::uint32_t PictureKind = 1;
 constexpr std::uint32_t RefusalKind = 2;
+constexpr std::uint32_t SharedPictureKind = 3;
 const QString Malformed = QStringLiteral("its decoder gave a malformed answer");
 
 QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second)
@@ -27,13 +28,14 @@ QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second)
 
 } // namespace
 
-QByteArray decoderAnswerHead(const DecodedPicture &decoded)
+QByteArray decoderAnswerHead(const DecodedPicture &decoded, AnswerPixels pixels)
 {
     if (!decoded.picture) {
         const QByteArray reason = decoded.reason.toUtf8().left(LongestDecoderReason);
         return header(RefusalKind, std::uint32_t(reason.size()), 0) + reason;
     }
-    return header(PictureKind, std::uint32_t(decoded.picture->width()), std::uint32_t(decoded.picture->height()));
+    return header(pixels == AnswerPixels::InSharedMemory ? SharedPictureKind : PictureKind,
+                  std::uint32_t(decoded.picture->width()), std::uint32_t(decoded.picture->height()));
 }
 
 QByteArray encodeDecoderAnswer(const DecodedPicture &decoded)
@@ -56,10 +58,16 @@ bool DecoderAnswerReader::takeHeader()
     const auto kind = qFromLittleEndian<std::uint32_t>(m_header + 4);
     const auto first = qFromLittleEndian<std::uint32_t>(m_header + 8);
     const auto second = qFromLittleEndian<std::uint32_t>(m_header + 12);
-    if (kind == PictureKind) {
+    if (kind == PictureKind || kind == SharedPictureKind) {
         if (first < 1 || second < 1 || !withinPictureLimits(first, second))
             return false;
-        m_picture = platform::Raster(int(first), int(second));
+        if (kind == SharedPictureKind) {
+            m_shared = QSize(int(first), int(second));
+            m_stage = Stage::Done;
+            return true;
+        }
+        // Every pixel is read into it before it is used.
+        m_picture = platform::Raster::uninitialised(int(first), int(second));
         m_stage = Stage::Pixels;
         return true;
     }
@@ -77,12 +85,18 @@ bool DecoderAnswerReader::takeHeader()
 // byte.
 bool DecoderAnswerReader::checkPixels(std::size_t from, std::size_t to)
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(m_picture.data());
+    const platform::Colour *pixels = m_picture.data();
     constexpr std::size_t word = sizeof(platform::Colour);
+    // One pass without a branch a word, which the compiler widens.
+    platform::Colour all = 0;
     for (std::size_t at = from / word; at < to / word; ++at)
-        if (bytes[at * word + 3] != 0)
-            return false;
-    return true;
+        all |= pixels[at];
+    return platform::isColour(all);
+}
+
+std::size_t DecoderAnswerReader::pixelBytes() const
+{
+    return std::size_t(m_picture.width()) * std::size_t(m_picture.height()) * sizeof(platform::Colour);
 }
 
 char *DecoderAnswerReader::directTarget(std::size_t &awaited)
@@ -90,8 +104,7 @@ char *DecoderAnswerReader::directTarget(std::size_t &awaited)
     awaited = 0;
     if (m_stage != Stage::Pixels)
         return nullptr;
-    const std::size_t total = std::size_t(m_picture.width()) * std::size_t(m_picture.height()) * sizeof(platform::Colour);
-    awaited = total - m_pixelBytesFilled;
+    awaited = pixelBytes() - m_pixelBytesFilled;
     return reinterpret_cast<char *>(m_picture.data()) + m_pixelBytesFilled;
 }
 
@@ -160,11 +173,22 @@ bool DecoderAnswerReader::consume(const char *data, std::size_t size)
     return m_stage != Stage::Malformed;
 }
 
-DecodedPicture DecoderAnswerReader::finish()
+DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
 {
     if (m_stage != Stage::Done)
         return refusedPicture(Malformed);
     m_stage = Stage::Malformed;
+    if (m_shared) {
+        std::optional<platform::Raster> taken;
+        if (takeShared)
+            taken = takeShared(m_shared->width(), m_shared->height());
+        if (!taken || taken->width() != m_shared->width() || taken->height() != m_shared->height())
+            return refusedPicture(Malformed);
+        m_picture = std::move(*taken);
+        if (!checkPixels(0, pixelBytes()))
+            return refusedPicture(Malformed);
+        return DecodedPicture{std::move(m_picture), {}};
+    }
     if (m_reasonLength > 0 || m_picture.isEmpty()) {
         const QString reason = withControlsEscaped(QString::fromUtf8(m_reason));
         return refusedPicture(reason.isEmpty() ? Malformed : reason);
@@ -172,11 +196,11 @@ DecodedPicture DecoderAnswerReader::finish()
     return DecodedPicture{std::move(m_picture), {}};
 }
 
-DecodedPicture readDecoderAnswer(const QByteArray &answer)
+DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared)
 {
     DecoderAnswerReader reader;
     reader.consume(answer.constData(), std::size_t(answer.size()));
-    return reader.finish();
+    return reader.finish(takeShared);
 }
 
 } // namespace app

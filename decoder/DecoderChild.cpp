@@ -5,8 +5,10 @@
 #include "DecoderMessages.h"
 #include "PictureDecoder.h"
 #include "Sandbox.h"
+#include "SharedPixels.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
+#include "raster/PixelAllocator.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -54,13 +56,19 @@ QString limitMemoryTo(QSize declared, qsizetype fileBytes)
     return lowered.isEmpty() ? QString() : QStringLiteral("its decoder could not be shut in (%1)").arg(lowered);
 }
 
-// Writes the answer, the pixels straight from the picture.
-int answer(const DecodedPicture &decoded)
+// Writes the answer: a picture's pixels stay where they are when they were
+// made in the shared memory at `shared`, and are written straight from the
+// picture otherwise.
+int answer(const DecodedPicture &decoded, const void *shared)
 {
-    const QByteArray head = decoderAnswerHead(decoded);
+    // Still there: a raster made there and gone since gave the memory back,
+    // and another may have been given the same address.
+    const bool inShared = shared && decoded.picture && decoded.picture->row(0) == shared &&
+                          platform::isPlacedPixels(shared);
+    const QByteArray head = decoderAnswerHead(decoded, inShared ? AnswerPixels::InSharedMemory : AnswerPixels::InPipe);
     if (!writeAll(STDOUT_FILENO, head.constData(), std::size_t(head.size())))
         return 1;
-    if (decoded.picture) {
+    if (decoded.picture && !inShared) {
         const platform::Raster &picture = *decoded.picture;
         const std::size_t bytes = std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(platform::Colour);
         if (!writeAll(STDOUT_FILENO, reinterpret_cast<const char *>(picture.row(0)), bytes))
@@ -124,15 +132,19 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
     // arena would take address space from the budget.
     mallopt(M_ARENA_MAX, 1);
 
+    // Mapped before the sandbox closes its descriptor; the mapping stays, and
+    // the decoded picture is made in it.
+    const void *shared = placePixelsInSharedMemory(SharedPixelsDescriptor);
+
     if (probe.prepare)
         probe.prepare();
     // Nothing is decoded outside the sandbox, whatever the reason it could
     // not be entered: the kernel's refusal of the filter among them.
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())
-        return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)));
+        return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)), shared);
     if (probe.inside)
-        return answer(refusedPicture(probe.inside()));
+        return answer(refusedPicture(probe.inside()), shared);
     try {
         DecodedPicture decoded;
         {
@@ -141,9 +153,9 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
             if (decoded.reason.isEmpty())
                 decoded = decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
         }
-        return answer(decoded);
+        return answer(decoded, shared);
     } catch (const std::bad_alloc &) {
-        return answer(refusedPicture(QStringLiteral("the picture needs more memory than its size allows")));
+        return answer(refusedPicture(QStringLiteral("the picture needs more memory than its size allows")), shared);
     }
 }
 

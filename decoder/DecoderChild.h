@@ -36,9 +36,11 @@ struct DecoderProbe
 //
 // The decoder process reads a picture file on its standard input (a regular
 // file, which it may seek) and writes the answer of DecoderAnswer.h on its
-// standard output; nothing else is open. It loads Qt's image plugins, enters
-// the sandbox (Sandbox.h) and only then reads a byte of the file. It is
-// killed when the process that started it ends.
+// standard output, the picture's pixels into the shared memory on
+// SharedPixelsDescriptor when it has it (SharedPixels.h); nothing else is
+// open. It loads Qt's image plugins, maps the shared memory, enters the
+// sandbox (Sandbox.h), which closes that descriptor, and only then reads a
+// byte of the file. It is killed when the process that started it ends.
 std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe = {});
 
 } // namespace app

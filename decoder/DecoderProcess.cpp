@@ -77,6 +77,9 @@ void DecoderProcess::start(PictureInput input)
         m_failure = systemFailure("pipe", errno);
         return;
     }
+    // After the pipe, which the decoder cannot do without: with no
+    // descriptor to spare for it, the pixels come through the pipe.
+    m_shared.emplace();
     // The file was opened without blocking; the decoder reads it normally.
     fcntl(input.descriptor, F_SETFL, fcntl(input.descriptor, F_GETFL) & ~O_NONBLOCK);
 
@@ -85,7 +88,12 @@ void DecoderProcess::start(PictureInput input)
     posix_spawn_file_actions_adddup2(&actions, input.descriptor, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    int lastKept = STDERR_FILENO;
+    if (m_shared->descriptor() >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, m_shared->descriptor(), SharedPixelsDescriptor);
+        lastKept = SharedPixelsDescriptor;
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, lastKept + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -201,7 +209,10 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
         return refusedPicture(signalReason(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m_malformed)
         return refusedPicture(QStringLiteral("the picture is damaged (its decoder ended with status %1)").arg(WEXITSTATUS(status)));
-    return m_reader.finish();
+    // The process has gone: nothing else can write the shared memory now.
+    return m_reader.finish([this](int width, int height) {
+        return m_shared ? m_shared->take(width, height) : std::nullopt;
+    });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "DecodedPicture.h"
 #include "DecoderAnswer.h"
+#include "SharedPixels.h"
 #include "pictures/PictureInput.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include <chrono>
+#include <optional>
 #include <sys/types.h>
 
 namespace app {
@@ -16,9 +18,10 @@ namespace app {
 // One run of the decoder process (DecoderChild.h) on one picture file: the
 // file is checked and opened here (PictureInput.h), handed to a new process
 // of this executable as its standard input, and the answer read back from a
-// pipe and checked (DecoderAnswer.h). A process that crashes, exceeds a
-// limit or outlives its time is ended by its process id; each way of ending
-// has its one reason.
+// pipe and checked (DecoderAnswer.h), the pixels of a picture from the shared
+// memory handed to the process with it (SharedPixels.h). A process that
+// crashes, exceeds a limit or outlives its time is ended by its process id;
+// each way of ending has its one reason.
 //
 // Driven either to completion by decodeInChild(), or piece by piece from an
 // event loop (see PictureOpening.h): wait on answerDescriptor() being
@@ -61,6 +64,7 @@ private:
     QString m_failure;
     bool m_malformed = false;
     DecoderAnswerReader m_reader;
+    std::optional<SharedPixels> m_shared;
 };
 
 // Decodes the picture file at `path` in a decoder process, waiting for it

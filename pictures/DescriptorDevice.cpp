@@ -2,6 +2,10 @@
 
 #include "WriteAll.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 
 namespace app {
@@ -30,6 +34,25 @@ bool DescriptorDevice::flushBuffer()
         m_error = errno != 0 ? errno : EIO;
     m_buffer.clear();
     return m_error == 0;
+}
+
+bool DescriptorDevice::seek(qint64 position)
+{
+    if (!flushBuffer())
+        return false;
+    if (::lseek(m_descriptor, off_t(position), SEEK_SET) < 0) {
+        m_error = errno;
+        return false;
+    }
+    return QIODevice::seek(position);
+}
+
+qint64 DescriptorDevice::size() const
+{
+    struct stat status = {};
+    if (::fstat(m_descriptor, &status) != 0)
+        return 0;
+    return std::max(qint64(status.st_size), pos() + m_buffer.size());
 }
 
 qint64 DescriptorDevice::writeData(const char *data, qint64 size)

@@ -5,9 +5,11 @@
 
 namespace app {
 
-// A write-only device on an open file descriptor, buffered, that keeps the
-// errno of the first write that failed, so that the message can say what
-// went wrong ("no space left on the device"). Does not own the descriptor.
+// A write-only device on an open file descriptor of a regular file,
+// buffered, that keeps the errno of the first write that failed, so that
+// the message can say what went wrong ("no space left on the device").
+// It can seek, as some image writers (TIFF, ICNS) go back to fill in what
+// they wrote. Does not own the descriptor.
 class DescriptorDevice : public QIODevice
 {
 public:
@@ -20,7 +22,9 @@ public:
     // The errno of the first failed write, or 0.
     int writeError() const { return m_error; }
 
-    bool isSequential() const override { return true; }
+    bool isSequential() const override { return false; }
+    bool seek(qint64 position) override;
+    qint64 size() const override;
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }

@@ -28,6 +28,13 @@ namespace {
 // The largest side an icon's picture may have: Qt shrinks larger ones.
 constexpr int LargestIconSide = 256;
 
+// An Apple icon holds only squares of these sides; Qt shrinks any other
+// picture to the next smaller one.
+bool isIcnsSide(int side)
+{
+    return side >= 16 && side <= 1024 && (side & (side - 1)) == 0;
+}
+
 bool isStandardOutput(const QString &path)
 {
     return path == QLatin1String("-");
@@ -74,11 +81,12 @@ QString standardOutputProblem()
     return {};
 }
 
-// Encodes `raster` in `format` into `device`.
-QString encodePicture(const platform::Raster &raster, const QByteArray &format, QIODevice &device)
+// Encodes `raster` in `format` into `device`, a PNG on up to `threads`
+// threads.
+QString encodePicture(const platform::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1)
 {
     if (format == "png")
-        return platform::writePng(raster, device);
+        return platform::writePng(raster, device, threads);
     QImageWriter writer(&device, format);
     if (!writer.write(platform::imageFromRaster(raster)))
         return writer.errorString();
@@ -132,6 +140,11 @@ QString pictureOutputProblem(const QString &path, QSize size)
             .arg(LargestIconSide)
             .arg(size.width())
             .arg(size.height());
+    if (format == "icns" && size.isValid() && (size.width() != size.height() || !isIcnsSide(size.width())))
+        return QStringLiteral("an ICNS picture is a square of 16, 32, 64, 128, 256, 512 or 1024 pixels a side, "
+                              "and this one is %1 x %2")
+            .arg(size.width())
+            .arg(size.height());
     if (isStandardOutput(path))
         return standardOutputProblem();
     const Look look = lookAt(QFile::encodeName(path));
@@ -149,7 +162,8 @@ QString pictureOutputProblem(const QString &path, QSize size)
     return {};
 }
 
-QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept)
+QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept,
+                           int threads)
 {
     if (const QString problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())); !problem.isEmpty())
         return problem;
@@ -159,12 +173,12 @@ QString writePictureOutput(const platform::Raster &raster, const QString &path, 
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
-        if (const QString failure = encodePicture(raster, format, buffer); !failure.isEmpty())
+        if (const QString failure = encodePicture(raster, format, buffer, threads); !failure.isEmpty())
             return failure;
         return writeIntoStream(encoded, name, isStandardOutput(path));
     }
     const WholeFileResult written = writeWholeFileAt(name, Replacing::Allowed, kept, [&](QIODevice &device) {
-        return encodePicture(raster, format, device);
+        return encodePicture(raster, format, device, threads);
     });
     switch (written.outcome) {
     case WholeFileResult::Outcome::Written: return {};

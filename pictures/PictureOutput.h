@@ -33,8 +33,9 @@ QString pictureOutputProblem(const QString &path, QSize size = {});
 
 // Writes `raster` to `path`; returns an empty string, or why it could not be
 // written (and nothing was). A file of `kept` (the picture being rendered)
-// is never replaced.
-QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept = {});
+// is never replaced. A PNG is encoded on up to `threads` threads.
+QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept = {},
+                           int threads = 1);
 
 // Writes `raster` in `format` as the file `name` in the folder open at
 // `folder`, as writeWholeFile() does.

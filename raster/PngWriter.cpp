@@ -1,92 +1,148 @@
 #include "PngWriter.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
-#include <png.h>
 #include <zlib.h>
 
-#include <csetjmp>
-#include <cstdlib>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Where libpng's callbacks report; plain data, since libpng leaves its
-// calls with longjmp on an error.
-struct Sink
+using Bytes = std::vector<unsigned char>;
+
+// Bands shorter than this are not worth a thread of their own.
+constexpr int LeastRowsPerBand = 64;
+
+// One band of rows, filtered and deflated into a piece of the stream that
+// ends on a byte boundary (a sync flush), or ends the stream if it is the
+// last; with the Adler-32 of the band's filtered bytes, which the stream's
+// own is combined from.
+struct Band
 {
-    QIODevice *device;
-    const char *failure;
+    Bytes deflated;
+    uLong adler = 0;
+    std::size_t filteredBytes = 0;
+    bool failed = false;
 };
 
-void writeBytes(png_structp png, png_bytep data, png_size_t length)
+// A row as PNG's "Sub" filter leaves it: its filter type, then each byte
+// less the same byte of the pixel to its left.
+void filterRow(const Colour *in, int width, unsigned char *out)
 {
-    auto *sink = static_cast<Sink *>(png_get_io_ptr(png));
-    if (sink->device->write(reinterpret_cast<const char *>(data), qint64(length)) != qint64(length)) {
-        sink->failure = "the file could not be written";
-        png_error(png, sink->failure);
-    }
-}
-
-void flushBytes(png_structp) {}
-
-void onError(png_structp png, png_const_charp)
-{
-    auto *sink = static_cast<Sink *>(png_get_error_ptr(png));
-    if (!sink->failure)
-        sink->failure = "the picture could not be encoded";
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
-
-// Everything between setjmp and the last libpng call is trivially
-// destructible, so a longjmp out of libpng skips no destructor.
-const char *encode(const Raster &raster, Sink &sink, png_bytep row)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
-    if (!png)
-        return "out of memory";
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return sink.failure ? sink.failure : "out of memory";
-    }
-    png_set_write_fn(png, &sink, writeBytes, flushBytes);
-    png_set_IHDR(png, info, png_uint_32(raster.width()), png_uint_32(raster.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_write_info(png, info);
-    for (int y = 0; y < raster.height(); ++y) {
-        const Colour *in = raster.row(y);
-        for (int x = 0; x < raster.width(); ++x) {
-            row[3 * x] = redOf(in[x]);
-            row[3 * x + 1] = greenOf(in[x]);
-            row[3 * x + 2] = blueOf(in[x]);
+    out[0] = 1;
+    unsigned char left[3] = {0, 0, 0};
+    for (int x = 0; x < width; ++x) {
+        const unsigned char pixel[3] = {redOf(in[x]), greenOf(in[x]), blueOf(in[x])};
+        for (int c = 0; c < 3; ++c) {
+            out[1 + 3 * x + c] = static_cast<unsigned char>(pixel[c] - left[c]);
+            left[c] = pixel[c];
         }
-        png_write_row(png, row);
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return nullptr;
+}
+
+void deflateBand(const Raster &raster, int top, int bottom, bool last, Band &band)
+{
+    z_stream stream = {};
+    // Raw deflate: the stream's header and checksum are written once, around
+    // all the bands.
+    if (deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) {
+        band.failed = true;
+        return;
+    }
+    const std::size_t rowBytes = 1 + std::size_t(raster.width()) * 3;
+    Bytes row(rowBytes);
+    band.deflated.resize(deflateBound(&stream, uLong(rowBytes * std::size_t(bottom - top))) + 64);
+    stream.next_out = band.deflated.data();
+    stream.avail_out = uInt(band.deflated.size());
+    band.adler = adler32(0, nullptr, 0);
+    for (int y = top; y < bottom; ++y) {
+        filterRow(raster.row(y), raster.width(), row.data());
+        band.adler = adler32(band.adler, row.data(), uInt(rowBytes));
+        stream.next_in = row.data();
+        stream.avail_in = uInt(rowBytes);
+        if (deflate(&stream, Z_NO_FLUSH) != Z_OK || stream.avail_in != 0) {
+            band.failed = true;
+            break;
+        }
+    }
+    const int ending = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (ending != (last ? Z_STREAM_END : Z_OK) || stream.avail_out == 0)
+        band.failed = true;
+    band.deflated.resize(band.deflated.size() - stream.avail_out);
+    band.filteredBytes = rowBytes * std::size_t(bottom - top);
+    deflateEnd(&stream);
+}
+
+bool writeChunk(QIODevice &device, const char (&type)[5], const unsigned char *data, std::size_t size)
+{
+    unsigned char length[4];
+    qToBigEndian(quint32(size), length);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type), 4);
+    // Not for an empty chunk: given no bytes, crc32_z starts afresh.
+    if (size > 0)
+        crc = crc32_z(crc, data, size);
+    unsigned char check[4];
+    qToBigEndian(quint32(crc), check);
+    return device.write(reinterpret_cast<const char *>(length), 4) == 4 && device.write(type, 4) == 4 &&
+           (size == 0 || device.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size)) &&
+           device.write(reinterpret_cast<const char *>(check), 4) == 4;
 }
 
 } // namespace
 
-QString writePng(const Raster &raster, QIODevice &device)
+QString writePng(const Raster &raster, QIODevice &device, int threads)
 {
     if (raster.isEmpty())
         return QStringLiteral("the picture is empty");
-    auto *row = static_cast<png_bytep>(std::malloc(std::size_t(raster.width()) * 3));
-    if (!row)
-        return QStringLiteral("out of memory");
-    Sink sink{&device, nullptr};
-    const char *failure = encode(raster, sink, row);
-    std::free(row);
-    return failure ? QString::fromLatin1(failure) : QString();
+    const int bandCount = std::clamp(std::min(threads, raster.height() / LeastRowsPerBand), 1, 256);
+    std::vector<Band> bands(static_cast<std::size_t>(bandCount));
+    const auto bandTop = [&](int band) { return int(std::int64_t(raster.height()) * band / bandCount); };
+    {
+        std::vector<std::thread> workers;
+        for (int band = 1; band < bandCount; ++band)
+            workers.emplace_back(deflateBand, std::cref(raster), bandTop(band), bandTop(band + 1), band == bandCount - 1,
+                                 std::ref(bands[std::size_t(band)]));
+        deflateBand(raster, 0, bandTop(1), bandCount == 1, bands[0]);
+        for (std::thread &worker : workers)
+            worker.join();
+    }
+    uLong adler = bands[0].adler;
+    for (const Band &band : bands) {
+        if (band.failed)
+            return QStringLiteral("the picture could not be encoded");
+        if (&band != &bands[0])
+            adler = adler32_combine(adler, band.adler, z_off_t(band.filteredBytes));
+    }
+
+    static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // Width, height, 8 bits a channel, RGB, deflate, adaptive filtering, no
+    // interlacing.
+    std::array<unsigned char, 13> header = {};
+    qToBigEndian(quint32(raster.width()), header.data());
+    qToBigEndian(quint32(raster.height()), header.data() + 4);
+    header[8] = 8;
+    header[9] = 2;
+    // The zlib header: deflate with a 32 KiB window, fastest; the checksum
+    // of everything deflated at the end.
+    static constexpr unsigned char StreamHeader[2] = {0x78, 0x01};
+    unsigned char streamEnd[4];
+    qToBigEndian(quint32(adler), streamEnd);
+
+    bool written = device.write(reinterpret_cast<const char *>(Signature), 8) == 8 &&
+                   writeChunk(device, "IHDR", header.data(), header.size()) &&
+                   writeChunk(device, "IDAT", StreamHeader, sizeof StreamHeader);
+    for (const Band &band : bands)
+        written = written && writeChunk(device, "IDAT", band.deflated.data(), band.deflated.size());
+    written = written && writeChunk(device, "IDAT", streamEnd, sizeof streamEnd) &&
+              writeChunk(device, "IEND", nullptr, 0);
+    return written ? QString() : QStringLiteral("the file could not be written");
 }
 
 } // namespace platform

@@ -16,6 +16,18 @@ Raster::Raster(int width, int height, Colour fill)
 {
 }
 
+Raster::Raster(int width, int height, Uninitialised)
+    : m_width(std::max(width, 0))
+    , m_height(std::max(height, 0))
+    , m_pixels(std::size_t(m_width * m_height))
+{
+}
+
+Raster Raster::uninitialised(int width, int height)
+{
+    return Raster(width, height, Uninitialised{});
+}
+
 namespace {
 
 // Emptying a large view is a noticeable part of a render, and at the

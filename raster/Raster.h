@@ -24,6 +24,11 @@ public:
     Raster() = default;
     Raster(int width, int height, Colour fill = Black);
 
+    // A raster whose pixels are left as they were allocated: for one that is
+    // written whole next, or whose memory already holds its pixels (see
+    // placeNextPixelsIn()).
+    static Raster uninitialised(int width, int height);
+
     int width() const { return int(m_width); }
     int height() const { return int(m_height); }
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
@@ -74,6 +79,11 @@ public:
     bool operator==(const Raster &) const = default;
 
 private:
+    struct Uninitialised
+    {
+    };
+    Raster(int width, int height, Uninitialised);
+
     // Not int: a pixel is a 32-bit unsigned word, and the sizes must not be
     // words that a pixel store might alias, or every store in a drawing loop
     // would force them to be read again.

@@ -1,4 +1,4 @@
-#include "ProgramEnvironment.h"
+#include "BatchProgram.h"
 
 #include "support/ExpectedView.h"
 #include "support/Form1Fixture.h"
@@ -6,31 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <ostream>
 
 namespace {
 
-// The built program, run without a window.
-struct ProgramRun
-{
-    int status;
-    QString error;
-};
-
-ProgramRun runProgram(const QStringList &arguments, const QTemporaryDir &folder)
-{
-    QProcess program;
-    // No display: the batch render needs none.
-    program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, folder.path()));
-    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
-    if (!program.waitForFinished(60000))
-        return {-1, QStringLiteral("did not finish")};
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromLocal8Bit(program.readAllStandardError()).trimmed()};
-}
+using e2e::runKelvane;
 
 // The batch render's file against the real window after "Ren" at the same
 // angle, clicked there (or, for an odd angle, set there).
@@ -44,8 +26,8 @@ TEST_P(BatchRenderTest, WritesWhatTheWindowShowsAfterRen)
 {
     const int angle = GetParam();
     const QString output = folder.filePath(QStringLiteral("turned.png"));
-    const ProgramRun run = runProgram({QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), output},
-                               folder);
+    const e2e::BatchRun run =
+        runKelvane({QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), output}, folder.path());
     ASSERT_EQ(run.status, 0) << run.error.toStdString();
 
     if (angle % 2 == 0)
@@ -89,9 +71,9 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
          QStringLiteral("kelvane-bitmap: cannot open picture '%1': no such file").arg(folder.filePath("none.png"))},
     };
     for (const auto &row : table) {
-        const ProgramRun run = runProgram(row.arguments, folder);
+        const e2e::BatchRun run = runKelvane(row.arguments, folder.path());
         EXPECT_EQ(run.status, 2) << row.name;
-        EXPECT_EQ(run.error, row.message) << row.name;
+        EXPECT_EQ(QString::fromLocal8Bit(run.error).trimmed(), row.message) << row.name;
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << row.name << ": nothing is written";
     }
 }
@@ -99,19 +81,14 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
 TEST(HelpAndVersionTest, NeedNoDisplay)
 {
     QTemporaryDir folder;
-    QProcess program;
-    program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, folder.path()));
-    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {QStringLiteral("--version")});
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(program.readAllStandardOutput(), QByteArray("kelvane-bitmap " KELVANE_VERSION "\n"));
+    const e2e::BatchRun version = runKelvane({QStringLiteral("--version")}, folder.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, QByteArray("kelvane-bitmap " KELVANE_VERSION "\n"));
 
     for (const QString &asking : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
-        program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {asking});
-        ASSERT_TRUE(program.waitForFinished(20000)) << asking.toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << asking.toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << asking.toStdString();
-        const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const e2e::BatchRun run = runKelvane({asking}, folder.path());
+        EXPECT_EQ(run.status, 0) << asking.toStdString();
+        const QString help = QString::fromLocal8Bit(run.output);
         EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE...]"))) << help.toStdString();
         EXPECT_TRUE(help.contains(QStringLiteral("--angle <degrees>")));
         EXPECT_TRUE(help.contains(QStringLiteral("--output <file>")));

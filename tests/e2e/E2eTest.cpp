@@ -1,3 +1,4 @@
+#include "BatchProgram.h"
 #include "E2eFixture.h"
 #include "ProgramEnvironment.h"
 
@@ -121,12 +122,10 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     constexpr int angle = 54; // the render reaches beneath "Ren"
     QTemporaryDir folder;
     const QString batchPath = folder.filePath(QStringLiteral("batch.png"));
-    QProcess batch;
-    batch.setProcessEnvironment(e2e::programEnvironment(e2e::Display::Offscreen, folder.path()));
-    batch.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE),
-                {QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath});
-    ASSERT_TRUE(batch.waitForFinished(30000));
-    ASSERT_EQ(batch.exitCode(), 0);
+    ASSERT_EQ(e2e::runKelvane({QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath},
+                              folder.path())
+                  .status,
+              0);
     const QImage batchImage(batchPath);
     ASSERT_EQ(batchImage.size(), QSize(173, 173));
     Raster expected(173, 173);
@@ -137,20 +136,16 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
 
     // The server has no window manager: the window is given the keyboard
     // focus, then 27 steps of "L" and Return.
-    const QPoint inView = client.topLeft() + QPoint(86, 150);
-    x.runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(inView.x()),
-                                          QString::number(inView.y()), QStringLiteral("windowfocus"),
-                                          QStringLiteral("--sync"), windowId});
-    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("5")};
-    for (int i = 0; i < angle / 2; ++i)
-        keys << QStringLiteral("Left");
+    QStringList keys(angle / 2, QStringLiteral("Left"));
     keys << QStringLiteral("Return");
-    x.runTool(QStringLiteral("xdotool"), keys);
+    pressKeys(keys);
     Raster shown = viewFrom(x.screenshotWhen([&](const QImage &s) { return sameOutsideButtons(viewFrom(s), expected); }));
     ASSERT_TRUE(sameOutsideButtons(shown, expected)) << differencesOutsideButtons(shown, expected).size()
                                                      << " view pixels differ from the batch render";
 
-    // Hover each button and leave it; press "Ren" and release away from it.
+    // Hover each button and leave it for the view, where pressKeys left the
+    // pointer; press "Ren" and release away from it.
+    const QPoint inView = client.topLeft() + QPoint(86, 150);
     const auto mouse = [&](QStringList arguments) { x.runTool(QStringLiteral("xdotool"), arguments); };
     for (const QPoint centre : {LCentre, RenCentre, RCentre}) {
         const QPoint on = client.topLeft() + centre;

@@ -27,11 +27,7 @@ using e2e::linesOf;
 using e2e::runKelvane;
 using e2e::testPicture;
 using ProgramRun = e2e::BatchRun;
-
-ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &runtimeFolder)
-{
-    return e2e::runBatchProgram(program, arguments, runtimeFolder);
-}
+using e2e::runBatchProgram;
 
 constexpr int Angle = 30;
 
@@ -118,7 +114,7 @@ TEST_P(FolderRenderTest, WritesEachPictureAsTheOnePictureBatchDoes)
     const ProgramRun run =
         std::get<1>(GetParam()) == Cores::All
             ? runKelvane(arguments, work.path())
-            : runProgram(QStringLiteral("taskset"),
+            : runBatchProgram(QStringLiteral("taskset"),
                          QStringList{QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(KELVANE_BITMAP_EXECUTABLE)} +
                              arguments,
                          work.path());
@@ -471,7 +467,7 @@ TEST(ProgressBarTest, DrawnOnATerminalAndWipedAtTheEnd)
     // The terminal's input, too: standard input there is refused at once.
     const QString refused =
         QStringLiteral("%1 --output %2 -").arg(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), work.filePath("x.png"));
-    const ProgramRun run = runProgram(QStringLiteral("script"),
+    const ProgramRun run = runBatchProgram(QStringLiteral("script"),
                                       {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
                                        command.join(QLatin1Char(' ')) + QStringLiteral("; ") + refused,
                                        QStringLiteral("/dev/null")},

@@ -1,43 +1,18 @@
 #!/usr/bin/python3
 """An assistive-technology client that reads where the controls are.
 
-Run inside a D-Bus session of its own (dbus-run-session) as
-    atspi-extents-client.py PROGRAM [ARGUMENTS...]
-it starts the program, finds it on the accessibility bus and, once the
-buttons "Turn left", "Render" and "Turn right" are there, reports one JSON
-object on standard output:
+Run as atspi_common.py describes, it finds the program on the accessibility
+bus and, once every control named below is there, reports
     {"extents": {NAME: [x, y, width, height] on the screen, ...}}
-for every named control. It then waits for a line on standard input before
-it ends the program. Failures are reported as {"error": why}, with exit
-status 1.
 """
 
-import json
-import subprocess
 import sys
-import time
 
 import pyatspi
 
+from atspi_common import application, descendants, report, run_client
+
 NAMES = ("Turn left", "Render", "Turn right", "Angle", "Turned picture", "Source picture")
-
-
-def report(**fields):
-    print(json.dumps(fields), flush=True)
-
-
-def descendants(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from descendants(child)
-
-
-def application(name):
-    for candidate in pyatspi.Registry.getDesktop(0):
-        if candidate is not None and candidate.name == name:
-            return candidate
-    return None
 
 
 def extents(app):
@@ -49,29 +24,17 @@ def extents(app):
     return found
 
 
-def main():
-    program = subprocess.Popen(sys.argv[1:])
-    try:
-        deadline = time.monotonic() + 60
-        found = {}
-        while time.monotonic() < deadline:
-            app = application("kelvane-bitmap")
-            found = extents(app) if app is not None else {}
-            if all(name in found for name in NAMES):
-                break
-            time.sleep(0.1)
-        else:
-            raise RuntimeError("not every control on the accessibility bus, only %s" % sorted(found))
-        report(extents=found)
-        sys.stdin.readline()
-        return 0
-    except Exception as failure:  # reported to the test, which fails on it
-        report(error=str(failure))
-        return 1
-    finally:
-        program.terminate()
-        program.wait(10)
+def every_control():
+    app = application("kelvane-bitmap")
+    found = extents(app) if app is not None else {}
+    if not all(name in found for name in NAMES):
+        raise RuntimeError("only %s" % sorted(found))
+    return found
+
+
+def steps(deadline):
+    report(extents=deadline.wait_for(every_control, "full set of named controls on the accessibility bus"))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_client(steps))

@@ -1,9 +1,16 @@
 // libFuzzer target over what the program reads back from its decoder
 // process: any bytes, as a decoder gone wrong might write them, cut into
-// pieces of any size. The reader must refuse what is malformed without
+// pieces of any size. An answer whose header says its picture is in the
+// shared memory finds there the bytes after the header (which, with an odd
+// first byte, reach the pipe too). The reader must refuse what is malformed without
 // reading or writing out of bounds or allocating more than the largest
 // picture, and a picture it accepts must be one the window can take.
 #include "decoder/DecoderAnswer.h"
+#include "decoder/SharedPixels.h"
+
+#include <QtEndian>
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     // The first byte sets the size of the pieces the answer arrives in.
     const std::size_t piece = std::size_t(data[0]) * 97 + 1;
+    const char *answer = reinterpret_cast<const char *>(data) + 1;
+    std::size_t answerSize = size - 1;
+    app::SharedPixels shared;
+    constexpr std::size_t header = app::DecoderAnswerHeaderSize;
+    if (answerSize >= header && qFromLittleEndian<std::uint32_t>(answer + 4) == 3 && shared.descriptor() >= 0) {
+        const std::size_t pixels = std::min(answerSize - header, app::SharedPixels::Bytes);
+        if (pwrite(shared.descriptor(), answer + header, pixels, 0) != ssize_t(pixels))
+            std::abort();
+        if (data[0] % 2 == 0)
+            answerSize = header;
+    }
     app::DecoderAnswerReader reader;
-    for (std::size_t at = 1; at < size; at += piece)
-        if (!reader.consume(reinterpret_cast<const char *>(data) + at, std::min(piece, size - at)))
+    for (std::size_t at = 0; at < answerSize; at += piece)
+        if (!reader.consume(answer + at, std::min(piece, answerSize - at)))
             break;
-    const app::DecodedPicture decoded = reader.finish();
+    const app::DecodedPicture decoded = reader.finish([&](int width, int height) { return shared.take(width, height); });
     if (decoded.picture) {
         const platform::Raster &picture = *decoded.picture;
         if (picture.width() < 1 || picture.height() < 1 || !app::withinPictureLimits(picture.width(), picture.height()) ||

@@ -1,8 +1,8 @@
 #include "HostileFiles.h"
+#include "PictureBytes.h"
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QtEndian>
 
 #include <zlib.h>
 
@@ -11,27 +11,6 @@
 namespace hostile {
 
 namespace {
-
-QByteArray le16(int value)
-{
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(std::uint16_t(value), bytes.data());
-    return bytes;
-}
-
-QByteArray le32(std::uint32_t value)
-{
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray be32(std::uint32_t value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
 
 QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
 {

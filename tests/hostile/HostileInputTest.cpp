@@ -11,6 +11,7 @@
 // output.
 #include "HostileFiles.h"
 #include "ProgramRun.h"
+#include "SocketFile.h"
 #include "pictures/LibpngFiles.h"
 
 #include <QBuffer>
@@ -31,10 +32,8 @@
 #include <linux/loop.h>
 #include <linux/major.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -259,12 +258,7 @@ std::vector<HostileCase> lyingFiles()
 // A Unix domain socket bound at `path`, and nobody listening: `path`.
 QString socketAt(const QString &path)
 {
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
-    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-    bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    close(listening);
+    EXPECT_TRUE(hostile::makeSocketFile(path)) << path.toStdString();
     return path;
 }
 

@@ -1,10 +1,16 @@
 #include "decoder/DecoderAnswer.h"
+#include "decoder/SharedPixels.h"
+#include "raster/PixelAllocator.h"
 
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,7 +80,7 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
         {"nothing", {}},
         {"half a header", header(1, 1, 1).left(9)},
         {"another magic", header(1, 1, 1, "KVDB") + words({0})},
-        {"an unknown kind", header(3, 1, 1) + words({0})},
+        {"an unknown kind", header(4, 1, 1) + words({0})},
         {"width zero", header(1, 0, 1)},
         {"height zero", header(1, 1, 0)},
         {"wider than the largest picture", header(1, 16385, 1) + words({0})},
@@ -90,6 +96,7 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
         {"a refusal without a reason", header(2, 0, 0)},
         {"a refusal with a second word", header(2, 1, 1) + "a"},
         {"bytes beyond the reason", header(2, 1, 0) + "ab"},
+        {"a picture in the shared memory without any", header(3, 1, 1)},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
@@ -113,6 +120,106 @@ TEST(DecoderAnswerTest, TheLargestPictureIsTaken)
     const app::DecodedPicture read = app::readDecoderAnswer(answer);
     ASSERT_TRUE(read.picture);
     EXPECT_EQ(read.picture->width(), 16384);
+}
+
+// What a decoder process does with the shared memory it was handed: the
+// picture it decodes next is made in it. The returned raster must go before
+// the memory can be taken, as the process must.
+platform::Raster madeInSharedMemory(app::SharedPixels &shared, int width, int height)
+{
+    const void *start = app::placePixelsInSharedMemory(shared.descriptor());
+    platform::Raster made = picture(width, height);
+    EXPECT_EQ(static_cast<const void *>(made.data()), start);
+    return made;
+}
+
+TEST(DecoderAnswerTest, APictureLeftInTheSharedMemoryReadsBackAsItWas)
+{
+    app::SharedPixels shared;
+    ASSERT_GE(shared.descriptor(), 0);
+    QByteArray answer;
+    platform::Raster sent;
+    {
+        const platform::Raster made = madeInSharedMemory(shared, 5, 3);
+        sent = made;
+        answer = app::decoderAnswerHead({made, {}}, app::AnswerPixels::InSharedMemory);
+    }
+    EXPECT_EQ(answer.size(), 16);
+    const app::DecodedPicture read =
+        app::readDecoderAnswer(answer, [&](int width, int height) { return shared.take(width, height); });
+    ASSERT_TRUE(read.picture);
+    EXPECT_EQ(*read.picture, sent);
+}
+
+// The pixels are checked as those from the pipe are, and the header's claim
+// against what the memory gives.
+TEST(DecoderAnswerTest, AMalformedPictureInTheSharedMemoryIsRefused)
+{
+    const auto givingPixels = [](std::initializer_list<std::uint32_t> list, int width) {
+        return [values = std::vector<std::uint32_t>(list), width](int, int) {
+            platform::Raster given(width, int(values.size()) / width);
+            std::copy(values.begin(), values.end(), given.data());
+            return std::optional<platform::Raster>(given);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray answer;
+        app::TakeSharedPixels take;
+    } table[] = {
+        {"a pixel that is not a colour", header(3, 2, 1), givingPixels({0, 0x01000000u}, 2)},
+        {"none there", header(3, 2, 1), [](int, int) { return std::optional<platform::Raster>(); }},
+        {"another size than the header's", header(3, 2, 1), givingPixels({0, 0}, 1)},
+        {"pixels in the pipe too", header(3, 1, 1) + words({0}), givingPixels({0}, 1)},
+        {"wider than the largest picture", header(3, 16385, 1), givingPixels({0}, 1)},
+        {"more pixels than the largest picture", header(3, 10000, 10001), givingPixels({0}, 1)},
+        {"width zero", header(3, 0, 1), givingPixels({0}, 1)},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        const app::DecodedPicture read = app::readDecoderAnswer(row.answer, row.take);
+        EXPECT_FALSE(read.picture);
+        EXPECT_EQ(read.reason, Malformed);
+    }
+}
+
+// While a process still maps the memory for writing, it could change the
+// pixels after they were checked: they are not taken.
+TEST(DecoderAnswerTest, SharedPixelsAProcessCanStillChangeAreNotTaken)
+{
+    app::SharedPixels shared;
+    ASSERT_GE(shared.descriptor(), 0);
+    const platform::Raster made = madeInSharedMemory(shared, 2, 2);
+    EXPECT_FALSE(shared.take(2, 2));
+}
+
+// The decoder answers that its picture is in the shared memory only while
+// the raster made there lives: once it has gone, another raster may be
+// given the same address.
+TEST(DecoderAnswerTest, APictureMadeThereIsInTheSharedMemoryOnlyWhileItLives)
+{
+    app::SharedPixels shared;
+    const void *start = nullptr;
+    {
+        platform::Raster made = madeInSharedMemory(shared, 2, 2);
+        start = made.data();
+        EXPECT_TRUE(platform::isPlacedPixels(start));
+    }
+    EXPECT_FALSE(platform::isPlacedPixels(start));
+    platform::Raster elsewhere(2, 2);
+    EXPECT_FALSE(platform::isPlacedPixels(elsewhere.data()));
+}
+
+TEST(DecoderAnswerTest, SharedPixelsAreTakenOnceAndNeverPlacedAnywhereElse)
+{
+    app::SharedPixels shared;
+    static_cast<void>(madeInSharedMemory(shared, 3, 1));
+    ASSERT_TRUE(shared.take(3, 1));
+    EXPECT_FALSE(shared.take(3, 1));
+    // A memory that is not the shared memory is not used.
+    EXPECT_EQ(app::placePixelsInSharedMemory(-1), nullptr);
+    EXPECT_EQ(app::placePixelsInSharedMemory(STDIN_FILENO), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// ICO and CUR outputs hold at most 256 x 256 pixels: a picture of that
-// size is written whole, one pixel more either way is refused before
-// anything is written.
+// Icon outputs hold only the sizes their format holds: ICO and CUR at most
+// 256 x 256 pixels, ICNS squares of a power of two; a picture of such a size
+// is written whole, any other is refused before anything is written.
 #include "pictures/PictureOutput.h"
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,3 +54,32 @@ TEST(IconOutputTest, AtMost256By256PixelsInEitherDirection)
 }
 
 } // namespace
+
+// An Apple icon holds squares of a power of two from 16 to 1024 a side,
+// where Qt's writer would shrink anything else; written only where Qt's
+// writer for it is installed (qt6-image-formats-plugins).
+TEST(IconOutputTest, IcnsOnlyInTheSidesItHolds)
+{
+    if (!QImageWriter::supportedImageFormats().contains("icns"))
+        GTEST_SKIP() << "Qt writes no ICNS here";
+    const struct
+    {
+        int width;
+        int height;
+        bool written;
+    } table[] = {{16, 16, true}, {128, 128, true}, {1024, 1024, true}, {8, 8, false},
+                 {129, 129, false}, {128, 64, false}, {2048, 2048, false}};
+    for (const auto &row : table) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.icns"));
+        const QString problem = app::writePictureOutput(platform::Raster(row.width, row.height, platform::rgb(10, 200, 30)), path);
+        if (row.written) {
+            EXPECT_EQ(problem.toStdString(), "");
+            EXPECT_EQ(QImageReader(path).read().size(), QSize(row.width, row.height));
+        } else {
+            EXPECT_NE(problem.indexOf(QStringLiteral("an ICNS picture is a square")), -1) << problem.toStdString();
+            EXPECT_FALSE(QFile::exists(path));
+        }
+    }
+}

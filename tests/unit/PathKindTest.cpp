@@ -1,18 +1,17 @@
 #include "messages/SystemReason.h"
 #include "pictures/PathKind.h"
 
+#include "hostile/SocketFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -51,13 +50,7 @@ QString linkTo(const QString &folder, const QString &target)
 QString socketIn(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/socket");
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-    EXPECT_EQ(::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-    ::close(descriptor); // the socket file stays
+    EXPECT_TRUE(hostile::makeSocketFile(path));
     return path;
 }
 

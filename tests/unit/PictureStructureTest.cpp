@@ -1,18 +1,13 @@
 #include "decoder/PictureStructure.h"
 #include "messages/EscapedText.h"
 
-#include <QtEndian>
+#include "hostile/PictureBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray le16(int value)
-{
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(std::uint16_t(value), bytes.data());
-    return bytes;
-}
+using hostile::le16;
 
 // A GIF without a colour table: its screen, then `blocks`.
 QByteArray gif(int width, int height, const QByteArray &blocks)

@@ -3,6 +3,7 @@
 #include "support/Form1Fixture.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSet>
@@ -75,6 +76,13 @@ TEST_F(BatchOutputFormatTest, EveryFormatHoldsTheView)
         app::BatchRender batch;
         batch.angle = 30;
         batch.output = path;
+        if (format == "icns") {
+            // An Apple icon holds only squares of a power of two a side, and
+            // the view is 173 pixels: refused rather than shrunk.
+            EXPECT_EQ(app::runBatchRender(batch), 2);
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
         ASSERT_EQ(app::runBatchRender(batch), 0);
 
         const QImage written = readAs(path, format);

@@ -6,6 +6,8 @@
 #include "pictures/PathNames.h"
 #include "platform/PictureBox.h"
 #include "support/ExpectedView.h"
+#include "support/FolderFiles.h"
+#include "support/ShownSession.h"
 #include "window/Form1.h"
 
 #include "hostile/HostileFiles.h"
@@ -26,30 +28,14 @@
 
 namespace {
 
-// Writes `bytes` to `name` in `folder`; returns the path.
-QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
+using testsupport::patterned;
+using testsupport::writeFile;
 
 QString writeImage(const QTemporaryDir &folder, const QString &name, const QImage &image, const char *format)
 {
     const QString path = folder.filePath(name);
     EXPECT_TRUE(image.save(path, format));
     return path;
-}
-
-QImage patterned(int width, int height, QImage::Format format = QImage::Format_RGB32)
-{
-    QImage image(width, height, format);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
-    return image;
 }
 
 // A 24-bit BMP header that claims `width` x `height` pixels and holds none.
@@ -68,40 +54,6 @@ QByteArray bmpHeaderClaiming(std::int32_t width, std::int32_t height)
     put16(26, 1);
     put16(28, 24);
     return bytes;
-}
-
-std::uint32_t crc32Of(const QByteArray &bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= std::uint8_t(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-// A PNG chunk of `type` holding `data`.
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray length(4, '\0');
-    qToBigEndian(std::uint32_t(data.size()), length.data());
-    QByteArray crc(4, '\0');
-    qToBigEndian(crc32Of(type + data), crc.data());
-    return length + type + data + crc;
-}
-
-// A PNG whose header claims `width` x `height` pixels, with one byte of
-// pixel data.
-QByteArray pngHeaderClaiming(std::uint32_t width, std::uint32_t height)
-{
-    QByteArray header(13, '\0');
-    qToBigEndian(width, header.data());
-    qToBigEndian(height, header.data() + 4);
-    header[8] = 8; // bits per channel
-    header[9] = 2; // RGB
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", QByteArray(1, '\0')) +
-           pngChunk("IEND", {});
 }
 
 struct FileCase
@@ -152,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PictureFileTest,
     ::testing::Values(
         FileCase{"Png", [](auto &d) { return writeImage(d, "a.png", patterned(40, 30), "PNG"); }, {40, 30}, nullptr},
-        FileCase{"Bmp24", [](auto &d) { return writeImage(d, "a.bmp", patterned(41, 29, QImage::Format_RGB888), "BMP"); },
+        FileCase{"Bmp24", [](auto &d) { return writeImage(d, "a.bmp", patterned(41, 29).convertToFormat(QImage::Format_RGB888), "BMP"); },
                  {41, 29}, nullptr},
         FileCase{"Jpeg", [](auto &d) { return writeImage(d, "a.jpg", patterned(16, 16), "JPEG"); }, {16, 16}, nullptr},
         // Stored on its side, with the EXIF orientation that stands it up.
@@ -169,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "the picture is 16385 x 1 pixels, wider than 16384 pixels"},
         FileCase{"OneTooTall", [](auto &d) { return writeImage(d, "tall.png", patterned(1, 16385), "PNG"); }, {},
                  "the picture is 1 x 16385 pixels, taller than 16384 pixels"},
-        FileCase{"PngOfTooManyPixels", [](auto &d) { return writeFile(d, "many.png", pngHeaderClaiming(10000, 10001)); },
+        FileCase{"PngOfTooManyPixels", [](auto &d) { return writeFile(d, "many.png", hostile::pngClaiming(10000, 10001)); },
                  {}, "the picture is 10000 x 10001 pixels, more than 100 million pixels"},
         FileCase{"Empty", [](auto &d) { return writeFile(d, "empty.png", {}); }, {}, "the file is empty"},
         FileCase{"TextNamedBmp", [](auto &d) { return writeFile(d, "text.bmp", "not a picture at all\n"); }, {},
@@ -186,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // for it.
         FileCase{"BmpClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.bmp", bmpHeaderClaiming(100000, 100000)); },
                  {}, "the picture is 100000 x 100000 pixels, wider and taller than 16384 pixels"},
-        FileCase{"PngClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.png", pngHeaderClaiming(100000, 100000)); },
+        FileCase{"PngClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.png", hostile::pngClaiming(100000, 100000)); },
                  {}, "the picture is 100000 x 100000 pixels, wider and taller than 16384 pixels"},
         FileCase{"Folder", [](auto &d) { QDir(d.path()).mkdir("pictures"); return d.filePath("pictures"); }, {},
                  "it is a folder"},

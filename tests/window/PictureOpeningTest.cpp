@@ -3,6 +3,7 @@
 // the busy cursor shows, closing ends the decoder, and a file that cannot be
 // opened changes nothing.
 #include "hostile/HostileFiles.h"
+#include "support/FolderFiles.h"
 #include "support/ShownSession.h"
 
 #include "decoder/DecoderChild.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+using testsupport::writeFile;
+
 // The decoder processes this test process has started that still run.
 QList<pid_t> runningDecoderIds()
 {
@@ -52,14 +55,6 @@ QList<pid_t> runningDecoderIds()
 int runningDecoders()
 {
     return int(runningDecoderIds().size());
-}
-
-QString write(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
-{
-    QFile file(folder.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
 }
 
 // A progressive JPEG that takes far longer to decode than the decoder may.
@@ -104,7 +99,7 @@ TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsIt
 {
     turnAndRender();
     app::Form1 *before = &session->window();
-    const QString path = write(folder, "slow.jpg", slowJpeg());
+    const QString path = writeFile(folder, "slow.jpg", slowJpeg());
 
     int ticks = 0;
     QTimer tick;
@@ -134,7 +129,7 @@ TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsIt
 
 TEST_F(PictureOpeningTest, ClosingTheWindowWhileAPictureDecodesEndsTheDecoder)
 {
-    session->openInBackground(write(folder, "slow.jpg", slowJpeg()));
+    session->openInBackground(writeFile(folder, "slow.jpg", slowJpeg()));
     ASSERT_TRUE(QTest::qWaitFor([] { return runningDecoders() == 1; }, 5000));
     session->window().form().close();
     session.reset();
@@ -150,7 +145,7 @@ TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
     turnAndRender();
     app::Form1 *before = &session->window();
     const platform::Raster view = controls().Rot.shown().raster();
-    const QString path = write(folder, "slow.jpg", slowJpeg());
+    const QString path = writeFile(folder, "slow.jpg", slowJpeg());
     session->openInBackground(path);
     ASSERT_TRUE(QTest::qWaitFor([] { return runningDecoders() == 1; }, 5000));
     kill(runningDecoderIds().front(), SIGABRT);
@@ -174,10 +169,10 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
         // What the dialog says.
         QString failure;
     } table[] = {
-        {write(folder, "cut.bmp", bmp.left(bmp.size() / 2)),
+        {writeFile(folder, "cut.bmp", bmp.left(bmp.size() / 2)),
          QStringLiteral("Cannot open “cut.bmp”. The file is damaged or incomplete.")},
         {fifo, QStringLiteral("Cannot open “fifo”. It is not an ordinary file.")},
-        {write(folder, "screen.gif", hostile::gifWithScreen(20000, 20000)),
+        {writeFile(folder, "screen.gif", hostile::gifWithScreen(20000, 20000)),
          QStringLiteral("Cannot open “screen.gif”. The picture is 20000 × 20000 pixels; the largest that can be opened "
                         "is 16384 on a side and 100 million pixels.")},
     };
@@ -201,7 +196,7 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
 TEST_F(PictureOpeningTest, AGoodFileOpensInTheBackground)
 {
     const QImage picture = hostile::noise(300, 200);
-    session->openInBackground(write(folder, "good.png", hostile::encoded(picture, "png")));
+    session->openInBackground(writeFile(folder, "good.png", hostile::encoded(picture, "png")));
     ASSERT_TRUE(waitForOpening(10000));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(controls().Store.ScaleWidth(), 300);

@@ -1,0 +1,76 @@
+#include "SharedPixels.h"
+
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+void unmap(void *memory, std::size_t bytes)
+{
+    munmap(memory, bytes);
+}
+
+} // namespace
+
+SharedPixels::SharedPixels()
+{
+    m_descriptor = memfd_create("kelvane-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (m_descriptor >= 0 && ftruncate(m_descriptor, off_t(Bytes)) != 0) {
+        close(m_descriptor);
+        m_descriptor = -1;
+    }
+}
+
+SharedPixels::~SharedPixels()
+{
+    if (m_descriptor >= 0)
+        close(m_descriptor);
+}
+
+std::optional<platform::Raster> SharedPixels::take(int width, int height)
+{
+    if (m_descriptor < 0 || width < 1 || height < 1)
+        return std::nullopt;
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    const auto closing = qScopeGuard([&] { close(descriptor); });
+    // Sealing fails while any process maps the memory for writing.
+    if (fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+        return std::nullopt;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * sizeof(platform::Colour);
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || status.st_size < 0 || std::size_t(status.st_size) < bytes)
+        return std::nullopt;
+    // Private: a change the program makes stays its own.
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, descriptor, 0);
+    if (memory == MAP_FAILED)
+        return std::nullopt;
+    platform::placeNextPixelsIn({memory, bytes, unmap});
+    platform::Raster picture = platform::Raster::uninitialised(width, height);
+    if (picture.data() != memory) {
+        platform::cancelPixelPlacement();
+        munmap(memory, bytes);
+        return std::nullopt;
+    }
+    return picture;
+}
+
+const void *placePixelsInSharedMemory(int descriptor)
+{
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || std::size_t(status.st_size) != SharedPixels::Bytes)
+        return nullptr;
+    void *memory = mmap(nullptr, SharedPixels::Bytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+    platform::placeNextPixelsIn({memory, SharedPixels::Bytes, unmap});
+    return memory;
+}
+
+} // namespace app

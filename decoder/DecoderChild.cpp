@@ -33,9 +33,9 @@ namespace {
 constexpr long long DecoderOverheadBytes = 256LL << 20;
 
 // The memory a picture declared as `declared` may take to decode, beyond
-// the file already read: its decode at 16 bits a channel with alpha, that
-// again for the upright turn of an oriented picture, and the raster it
-// becomes; a picture that declares no size gets the largest one's.
+// the file already read: its decode in the widest format, that again for
+// the upright turn of an oriented picture, and the raster it becomes; a
+// picture that declares no size gets the largest one's.
 long long budgetFor(QSize declared)
 {
     return budgetedArea(declared) * (2 * DecodedBytesPerPixel + qsizetype(sizeof(platform::Colour))) + DecoderOverheadBytes;

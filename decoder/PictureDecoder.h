@@ -46,9 +46,9 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
 // transparent pixel looks like the box around the picture.
 inline constexpr platform::Colour TransparencyBackground = platform::rgb(0xF0, 0xF0, 0xF0);
 
-// The bytes a pixel of a decoded picture may take: 16 bits a channel with
-// alpha.
-inline constexpr int DecodedBytesPerPixel = 8;
+// The bytes a pixel of a decoded picture may take: the widest image Qt's
+// readers make, 32-bit floating-point channels with alpha (a TIFF's).
+inline constexpr int DecodedBytesPerPixel = 16;
 
 // The pixels a decode is budgeted for: the declared size's, or the largest
 // area when the file declares none.

@@ -183,10 +183,11 @@ QString write16BitPng(const QTemporaryDir &folder, QSize size)
 }
 
 // Qt decodes a 16-bit PNG at 8 bytes a pixel: the decoder process budgets
-// for that from the size the file declares, and the allocation limit for a
-// size passes a picture of that size and not one row more, even for a
-// reader that does not refuse it from its header first.
-TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfItsSizeAndNotOneRowMore)
+// for it from the size the file declares. The allocation limit for a size
+// allows 16 bytes a pixel (32-bit float channels): it passes a 16-bit
+// picture of twice that area and not one row more, even for a reader that
+// does not refuse it from its header first.
+TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfTwiceItsSizeAndNotOneRowMore)
 {
     QTemporaryDir folder;
 
@@ -197,12 +198,13 @@ TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfItsSizeAndNotOneRo
     EXPECT_EQ(loaded.picture->pixel(0, 0), platform::rgb(0x12, 0x56, 0x9A));
     EXPECT_EQ(loaded.picture->pixel(4095, 4095), platform::rgb(0xFF, 0x00, 0x80));
 
-    const QString tooTall = write16BitPng(folder, QSize(4096, 4097));
-    QImageReader::setAllocationLimit(app::allocationLimitMegabytes(QSize(4096, 4096)));
-    QImageReader reader(tooTall);
+    QImageReader::setAllocationLimit(app::allocationLimitMegabytes(QSize(1024, 1024)));
     QImage decoded;
-    EXPECT_FALSE(reader.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
-                                        << decoded.height() << " through";
+    QImageReader twice(write16BitPng(folder, QSize(1024, 2048)));
+    EXPECT_TRUE(twice.read(&decoded)) << twice.errorString().toStdString();
+    QImageReader tooTall(write16BitPng(folder, QSize(1024, 2049)));
+    EXPECT_FALSE(tooTall.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
+                                         << decoded.height() << " through";
     app::limitPictureAllocation();
 }
 

@@ -449,7 +449,12 @@ TEST(FolderRenderStopTest, AKilledLaneFailsItsPicturesWithTheirLines)
                         .match(line)
                         .hasMatch())
             << line.toStdString();
-    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), Pictures - failed);
+    // Every rendered picture is there. A picture the lane had moved into
+    // place but not yet reported when it was killed is there too, whole,
+    // though its line says it failed: only the lane knew it was done.
+    const int written = int(QDir(out).entryList(QDir::Files).size());
+    EXPECT_GE(written, Pictures - failed);
+    EXPECT_LE(written, Pictures);
 }
 
 // On a terminal (a pseudo-terminal made by script(1)) the progress bar is

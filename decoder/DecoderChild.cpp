@@ -7,6 +7,7 @@
 #include "Sandbox.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
+#include "messages/SystemReason.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ DecodedPicture readInput(QByteArray &bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(systemReason(errno)));
         if (count == 0)
             break;
         filled += count;

@@ -38,7 +38,7 @@ ConsoleReport::ConsoleReport(const std::vector<std::filesystem::path> &pictures)
 
 void ConsoleReport::rendering(std::size_t index)
 {
-    m_estimate.begun(index);
+    m_estimate.begun(index, m_progress.elapsed());
     m_progress.setCurrent(m_names[qsizetype(index)]);
     m_progress.refresh();
 }

@@ -58,10 +58,12 @@ TimeEstimate::TimeEstimate(std::vector<long long> sizes)
     m_total = std::accumulate(m_sizes.begin(), m_sizes.end(), 0.0);
 }
 
-void TimeEstimate::begun(std::size_t index)
+void TimeEstimate::begun(std::size_t index, Milliseconds at)
 {
-    if (index < m_stages.size() && m_stages[index] == Stage::Waiting)
-        m_stages[index] = Stage::Begun;
+    if (index >= m_stages.size() || m_stages[index] != Stage::Waiting)
+        return;
+    m_stages[index] = Stage::Begun;
+    m_points.emplace_back(workDone(), double(at.count()));
 }
 
 void TimeEstimate::finished(std::size_t index, Milliseconds at)

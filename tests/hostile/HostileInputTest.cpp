@@ -216,7 +216,7 @@ std::vector<HostileCase> lyingFiles()
     const auto file = [](const char *name, std::function<QByteArray()> bytes) {
         return [name, bytes](const Folder &folder) { return renderOf(folder, folder.write(name, bytes())); };
     };
-    const QString tooLarge = QStringLiteral("the picture is %1 x %2 pixels, larger than 4096 x 4096");
+    const QString tooLarge = QStringLiteral("the picture is %1 x %2 pixels; its width and height are larger than 4096");
     return {
         {"gif_screen_larger_than_its_frame", file("screen.gif", [] { return hostile::gifWithScreen(5792, 5792); }), 2,
          CannotOpen + tooLarge.arg(5792).arg(5792), 2s, 100},

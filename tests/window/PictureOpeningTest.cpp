@@ -180,7 +180,7 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
         {write(folder, "cut.bmp", bmp.left(bmp.size() / 2)), QStringLiteral("the picture is damaged (part of it is missing)")},
         {fifo, QStringLiteral("not a regular file (a FIFO)")},
         {write(folder, "screen.gif", hostile::gifWithScreen(5792, 5792)),
-         QStringLiteral("the picture is 5792 x 5792 pixels, larger than 4096 x 4096")},
+         QStringLiteral("the picture is 5792 x 5792 pixels; its width and height are larger than 4096")},
     };
     turnAndRender();
     app::Form1 *before = &session->window();

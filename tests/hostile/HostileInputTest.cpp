@@ -435,7 +435,7 @@ std::vector<HostileCase> outputs()
          },
          2, CannotWrite + QStringLiteral("it is a folder"), 3s, 100},
         {"output_in_a_format_qt_cannot_write", [](const Folder &folder) { return renderTo(folder.path("out.gif")); },
-         2, CannotWrite + QStringLiteral("GIF pictures cannot be written; these formats can: .*png.*"), 3s, 100},
+         2, CannotWrite + QStringLiteral("GIF pictures cannot be written; these formats can: .*PNG.*"), 3s, 100},
         {"output_icon_larger_than_an_icon_holds",
          [](const Folder &folder) {
              RowSetup setup = renderOf(folder, folder.write("a.png", hostile::encoded(hostile::noise(300, 300), "png")));

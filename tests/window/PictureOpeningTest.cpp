@@ -158,7 +158,7 @@ TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
     ASSERT_TRUE(waitForOpening(5000));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.front().toStdString(), QStringLiteral("kelvane-bitmap: cannot open picture '%1': the picture is "
-                                                           "damaged (its decoder crashed: Aborted)")
+                                                           "damaged (its decoder crashed: aborted)")
                                                 .arg(path)
                                                 .toStdString());
     EXPECT_EQ(&session->window(), before);

@@ -51,7 +51,7 @@ void ConsoleReport::finished(std::size_t index, const QString &failure)
         ++m_failed;
     m_done[index] = true;
     m_lines[qsizetype(index)] = failure;
-    printReadyLines();
+    printHeldLines(Waiting::ForEarlierPictures);
     m_estimate.finished(index, m_progress.elapsed());
     m_progress.setExpectedEnd(m_estimate.expectedEnd());
     m_progress.setCurrent(m_names[qsizetype(index)]);
@@ -59,9 +59,9 @@ void ConsoleReport::finished(std::size_t index, const QString &failure)
     m_progress.refresh();
 }
 
-void ConsoleReport::printReadyLines()
+void ConsoleReport::printHeldLines(Waiting waiting)
 {
-    for (; m_nextLine < m_done.size() && m_done[m_nextLine]; ++m_nextLine)
+    for (; m_nextLine < m_done.size() && (m_done[m_nextLine] || waiting == Waiting::ForNothing); ++m_nextLine)
         if (const QString &line = m_lines[qsizetype(m_nextLine)]; !line.isEmpty())
             m_progress.printLine(line);
 }
@@ -74,9 +74,7 @@ void ConsoleReport::idle()
 int ConsoleReport::summarise()
 {
     // After a stop, the lines of pictures after one never begun.
-    for (; m_nextLine < m_done.size(); ++m_nextLine)
-        if (const QString &line = m_lines[qsizetype(m_nextLine)]; !line.isEmpty())
-            m_progress.printLine(line);
+    printHeldLines(Waiting::ForNothing);
     m_progress.finish();
     QString summary = QStringLiteral("%1 rendered, %2 failed").arg(m_rendered).arg(m_failed);
     const qsizetype notBegun = m_names.size() - m_rendered - m_failed;

@@ -47,8 +47,10 @@ public:
     int summarise();
 
 private:
-    // Prints the lines that wait for no picture before them any more.
-    void printReadyLines();
+    enum class Waiting { ForEarlierPictures, ForNothing };
+    // Prints the lines held back, in the pictures' order: those that wait
+    // for no picture before them any more, or all.
+    void printHeldLines(Waiting waiting);
 
     QStringList m_names;
     ProgressBar m_progress;

@@ -10,7 +10,6 @@
 #include "messages/SystemReason.h"
 #include "messages/UsageMistake.h"
 #include "pictures/WritableFormats.h"
-#include "pictures/PathNames.h"
 
 #include <QFile>
 #include <QImageWriter>

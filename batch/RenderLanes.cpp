@@ -6,9 +6,9 @@
 #include "drawing/WorkerPool.h"
 #include "decoder/ChildHandshake.h"
 #include "messages/Messages.h"
+#include "messages/SystemReason.h"
 #include "pictures/PathNames.h"
 #include "pictures/WriteAll.h"
-#include "messages/SystemReason.h"
 
 #include <array>
 #include <cerrno>

@@ -290,7 +290,7 @@ QString damagedReason(const QString &detail)
 
 QString tooLargeReason(long long width, long long height)
 {
-    return QStringLiteral("the picture is %1 x %2 pixels, larger than %3 x %3").arg(width).arg(height).arg(LargestPictureSide);
+    return sizeLimitReason(width, height, {LargestPictureSide, (long long)LargestPictureSide * LargestPictureSide});
 }
 
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format)

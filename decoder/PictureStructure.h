@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SizeLimitReason.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,8 +32,9 @@ QString structuralProblem(const QByteArray &bytes, const QByteArray &format);
 // The reason given for a damaged picture: "the picture is damaged (DETAIL)".
 QString damagedReason(const QString &detail);
 
-// The reason given for a picture larger than LargestPictureSide in either
-// direction: "the picture is W x H pixels, larger than 4096 x 4096".
+// The reason given for a picture larger than the largest the program
+// opens (DecodedPicture.h), naming the limit it passes (SizeLimitReason.h):
+// "the picture is 5000 x 100 pixels; its width is larger than 4096".
 QString tooLargeReason(long long width, long long height);
 
 } // namespace app

@@ -219,7 +219,7 @@ std::vector<HostileCase> lyingFiles()
     const auto file = [](const char *name, std::function<QByteArray()> bytes) {
         return [name, bytes](const Folder &folder) { return renderOf(folder, folder.write(name, bytes())); };
     };
-    const QString tooLarge = QStringLiteral("the picture is %1 x %2 pixels, larger than 4096 x 4096");
+    const QString tooLarge = QStringLiteral("the picture is %1 x %2 pixels; its width and height are larger than 4096");
     return {
         {"gif_screen_larger_than_its_frame", file("screen.gif", [] { return hostile::gifWithScreen(5792, 5792); }), 2,
          CannotOpen + tooLarge.arg(5792).arg(5792), 2s, 100},
@@ -433,7 +433,7 @@ std::vector<HostileCase> outputs()
          },
          2, CannotWrite + QStringLiteral("it is a folder"), 3s, 100},
         {"output_in_a_format_qt_cannot_write", [](const Folder &folder) { return renderTo(folder.path("out.gif")); },
-         2, CannotWrite + QStringLiteral("GIF pictures cannot be written; these formats can: .*png.*"), 3s, 100},
+         2, CannotWrite + QStringLiteral("GIF pictures cannot be written; these formats can: .*PNG.*"), 3s, 100},
         {"output_icon_larger_than_an_icon_holds",
          [](const Folder &folder) {
              RowSetup setup = renderOf(folder, folder.write("a.png", hostile::encoded(hostile::noise(300, 300), "png")));

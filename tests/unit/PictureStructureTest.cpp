@@ -37,9 +37,9 @@ TEST(PictureStructureTest, GifScreensFramesAndEnds)
         {"a comment and two frames", gif(10, 10, Comment + frame(0, 0, 10, 10) + frame(2, 2, 3, 3) + Trailer), {}},
         {"the largest screen", gif(4096, 4096, frame(0, 0, 1, 1) + Trailer), {}},
         {"a screen one too wide", gif(4097, 1, frame(0, 0, 1, 1) + Trailer),
-         QStringLiteral("the picture is 4097 x 1 pixels, larger than 4096 x 4096")},
+         QStringLiteral("the picture is 4097 x 1 pixels; its width is larger than 4096")},
         {"a second frame reaching past the largest", gif(10, 10, frame(0, 0, 1, 1) + frame(4000, 0, 100, 1) + Trailer),
-         QStringLiteral("the picture is 4100 x 1 pixels, larger than 4096 x 4096")},
+         QStringLiteral("the picture is 4100 x 1 pixels; its width is larger than 4096")},
         {"no trailer", gif(10, 10, frame(0, 0, 10, 10)), QStringLiteral("the file ends before the picture does")},
         {"cut in a frame", gif(10, 10, frame(0, 0, 10, 10).left(12)),
          QStringLiteral("the file ends before the picture does")},
@@ -61,7 +61,7 @@ TEST(PictureStructureTest, XbmHoldsTheBytesItsSizeNeeds)
     EXPECT_EQ(app::structuralProblem(head + "0x01, 0x02, 0x03", "xbm"),
               QStringLiteral("the file ends before the picture does"));
     EXPECT_EQ(app::structuralProblem("#define a_width 5000\n#define a_height 1\n{", "xbm"),
-              QStringLiteral("the picture is 5000 x 1 pixels, larger than 4096 x 4096"));
+              QStringLiteral("the picture is 5000 x 1 pixels; its width is larger than 4096"));
 }
 
 TEST(EscapedTextTest, ControlCharactersAndBackslashesAreEscaped)

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Largest", [](auto &d) { return writeImage(d, "big.png", patterned(4096, 4096), "PNG"); },
                  {4096, 4096}, nullptr},
         FileCase{"OneTooWide", [](auto &d) { return writeImage(d, "wide.png", patterned(4097, 1), "PNG"); }, {},
-                 "the picture is 4097 x 1 pixels, larger than 4096 x 4096"},
+                 "the picture is 4097 x 1 pixels; its width is larger than 4096"},
         FileCase{"Empty", [](auto &d) { return writeFile(d, "empty.png", {}); }, {}, "the file is empty"},
         FileCase{"TextNamedBmp", [](auto &d) { return writeFile(d, "text.bmp", "not a picture at all\n"); }, {},
                  "not a picture Qt can read"},
@@ -127,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Qt's BMP reader gives no size before reading; the header is read
         // for it.
         FileCase{"BmpClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.bmp", bmpHeaderClaiming(100000, 100000)); },
-                 {}, "the picture is 100000 x 100000 pixels, larger than 4096 x 4096"},
+                 {}, "the picture is 100000 x 100000 pixels; its width and height are larger than 4096"},
         FileCase{"PngClaimingHugeSize", [](auto &d) { return writeFile(d, "huge.png", hostile::pngClaiming(100000, 100000)); },
-                 {}, "the picture is 100000 x 100000 pixels, larger than 4096 x 4096"},
+                 {}, "the picture is 100000 x 100000 pixels; its width and height are larger than 4096"},
         FileCase{"Folder", [](auto &d) { QDir(d.path()).mkdir("pictures"); return d.filePath("pictures"); }, {},
                  "it is a folder"},
         FileCase{"Missing", [](auto &d) { return d.filePath("nothing-here.png"); }, {}, "no such file"}),

@@ -1,8 +1,11 @@
 #include "CommandLine.h"
 
+#include "UnknownOption.h"
 #include "decoder/DecodedPicture.h"
 #include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
+#include "messages/SystemReason.h"
+#include "messages/UsageMistake.h"
 #include "pictures/StandardInput.h"
 
 #include <QCommandLineParser>
@@ -63,9 +66,50 @@ Invocation refuseWith(const QString &message)
     return invocation;
 }
 
+// A usage mistake: `why`, and where to read how the program is used.
 Invocation refuse(const QString &why)
 {
-    return refuseWith(programMessage(why));
+    return refuseWith(usageMistakeMessage(why));
+}
+
+// What an option given without its value needs.
+QString valueNeeded(const QString &option)
+{
+    if (option == QLatin1String("angle"))
+        return QStringLiteral("--angle needs a whole number of degrees");
+    if (option == QLatin1String("output"))
+        return QStringLiteral("--output needs the name of the file to write");
+    if (option == QLatin1String("output-dir"))
+        return QStringLiteral("--output-dir needs the name of the folder to write into");
+    if (option == QLatin1String("format"))
+        return QStringLiteral("--format needs the name of a format, such as PNG");
+    return QStringLiteral("--%1 needs a value").arg(option);
+}
+
+// Why the parser refused `arguments`, whose options `options` are.
+Invocation refuseParsed(const QCommandLineParser &parser, const QStringList &arguments,
+                        const QList<QCommandLineOption> &options)
+{
+    QStringList longNames;
+    for (const QCommandLineOption &option : options)
+        for (const QString &name : option.names())
+            if (name.size() > 1)
+                longNames << name;
+    if (!parser.unknownOptionNames().isEmpty())
+        return refuseWith(unknownOptionLine(arguments, parser.unknownOptionNames().constFirst(), longNames));
+    // The parser's other mistakes: an option that takes a value is the
+    // last argument, or one that takes none is given one ("--force=yes").
+    const QString last = arguments.size() > 1 ? arguments.constLast() : QString();
+    for (const QCommandLineOption &option : options) {
+        const QString name = option.names().constFirst();
+        if (!option.valueName().isEmpty() && last == QStringLiteral("--") + name)
+            return refuse(valueNeeded(name));
+        for (const QString &alias : option.names())
+            for (const QString &argument : arguments.mid(1))
+                if (option.valueName().isEmpty() && argument.startsWith(QStringLiteral("--%1=").arg(alias)))
+                    return refuse(QStringLiteral("--%1 takes no value").arg(alias));
+    }
+    return refuse(asReason(parser.errorText()));
 }
 
 Invocation print(const QString &text)
@@ -102,7 +146,8 @@ std::optional<QString> utf8Name(const QString &argument)
 
 Invocation refuseNotUtf8(const QString &argument)
 {
-    return refuseWith(cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8")));
+    return refuseWith(withHelpPointer(
+        cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8"))));
 }
 
 Invocation readFolderRender(bool outputToo, const QString &folder, const std::optional<QString> &format, bool force,
@@ -111,7 +156,7 @@ Invocation readFolderRender(bool outputToo, const QString &folder, const std::op
     if (outputToo)
         return refuse(QStringLiteral("give --output or --output-dir, not both"));
     if (folder.isEmpty())
-        return refuse(QStringLiteral("--output-dir needs the name of the folder to write into"));
+        return refuse(valueNeeded(QStringLiteral("output-dir")));
     const std::optional<QString> folderText = utf8Name(folder);
     if (!folderText)
         return refuseNotUtf8(folder);
@@ -122,7 +167,7 @@ Invocation readFolderRender(bool outputToo, const QString &folder, const std::op
             return refuse(QStringLiteral("--output-dir takes named pictures; standard input (-) has no name "
                                          "to write under, so render it with --output FILE"));
     if (format && format->isEmpty())
-        return refuse(QStringLiteral("--format needs the name of a format, such as png"));
+        return refuse(valueNeeded(QStringLiteral("format")));
     Invocation invocation;
     invocation.action = Invocation::Action::RenderFolder;
     invocation.folder.angle = angle;
@@ -164,15 +209,13 @@ Invocation readCommandLine(const QByteArrayList &arguments)
         QStringLiteral("folder"));
     const QCommandLineOption format(
         QStringLiteral("format"),
-        QStringLiteral("With --output-dir: the format to write, which also names the extension (default png)."),
+        QStringLiteral("With --output-dir: the format to write, which also names the extension (default PNG)."),
         QStringLiteral("format"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("With --output-dir: replaces files that are already there."));
-    parser.addOption(angle);
-    parser.addOption(output);
-    parser.addOption(outputFolder);
-    parser.addOption(format);
-    parser.addOption(force);
+    const QList<QCommandLineOption> options{help, version, angle, output, outputFolder, format, force};
+    for (const QCommandLineOption &option : options.mid(2))
+        parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("picture"),
                                  QStringLiteral("The picture to turn, in any format Qt reads, up to %1 pixels "
                                                 "on a side and %2 million pixels, upright by its EXIF "
@@ -186,7 +229,7 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     for (const QByteArray &argument : arguments)
         texts << textOf(argument);
     if (!parser.parse(texts))
-        return refuse(parser.errorText());
+        return refuseParsed(parser, texts, options);
     if (parser.isSet(help))
         // Without an application object the parser cannot know its own name.
         return print(parser.helpText()
@@ -203,7 +246,7 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     std::vector<std::filesystem::path> pictures;
     for (const QString &picture : parser.positionalArguments()) {
         if (picture.isEmpty())
-            return refuseWith(cannotOpenPictureMessage({}, QStringLiteral("the name is empty")));
+            return refuseWith(withHelpPointer(cannotOpenPictureMessage({}, QStringLiteral("the name is empty"))));
         pictures.emplace_back(bytesOf(picture).toStdString());
     }
 
@@ -236,7 +279,7 @@ Invocation readCommandLine(const QByteArrayList &arguments)
         return invocation;
     }
     if (parser.value(output).isEmpty())
-        return refuse(QStringLiteral("--output needs the name of the file to write"));
+        return refuse(valueNeeded(QStringLiteral("output")));
     const std::optional<QString> outputText = utf8Name(parser.value(output));
     if (!outputText)
         return refuseNotUtf8(parser.value(output));

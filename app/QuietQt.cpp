@@ -2,6 +2,7 @@
 
 #include "messages/EscapedText.h"
 #include "messages/Messages.h"
+#include "messages/SystemReason.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -38,7 +39,7 @@ void keep(QtMsgType type, const QMessageLogContext &, const QString &message)
     // failed ("could not connect to display :1").
     const QString reason = first.isEmpty() ? message : first;
     removeRuntimeFolder();
-    printLine(stderr, programMessage(QStringLiteral("%1: %2").arg(fatalStage, withControlsEscaped(reason.trimmed()))));
+    printLine(stderr, programMessage(QStringLiteral("%1: %2").arg(fatalStage, withControlsEscaped(asReason(reason)))));
     std::fflush(stderr);
     _exit(2);
 }

@@ -1,15 +1,15 @@
 #include "FolderRender.h"
 
+#include "DescriptorBudget.h"
 #include "FolderOutputs.h"
 #include "FolderPipeline.h"
-#include "DescriptorBudget.h"
 #include "FolderReport.h"
 #include "RenderLanes.h"
 #include "StopRequest.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
+#include "messages/UsageMistake.h"
 #include "pictures/WritableFormats.h"
-#include "pictures/PathNames.h"
 
 #include <QFile>
 #include <QImageWriter>
@@ -65,8 +65,7 @@ QString formatProblem(const QString &format)
 {
     if (isWritableFormat(format.toLatin1()))
         return {};
-    return programMessage(QStringLiteral("--format: %1 pictures cannot be written; these formats can: %2")
-                              .arg(format, writableFormatNames()));
+    return usageMistakeMessage(QStringLiteral("--format: ") + unwritableFormatReason(format));
 }
 
 // About one lane for every this many cores.
@@ -103,10 +102,7 @@ int runFolderRender(const FolderRender &render)
         return 2;
     }
     keepPictures(render, target);
-    QStringList names;
-    for (const std::filesystem::path &picture : render.pictures)
-        names << pictureName(picture);
-    ConsoleReport report(names);
+    ConsoleReport report(render.pictures);
     const int cores = QThread::idealThreadCount();
     const auto toRender = std::count_if(outputs.begin(), outputs.end(), [](const FolderOutput &output) {
         return output.refusal.isEmpty();

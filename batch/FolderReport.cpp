@@ -2,30 +2,68 @@
 
 #include "StopRequest.h"
 #include "messages/Messages.h"
+#include "pictures/PathNames.h"
 
 namespace app {
 
-ConsoleReport::ConsoleReport(QStringList names) : m_names(std::move(names)), m_progress(stderr, int(m_names.size()))
+namespace {
+
+QStringList namesOf(const std::vector<std::filesystem::path> &pictures)
+{
+    QStringList names;
+    for (const std::filesystem::path &picture : pictures)
+        names << pictureName(picture);
+    return names;
+}
+
+// Each picture file's size in bytes; 0 where it cannot be told.
+std::vector<long long> sizesOf(const std::vector<std::filesystem::path> &pictures)
+{
+    std::vector<long long> sizes;
+    for (const std::filesystem::path &picture : pictures) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(picture, error);
+        sizes.push_back(error ? 0 : static_cast<long long>(size));
+    }
+    return sizes;
+}
+
+} // namespace
+
+ConsoleReport::ConsoleReport(const std::vector<std::filesystem::path> &pictures)
+    : m_names(namesOf(pictures)), m_progress(stderr, int(pictures.size())), m_estimate(sizesOf(pictures)),
+      m_done(pictures.size(), false), m_lines(qsizetype(pictures.size()))
 {
 }
 
 void ConsoleReport::rendering(std::size_t index)
 {
+    m_estimate.begun(index, m_progress.elapsed());
     m_progress.setCurrent(m_names[qsizetype(index)]);
     m_progress.refresh();
 }
 
 void ConsoleReport::finished(std::size_t index, const QString &failure)
 {
-    if (failure.isEmpty()) {
+    if (failure.isEmpty())
         ++m_rendered;
-    } else {
+    else
         ++m_failed;
-        m_progress.printLine(failure);
-    }
+    m_done[index] = true;
+    m_lines[qsizetype(index)] = failure;
+    printHeldLines(Waiting::ForEarlierPictures);
+    m_estimate.finished(index, m_progress.elapsed());
+    m_progress.setExpectedEnd(m_estimate.expectedEnd());
     m_progress.setCurrent(m_names[qsizetype(index)]);
     m_progress.setDone(m_rendered + m_failed);
     m_progress.refresh();
+}
+
+void ConsoleReport::printHeldLines(Waiting waiting)
+{
+    for (; m_nextLine < m_done.size() && (m_done[m_nextLine] || waiting == Waiting::ForNothing); ++m_nextLine)
+        if (const QString &line = m_lines[qsizetype(m_nextLine)]; !line.isEmpty())
+            m_progress.printLine(line);
 }
 
 void ConsoleReport::idle()
@@ -35,6 +73,8 @@ void ConsoleReport::idle()
 
 int ConsoleReport::summarise()
 {
+    // After a stop, the lines of pictures after one never begun.
+    printHeldLines(Waiting::ForNothing);
     m_progress.finish();
     QString summary = QStringLiteral("%1 rendered, %2 failed").arg(m_rendered).arg(m_failed);
     const qsizetype notBegun = m_names.size() - m_rendered - m_failed;

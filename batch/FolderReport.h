@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ProgressBar.h"
+#include "TimeEstimate.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
+#include <filesystem>
+#include <vector>
 
 namespace app {
 
@@ -24,12 +27,15 @@ public:
     virtual void idle() {}
 };
 
-// What the user sees: each failure's line on stderr, a progress bar there
-// while it runs when stderr is a terminal, and the summary at the end.
+// What the user sees: each failure's line on stderr, in the order the
+// pictures were given (a line waits for the pictures before its own to be
+// done with; the bar does not), a progress bar there while it runs when
+// stderr is a terminal, with the time left told from the pictures' sizes,
+// and the summary at the end.
 class ConsoleReport : public FolderReport
 {
 public:
-    explicit ConsoleReport(QStringList names);
+    explicit ConsoleReport(const std::vector<std::filesystem::path> &pictures);
 
     void rendering(std::size_t index) override;
     void finished(std::size_t index, const QString &failure) override;
@@ -41,8 +47,19 @@ public:
     int summarise();
 
 private:
+    enum class Waiting { ForEarlierPictures, ForNothing };
+    // Prints the lines held back, in the pictures' order: those that wait
+    // for no picture before them any more, or all.
+    void printHeldLines(Waiting waiting);
+
     QStringList m_names;
     ProgressBar m_progress;
+    TimeEstimate m_estimate;
+    // For each picture: whether it is done with, and its line if it failed.
+    std::vector<bool> m_done;
+    QStringList m_lines;
+    // The first picture whose line has not been printed.
+    std::size_t m_nextLine = 0;
     int m_rendered = 0;
     int m_failed = 0;
 };

@@ -80,6 +80,16 @@ void ProgressBar::setDone(int done)
     m_done = done;
 }
 
+void ProgressBar::setExpectedEnd(std::optional<std::chrono::milliseconds> end)
+{
+    m_expectedEnd = end;
+}
+
+std::chrono::milliseconds ProgressBar::elapsed() const
+{
+    return std::chrono::milliseconds(m_started.elapsed());
+}
+
 void ProgressBar::refresh()
 {
     // First drawn once there is a picture's name to show, or a moment after
@@ -106,9 +116,10 @@ void ProgressBar::finish()
 
 void ProgressBar::draw()
 {
+    // Not told once the expected end has passed: the estimate has run out.
     std::optional<std::chrono::seconds> left;
-    if (m_done > 0 && m_done < m_total)
-        left = std::chrono::seconds((m_started.elapsed() * (m_total - m_done) / m_done + 999) / 1000);
+    if (m_expectedEnd && m_done < m_total && *m_expectedEnd > elapsed())
+        left = std::chrono::ceil<std::chrono::seconds>(*m_expectedEnd - elapsed());
     // One column fewer than the terminal has, so that the line never wraps.
     const QString line = progressLine(m_done, m_total, left, m_current, terminalWidth(m_stream) - 1);
     std::fputs(qPrintable(QLatin1Char('\r') + line + QStringLiteral("\x1b[K")), m_stream);

@@ -30,6 +30,12 @@ public:
 
     void setCurrent(const QString &picture);
     void setDone(int done);
+    // When the run is expected to end, as time since the bar was made
+    // (TimeEstimate.h); none while it cannot be told. The time left is
+    // counted down from it.
+    void setExpectedEnd(std::optional<std::chrono::milliseconds> end);
+    // The time since the bar was made.
+    std::chrono::milliseconds elapsed() const;
     // Draws the line again if it has changed or the time left needs
     // telling afresh, at most a few times a second.
     void refresh();
@@ -48,6 +54,7 @@ private:
     int m_total;
     int m_done = 0;
     QString m_current;
+    std::optional<std::chrono::milliseconds> m_expectedEnd;
     QElapsedTimer m_started;
     QElapsedTimer m_lastDrawn;
 };

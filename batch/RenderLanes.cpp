@@ -3,9 +3,10 @@
 #include "DescriptorBudget.h"
 #include "FolderPipeline.h"
 #include "StopRequest.h"
-#include "drawing/WorkerPool.h"
 #include "decoder/ChildHandshake.h"
+#include "drawing/WorkerPool.h"
 #include "messages/Messages.h"
+#include "messages/SystemReason.h"
 #include "pictures/PathNames.h"
 #include "pictures/WriteAll.h"
 
@@ -90,12 +91,12 @@ QString start(Lane &lane, const QByteArray &brief, int folder)
 {
     const int briefed = briefFile(brief);
     if (briefed < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemReason(errno);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         const int error = errno;
         ::close(briefed);
-        return QString::fromLocal8Bit(std::strerror(error));
+        return systemReason(error);
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -118,7 +119,7 @@ QString start(Lane &lane, const QByteArray &brief, int folder)
     if (spawned != 0) {
         ::close(ends[0]);
         lane.pid = -1;
-        return QString::fromLocal8Bit(std::strerror(spawned));
+        return systemReason(spawned);
     }
     lane.answers = ends[0];
     return {};
@@ -196,7 +197,7 @@ void finishLane(Lane &lane, const FolderRender &render, FolderReport &report, co
         }
         lane.pid = -1;
         if (WIFSIGNALED(status))
-            reason = QString::fromLocal8Bit(strsignal(WTERMSIG(status)));
+            reason = asReason(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
         else if (reason.isEmpty())
             reason = QStringLiteral("it ended with status %1").arg(WEXITSTATUS(status));
     }

@@ -6,6 +6,7 @@
 #include "PictureDecoder.h"
 #include "Sandbox.h"
 #include "SharedPixels.h"
+#include "messages/SystemReason.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
 #include "raster/PixelAllocator.h"
@@ -106,7 +107,7 @@ DecodedPicture readInput(QByteArray &bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(systemReason(errno)));
         if (count == 0)
             break;
         filled += count;

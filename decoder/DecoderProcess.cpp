@@ -2,6 +2,7 @@
 
 #include "ChildHandshake.h"
 #include "DecoderChild.h"
+#include "messages/SystemReason.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -39,14 +40,14 @@ const QByteArray &ownExecutable()
 QString systemFailure(const char *what, int error)
 {
     return QStringLiteral("its decoder could not be started (%1: %2)")
-        .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+        .arg(QLatin1String(what), systemReason(error));
 }
 
 QString signalReason(int signal)
 {
     if (signal == SIGXCPU || signal == SIGKILL)
         return outOfTimeReason();
-    return QStringLiteral("the picture is damaged (its decoder crashed: %1)").arg(QString::fromLocal8Bit(strsignal(signal)));
+    return QStringLiteral("the picture is damaged (its decoder crashed: %1)").arg(asReason(QString::fromLocal8Bit(strsignal(signal))));
 }
 
 } // namespace

@@ -305,17 +305,7 @@ QString damagedReason(const QString &detail)
 
 QString tooLargeReason(long long width, long long height)
 {
-    const QString size = QStringLiteral("the picture is %1 x %2 pixels, ").arg(width).arg(height);
-    const QString side = QStringLiteral("%1 pixels").arg(LargestPictureSide);
-    const bool wide = width > LargestPictureSide;
-    const bool tall = height > LargestPictureSide;
-    if (wide && tall)
-        return size + QStringLiteral("wider and taller than ") + side;
-    if (wide)
-        return size + QStringLiteral("wider than ") + side;
-    if (tall)
-        return size + QStringLiteral("taller than ") + side;
-    return size + QStringLiteral("more than %1 million pixels").arg(LargestPictureArea / 1'000'000);
+    return sizeLimitReason(width, height, {LargestPictureSide, LargestPictureArea});
 }
 
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SizeLimitReason.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -35,10 +37,9 @@ QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSi
 // The reason given for a damaged picture: "the picture is damaged (DETAIL)".
 QString damagedReason(const QString &detail);
 
-// The reason given for a picture beyond the limits of DecodedPicture.h,
-// naming the limit it exceeds: "the picture is W x H pixels, wider than
-// 16384 pixels" (or "taller than", or "wider and taller than"), or "... more
-// than 100 million pixels".
+// The reason given for a picture larger than the largest the program
+// opens (DecodedPicture.h), naming the limit it passes (SizeLimitReason.h):
+// "the picture is 20000 x 100 pixels; its width is larger than 16384".
 QString tooLargeReason(long long width, long long height);
 
 } // namespace app

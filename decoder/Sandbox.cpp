@@ -1,5 +1,7 @@
 #include "Sandbox.h"
 
+#include "messages/SystemReason.h"
+
 #include <grp.h>
 #include <linux/capability.h>
 #include <sched.h>
@@ -30,7 +32,7 @@ namespace {
 
 QString failed(const char *what, int error = errno)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), systemReason(error));
 }
 
 #ifndef KELVANE_SANITIZED
@@ -178,7 +180,7 @@ QString installFilter(pid_t self)
         return QStringLiteral("the system call filter could not be built");
     const auto cannot = [](const char *what) {
         return QStringLiteral("the system call filter could not be built (%1: %2)")
-            .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+            .arg(QLatin1String(what), systemReason(errno));
     };
     // Another architecture's numbers mean other calls (x86's 32-bit table
     // on x86-64, for one): end the process, or the thread where the kernel

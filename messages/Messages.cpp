@@ -43,7 +43,7 @@ QString cannotRenderMessage(const QString &picture, const QString &reason)
 
 QString writtenTwiceMessage(const QString &output, const QString &picture, const QString &first)
 {
-    return programMessage(QStringLiteral("cannot write %1 for %2: %3 is written there in this run")
+    return programMessage(QStringLiteral("cannot write %1 for %2: the picture %3, given earlier, is written under that name")
                               .arg(quoted(output), quoted(picture), quoted(first)));
 }
 

@@ -28,7 +28,9 @@ QString cannotWriteIntoMessage(const QString &folder, const QString &reason);
 QString cannotRenderMessage(const QString &picture, const QString &reason);
 
 // Two pictures of one run that would be written under one name: the
-// later one, `picture`, is not written to `output`, where `first` is.
+// later one, `picture`, is not written to `output`, where `first` is:
+// "NAME: cannot write 'OUTPUT' for 'PICTURE': the picture 'FIRST', given
+// earlier, is written under that name".
 QString writtenTwiceMessage(const QString &output, const QString &picture, const QString &first);
 
 // `output` is the file of `input`, a picture the run reads, and is not

@@ -23,8 +23,25 @@ QString systemReason(int error, Access access)
         break;
     default: break;
     }
-    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    const QString system = systemReason(error);
     return reading ? QStringLiteral("it cannot be read (%1)").arg(system) : system;
+}
+
+QString systemReason(int error)
+{
+    return asReason(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString asReason(const QString &text)
+{
+    QString reason = text.trimmed();
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    // "Permission denied" becomes "permission denied"; "PNG file" and "I/O"
+    // stay as they are.
+    if (reason.size() >= 2 && reason[0].isUpper() && !reason[1].isUpper() && reason[1] != QLatin1Char('/'))
+        reason[0] = reason[0].toLower();
+    return reason;
 }
 
 } // namespace app

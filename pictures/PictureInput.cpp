@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace app {
@@ -79,7 +78,7 @@ PictureInput pictureInputOf(const QByteArray &bytes)
     PictureInput input;
     input.descriptor = memfd_create("picture", MFD_CLOEXEC);
     if (input.descriptor < 0)
-        return refused(QStringLiteral("it cannot be held (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return refused(QStringLiteral("it cannot be held (%1)").arg(systemReason(errno)));
     const char *data = bytes.constData();
     std::size_t left = std::size_t(bytes.size());
     while (left > 0) {
@@ -87,7 +86,7 @@ PictureInput pictureInputOf(const QByteArray &bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return refused(QStringLiteral("it cannot be held (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return refused(QStringLiteral("it cannot be held (%1)").arg(systemReason(errno)));
         data += written;
         left -= std::size_t(written);
     }

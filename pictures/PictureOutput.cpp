@@ -2,8 +2,8 @@
 
 #include "PathKind.h"
 #include "StandardStreams.h"
-#include "WritableFormats.h"
 #include "WholeFile.h"
+#include "WritableFormats.h"
 #include "WriteAll.h"
 #include "messages/SystemReason.h"
 #include "raster/ImageConversion.h"
@@ -89,7 +89,7 @@ QString encodePicture(const platform::Raster &raster, const QByteArray &format, 
         return platform::writePng(raster, device, threads);
     QImageWriter writer(&device, format);
     if (!writer.write(platform::imageFromRaster(raster)))
-        return writer.errorString();
+        return asReason(writer.errorString());
     return {};
 }
 
@@ -131,8 +131,7 @@ QString pictureOutputProblem(const QString &path, QSize size)
 {
     const QByteArray format = pictureOutputFormat(path);
     if (!isWritableFormat(format))
-        return QStringLiteral("%1 pictures cannot be written; these formats can: %2")
-            .arg(QString::fromLatin1(format.toUpper()), writableFormatNames());
+        return unwritableFormatReason(QString::fromLatin1(format));
     if ((format == "ico" || format == "cur") && size.isValid() &&
         (size.width() > LargestIconSide || size.height() > LargestIconSide))
         return QStringLiteral("an %1 picture holds at most %2 x %2 pixels, and this one is %3 x %4")

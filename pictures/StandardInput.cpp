@@ -2,10 +2,10 @@
 
 #include "StandardStreams.h"
 #include "WriteAll.h"
+#include "messages/SystemReason.h"
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include <sys/mman.h>
@@ -17,11 +17,6 @@ namespace {
 
 // Far more than any picture of the largest size takes in any format.
 constexpr std::size_t LargestInput = std::size_t(512) << 20;
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 StandardInputFile readStandardInput()
 {

@@ -14,8 +14,14 @@ QString writableFormatNames()
 {
     QStringList names;
     for (const QByteArray &format : QImageWriter::supportedImageFormats())
-        names << QString::fromLatin1(format);
+        names << QString::fromLatin1(format.toUpper());
     return names.join(QStringLiteral(", "));
+}
+
+QString unwritableFormatReason(const QString &format)
+{
+    return QStringLiteral("%1 pictures cannot be written; these formats can: %2")
+        .arg(format.toUpper(), writableFormatNames());
 }
 
 } // namespace app

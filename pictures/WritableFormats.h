@@ -10,7 +10,12 @@ namespace app {
 
 bool isWritableFormat(const QByteArray &format);
 
-// Their names for a message: "bmp, cur, ...".
+// Their names for a message, in capitals as formats are written:
+// "BMP, CUR, ...".
 QString writableFormatNames();
+
+// Why `format` (any case) cannot be written: "GIF pictures cannot be
+// written; these formats can: BMP, CUR, ...".
+QString unwritableFormatReason(const QString &format);
 
 } // namespace app

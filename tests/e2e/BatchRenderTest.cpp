@@ -58,15 +58,15 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
         QString message;
     } table[] = {
         {"AngleNotAWholeNumber", {"--angle", "1.5", "--output", output},
-         "kelvane-bitmap: --angle takes a whole number of degrees, not '1.5'"},
+         "kelvane-bitmap: --angle takes a whole number of degrees, not '1.5'\nTry 'kelvane-bitmap --help'."},
         {"AngleNotANumber", {"--angle", "thirty", "--output", output},
-         "kelvane-bitmap: --angle takes a whole number of degrees, not 'thirty'"},
+         "kelvane-bitmap: --angle takes a whole number of degrees, not 'thirty'\nTry 'kelvane-bitmap --help'."},
         {"OutputInAMissingFolder", {"--angle", "30", "--output", folder.filePath("missing/out.png")},
          QStringLiteral("kelvane-bitmap: cannot write '%1': its folder does not exist")
              .arg(folder.filePath("missing/out.png"))},
         {"OutputIsAFolder", {"--angle", "30", "--output", folder.path()},
          QStringLiteral("kelvane-bitmap: cannot write '%1': it is a folder").arg(folder.path())},
-        {"UnknownOption", {"--angel", "30", "--output", output}, "kelvane-bitmap: Unknown option 'angel'."},
+        {"UnknownOption", {"--angel", "30", "--output", output}, "kelvane-bitmap: unknown option '--angel'; did you mean '--angle'?\nTry 'kelvane-bitmap --help'."},
         {"MissingPicture", {"--output", output, folder.filePath("none.png")},
          QStringLiteral("kelvane-bitmap: cannot open picture '%1': no such file").arg(folder.filePath("none.png"))},
     };

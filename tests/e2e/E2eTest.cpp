@@ -289,9 +289,9 @@ TEST(RefusedStartTest, BadPicturesAndArgumentsEndWithStatusTwoAndOneMessage)
         {{folder.path()}, QStringLiteral("kelvane-bitmap: cannot open picture '%1': it is a folder").arg(folder.path())},
         {{text.fileName()},
          QStringLiteral("kelvane-bitmap: cannot open picture '%1': not a picture Qt can read").arg(text.fileName())},
-        {{QStringLiteral("--no-such-option")}, QStringLiteral("kelvane-bitmap: Unknown option 'no-such-option'.")},
+        {{QStringLiteral("--no-such-option")}, QStringLiteral("kelvane-bitmap: unknown option '--no-such-option'\nTry 'kelvane-bitmap --help'.")},
         // Not the built-in photograph.
-        {{QString()}, QStringLiteral("kelvane-bitmap: cannot open picture '': the name is empty")},
+        {{QString()}, QStringLiteral("kelvane-bitmap: cannot open picture '': the name is empty\nTry 'kelvane-bitmap --help'.")},
     };
     for (const auto &row : table) {
         QProcess program;

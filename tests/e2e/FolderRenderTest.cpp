@@ -44,8 +44,9 @@ struct FolderCase
     QStringList options;
     // The outputs written, by file name, and the picture each must equal.
     std::vector<std::pair<QString, QString>> written;
-    // Every line on stderr but the summary, in any order; {out} is the
-    // output folder and {work} the one the pictures are in.
+    // Every line on stderr but the summary, in the order of the pictures
+    // they are about; {out} is the output folder and {work} the one the
+    // pictures are in.
     QStringList failures;
     QString summary;
     int status;
@@ -126,9 +127,7 @@ TEST_P(FolderRenderTest, WritesEachPictureAsTheOnePictureBatchDoes)
     QStringList failures;
     for (const QString &failure : c.failures)
         failures << QString(failure).replace(QStringLiteral("{out}"), out).replace(QStringLiteral("{work}"), work.path());
-    EXPECT_TRUE(QSet<QString>(lines.begin(), lines.end()) == QSet<QString>(failures.begin(), failures.end()))
-        << run.error.toStdString();
-    EXPECT_EQ(lines.size(), failures.size());
+    EXPECT_EQ(lines, failures) << run.error.toStdString();
     // Without a terminal, no progress bar.
     EXPECT_FALSE(run.error.contains('\r'));
     EXPECT_FALSE(run.error.contains("\x1b["));
@@ -197,9 +196,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {},
                    {{"a.png", "a.png"}, {"c.png", "c.png"}},
-                   {"kelvane-bitmap: cannot write '{out}/a.png' for '{work}/sub/a.bmp': '{work}/a.png' is written there in "
-                    "this run"},
+                   {"kelvane-bitmap: cannot write '{out}/a.png' for '{work}/sub/a.bmp': the picture '{work}/a.png', "
+                    "given earlier, is written under that name"},
                    "2 rendered, 1 failed",
+                   2},
+        // A line waits for the pictures before it: the name taken twice is
+        // known at once, the bad picture only once it is decoded.
+        FolderCase{"FailuresInThePicturesOrder",
+                   {{"a.png", 1}, {"bad.png", -1}, {"sub/a.bmp", 2}},
+                   {"bad.png", "a.png", "sub/a.bmp"},
+                   {},
+                   {},
+                   {{"a.png", "a.png"}},
+                   {"kelvane-bitmap: cannot open picture '{work}/bad.png': not a picture Qt can read",
+                    "kelvane-bitmap: cannot write '{out}/a.png' for '{work}/sub/a.bmp': the picture '{work}/a.png', "
+                    "given earlier, is written under that name"},
+                   "1 rendered, 2 failed",
                    2},
         // Every line stays one line: names have their control characters
         // escaped, whichever line names them.
@@ -445,11 +457,16 @@ TEST(FolderRenderStopTest, AKilledLaneFailsItsPicturesWithTheirLines)
     EXPECT_EQ(lines.size(), failed);
     for (const QString &line : lines)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^kelvane-bitmap: cannot render '.*/p\\d+\\.png': the process "
-                                                      "rendering it failed \\(Killed\\)$"))
+                                                      "rendering it failed \\(killed\\)$"))
                         .match(line)
                         .hasMatch())
             << line.toStdString();
-    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), Pictures - failed);
+    // Every rendered picture is there. A picture the lane had moved into
+    // place but not yet reported when it was killed is there too, whole,
+    // though its line says it failed: only the lane knew it was done.
+    const int written = int(QDir(out).entryList(QDir::Files).size());
+    EXPECT_GE(written, Pictures - failed);
+    EXPECT_LE(written, Pictures);
 }
 
 // On a terminal (a pseudo-terminal made by script(1)) the progress bar is

@@ -250,7 +250,8 @@ TEST(RunPicturesTest, ForceNeverReplacesAPictureOfTheRun)
          {},
          {},
          {"kelvane-bitmap: cannot write 'D/cat.png': it is the picture 'D/cat.png' of this run, which is never replaced",
-          "kelvane-bitmap: cannot write 'D/cat.png' for 'D/cat.png': 'D/cat.bmp' is written there in this run",
+          "kelvane-bitmap: cannot write 'D/cat.png' for 'D/cat.png': the picture 'D/cat.bmp', given earlier, is "
+          "written under that name",
           "kelvane-bitmap: 0 rendered, 2 failed"},
          2,
          {"D/cat.bmp", "D/cat.png"}},
@@ -396,22 +397,23 @@ TEST(InternalModesTest, TypedInternalOptionsAreUnknown)
     QTemporaryDir work;
     const QString picture = work.filePath(QStringLiteral("a.png"));
     ASSERT_TRUE(testPicture(1).save(picture));
+    const QString tryHelp = QStringLiteral("Try 'kelvane-bitmap --help'.");
     const struct
     {
         QStringList arguments;
         QString line;
     } table[] = {
         {{"--render-lane", "2", "--output-dir", work.filePath("out"), picture},
-         "kelvane-bitmap: Unknown option 'render-lane'."},
-        {{"--render-lane", "0123456789abcdef0123456789abcdef"}, "kelvane-bitmap: Unknown option 'render-lane'."},
+         "kelvane-bitmap: unknown option '--render-lane'"},
+        {{"--render-lane", "0123456789abcdef0123456789abcdef"}, "kelvane-bitmap: unknown option '--render-lane'"},
         {{"--decode-picture-from-stdin", QString::number(::getpid())},
-         "kelvane-bitmap: Unknown option 'decode-picture-from-stdin'."},
+         "kelvane-bitmap: unknown option '--decode-picture-from-stdin'"},
     };
     for (const auto &row : table) {
         const e2e::BatchRun run = runKelvane(row.arguments, work.path());
         EXPECT_EQ(run.status, 2) << row.arguments.join(' ').toStdString();
         EXPECT_EQ(run.output, QByteArray()) << row.arguments.join(' ').toStdString();
-        EXPECT_EQ(linesOf(run.error), QStringList{row.line}) << row.arguments.join(' ').toStdString();
+        EXPECT_EQ(linesOf(run.error), (QStringList{row.line, tryHelp})) << row.arguments.join(' ').toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("out"))));
 }

@@ -219,20 +219,20 @@ std::vector<HostileCase> lyingFiles()
     const auto file = [](const char *name, std::function<QByteArray()> bytes) {
         return [name, bytes](const Folder &folder) { return renderOf(folder, folder.write(name, bytes())); };
     };
-    const QString tooLarge = QStringLiteral("the picture is %1 x %2 pixels, %3");
-    const QString beyondBoth = QStringLiteral("wider and taller than 16384 pixels");
+    const QString tooLarge = QStringLiteral("the picture is %1 x %2 pixels; %3");
+    const QString beyondBoth = QStringLiteral("its width and height are larger than 16384");
     return {
         {"gif_screen_larger_than_its_frame", file("screen.gif", [] { return hostile::gifWithScreen(20000, 20000); }), 2,
          CannotOpen + tooLarge.arg(20000).arg(20000).arg(beyondBoth), 2s, 100},
         {"ico_holding_a_huge_png",
          file("huge.ico", [] { return hostile::icoHolding(hostile::pngClaiming(16384, 16385)); }), 2,
-         CannotOpen + tooLarge.arg(16384).arg(16385).arg(QStringLiteral("taller than 16384 pixels")), 2s, 100},
+         CannotOpen + tooLarge.arg(16384).arg(16385).arg(QStringLiteral("its height is larger than 16384")), 2s, 100},
         {"png_one_pixel_too_wide", file("wide.png", [] { return hostile::blackPng(16385, 1); }), 2,
-         CannotOpen + tooLarge.arg(16385).arg(1).arg(QStringLiteral("wider than 16384 pixels")), 2s, 100},
+         CannotOpen + tooLarge.arg(16385).arg(1).arg(QStringLiteral("its width is larger than 16384")), 2s, 100},
         {"png_one_pixel_too_tall", file("tall.png", [] { return hostile::blackPng(1, 16385); }), 2,
-         CannotOpen + tooLarge.arg(1).arg(16385).arg(QStringLiteral("taller than 16384 pixels")), 2s, 100},
+         CannotOpen + tooLarge.arg(1).arg(16385).arg(QStringLiteral("its height is larger than 16384")), 2s, 100},
         {"png_one_row_too_many_pixels", file("many.png", [] { return hostile::blackPng(10000, 10001); }), 2,
-         CannotOpen + tooLarge.arg(10000).arg(10001).arg(QStringLiteral("more than 100 million pixels")), 2s, 100},
+         CannotOpen + tooLarge.arg(10000).arg(10001).arg(QStringLiteral("it has more than 100 million pixels")), 2s, 100},
         {"jpeg_header_4096_square_in_14_kb",
          file("big.jpg", [] { return hostile::encoded(hostile::noise(4096, 4096), "jpeg").left(14000); }), 2,
          CannotOpen + Damaged, 5s, 200},
@@ -440,7 +440,7 @@ std::vector<HostileCase> outputs()
          },
          2, CannotWrite + QStringLiteral("it is a folder"), 3s, 100},
         {"output_in_a_format_qt_cannot_write", [](const Folder &folder) { return renderTo(folder.path("out.gif")); },
-         2, CannotWrite + QStringLiteral("GIF pictures cannot be written; these formats can: .*png.*"), 3s, 100},
+         2, CannotWrite + QStringLiteral("GIF pictures cannot be written; these formats can: .*PNG.*"), 3s, 100},
         {"output_icon_larger_than_an_icon_holds",
          [](const Folder &folder) {
              RowSetup setup = renderOf(folder, folder.write("a.png", hostile::encoded(hostile::noise(300, 300), "png")));

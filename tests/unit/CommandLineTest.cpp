@@ -17,7 +17,8 @@ struct CommandLineCase
     const char *name;
     QByteArrayList arguments; // after the program's name
     Action action;
-    // For Refuse, the whole line; for PrintText, how it begins.
+    // For Refuse, the first line (the second points to --help: every refusal
+    // is a usage mistake); for PrintText, how it begins.
     QString text = {};
     // For OpenWindow and Render: the picture's bytes, if one is named.
     std::optional<QByteArray> picture = std::nullopt;
@@ -58,7 +59,7 @@ TEST_P(ReadCommandLineTest, ReadsWhatItAsksFor)
     ASSERT_EQ(invocation.action, c.action) << invocation.text.toStdString();
     switch (c.action) {
     case Action::Refuse:
-        EXPECT_EQ(invocation.text, c.text);
+        EXPECT_EQ(invocation.text.toStdString(), (c.text + "\nTry 'kelvane-bitmap --help'.").toStdString());
         break;
     case Action::PrintText:
         EXPECT_TRUE(invocation.text.startsWith(c.text)) << invocation.text.toStdString();
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"FolderWithBadAngle", {"--output-dir", "a", "--angle", "1.5", "a.png"}, Action::Refuse,
                         "kelvane-bitmap: --angle takes a whole number of degrees, not '1.5'"},
         CommandLineCase{"FormatEmpty", {"--output-dir", "a", "--format=", "a.png"}, Action::Refuse,
-                        "kelvane-bitmap: --format needs the name of a format, such as png"},
+                        "kelvane-bitmap: --format needs the name of a format, such as PNG"},
         CommandLineCase{"FormatTwice", {"--output-dir", "a", "--format", "png", "--format", "bmp", "a.png"},
                         Action::Refuse, "kelvane-bitmap: give --format only once"},
         CommandLineCase{"FormatWithoutFolder", {"--output", "o.png", "--format", "bmp"}, Action::Refuse,
@@ -190,9 +191,28 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"OutputNamedNotInUtf8", {"--output", "\xe9.png"}, Action::Refuse,
                         QString::fromUtf8("kelvane-bitmap: cannot write '\xef\xbf\xbd.png': its name is not valid UTF-8")},
         CommandLineCase{"OutputWithoutValue", {"--output"}, Action::Refuse,
-                        "kelvane-bitmap: Missing value after '--output'."},
-        CommandLineCase{"UnknownOption", {"--angel", "30"}, Action::Refuse,
-                        "kelvane-bitmap: Unknown option 'angel'."},
+                        "kelvane-bitmap: --output needs the name of the file to write"},
+        CommandLineCase{"AngleWithoutValue", {"--angle"}, Action::Refuse,
+                        "kelvane-bitmap: --angle needs a whole number of degrees"},
+        CommandLineCase{"FolderWithoutValue", {"a.png", "--output-dir"}, Action::Refuse,
+                        "kelvane-bitmap: --output-dir needs the name of the folder to write into"},
+        CommandLineCase{"ValueOfAFlag", {"--output-dir", "a", "--force=yes", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: --force takes no value"},
+        // Unknown options as they were typed, dashes and all, with the one
+        // meant when it is a slip away.
+        CommandLineCase{"UnknownOptionSwappedLetters", {"--angel", "30"}, Action::Refuse,
+                        "kelvane-bitmap: unknown option '--angel'; did you mean '--angle'?"},
+        CommandLineCase{"UnknownOptionWithValue", {"--ouput=o.png"}, Action::Refuse,
+                        "kelvane-bitmap: unknown option '--ouput'; did you mean '--output'?"},
+        CommandLineCase{"UnknownOptionMissingDash", {"--outputdir", "o", "a.png"}, Action::Refuse,
+                        "kelvane-bitmap: unknown option '--outputdir'; did you mean '--output-dir'?"},
+        CommandLineCase{"UnknownOptionOneDash", {"-angle", "30"}, Action::Refuse,
+                        "kelvane-bitmap: unknown option '-angle'; did you mean '--angle'?"},
+        CommandLineCase{"UnknownShortOption", {"-x"}, Action::Refuse, "kelvane-bitmap: unknown option '-x'"},
+        CommandLineCase{"UnknownOptionNothingNear", {"--colour", "red"}, Action::Refuse,
+                        "kelvane-bitmap: unknown option '--colour'"},
+        CommandLineCase{"UnknownOptionIsNotAValue", {"--output", "o.png", "--frce"}, Action::Refuse,
+                        "kelvane-bitmap: unknown option '--frce'; did you mean '--force'?"},
         CommandLineCase{"Help", {"--help"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE...]\n"},
         CommandLineCase{"HelpShort", {"-h"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE...]\n"},
         CommandLineCase{"HelpAll", {"--help-all"}, Action::PrintText, "Usage: kelvane-bitmap [options] [PICTURE...]\n"},

@@ -152,7 +152,7 @@ TEST(DecoderSandboxTest, AKernelThatRefusesTheFilterGetsNothingDecoded)
         SCOPED_TRACE(refusal.kernel);
         // One line, saying why; the picture itself was valid.
         EXPECT_EQ(decodedUnder(refusal),
-                  "its decoder could not be shut in (the system call filter could not be installed: Invalid argument)");
+                  "its decoder could not be shut in (the system call filter could not be installed: invalid argument)");
     }
 }
 

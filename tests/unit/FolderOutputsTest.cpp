@@ -54,18 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "out",
                           "png",
                           {"out/cat.png",
-                           "kelvane-bitmap: cannot write 'out/cat.png' for 'b/cat.png': 'a/cat.jpg' is written there "
-                           "in this run",
+                           "kelvane-bitmap: cannot write 'out/cat.png' for 'b/cat.png': the picture 'a/cat.jpg', given "
+                           "earlier, is written under that name",
                            "out/dog.png",
-                           "kelvane-bitmap: cannot write 'out/cat.png' for 'cat.gif': 'a/cat.jpg' is written there in "
-                           "this run"}},
+                           "kelvane-bitmap: cannot write 'out/cat.png' for 'cat.gif': the picture 'a/cat.jpg', given "
+                           "earlier, is written under that name"}},
         FolderOutputsCase{"SamePictureTwice",
                           {"cat.png", "cat.png"},
                           "o",
                           "png",
                           {"o/cat.png",
-                           "kelvane-bitmap: cannot write 'o/cat.png' for 'cat.png': 'cat.png' is written there in this "
-                           "run"}},
+                           "kelvane-bitmap: cannot write 'o/cat.png' for 'cat.png': the picture 'cat.png', given "
+                           "earlier, is written under that name"}},
         FolderOutputsCase{"NameNotInUtf8",
                           {"caf\xe9.png", "cafe.png"},
                           "o",
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "png",
                           {"o\tut/new\nline.png",
                            "kelvane-bitmap: cannot write 'o\\tut/new\\nline.png' for 'b/new\\nline.jpg': "
-                           "'a/new\\nline.png' is written there in this run",
+                           "the picture 'a/new\\nline.png', given earlier, is written under that name",
                            "o\tut/bell\a\x1b[31m.png"}},
         FolderOutputsCase{"NoName",
                           {"/"},

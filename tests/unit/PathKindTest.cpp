@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemReasonCase{"DiskFull", ENOSPC, Access::Writing, "no space left on the device"},
                       SystemReasonCase{"FifoWithoutReader", ENXIO, Access::Writing,
                                        "no process is reading from the FIFO"},
-                      SystemReasonCase{"OtherWhileReading", EIO, Access::Reading, "it cannot be read (Input/output error)"},
-                      SystemReasonCase{"OtherWhileWriting", EIO, Access::Writing, "Input/output error"}),
+                      SystemReasonCase{"OtherWhileReading", EIO, Access::Reading, "it cannot be read (input/output error)"},
+                      SystemReasonCase{"OtherWhileWriting", EIO, Access::Writing, "input/output error"}),
     [](const ::testing::TestParamInfo<SystemReasonCase> &info) { return std::string(info.param.name); });
 
 } // namespace

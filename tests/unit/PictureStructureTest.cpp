@@ -39,15 +39,15 @@ TEST(PictureStructureTest, GifScreensFramesAndEnds)
         {"the tallest screen", gif(6103, 16384, frame(0, 0, 1, 1) + Trailer), {}},
         {"a screen of exactly the most pixels", gif(10000, 10000, frame(0, 0, 1, 1) + Trailer), {}},
         {"a screen one too wide", gif(16385, 1, frame(0, 0, 1, 1) + Trailer),
-         QStringLiteral("the picture is 16385 x 1 pixels, wider than 16384 pixels")},
+         QStringLiteral("the picture is 16385 x 1 pixels; its width is larger than 16384")},
         {"a screen one too tall", gif(1, 16385, frame(0, 0, 1, 1) + Trailer),
-         QStringLiteral("the picture is 1 x 16385 pixels, taller than 16384 pixels")},
+         QStringLiteral("the picture is 1 x 16385 pixels; its height is larger than 16384")},
         {"a screen too wide and too tall", gif(20000, 20000, frame(0, 0, 1, 1) + Trailer),
-         QStringLiteral("the picture is 20000 x 20000 pixels, wider and taller than 16384 pixels")},
+         QStringLiteral("the picture is 20000 x 20000 pixels; its width and height are larger than 16384")},
         {"a screen of one row too many pixels", gif(10000, 10001, frame(0, 0, 1, 1) + Trailer),
-         QStringLiteral("the picture is 10000 x 10001 pixels, more than 100 million pixels")},
+         QStringLiteral("the picture is 10000 x 10001 pixels; it has more than 100 million pixels")},
         {"a second frame reaching past the largest", gif(10, 10, frame(0, 0, 1, 1) + frame(16300, 0, 100, 1) + Trailer),
-         QStringLiteral("the picture is 16400 x 1 pixels, wider than 16384 pixels")},
+         QStringLiteral("the picture is 16400 x 1 pixels; its width is larger than 16384")},
         {"no trailer", gif(10, 10, frame(0, 0, 10, 10)), QStringLiteral("the file ends before the picture does")},
         {"cut in a frame", gif(10, 10, frame(0, 0, 10, 10).left(12)),
          QStringLiteral("the file ends before the picture does")},
@@ -93,7 +93,7 @@ TEST(PictureStructureTest, XbmHoldsTheBytesItsSizeNeeds)
     EXPECT_EQ(app::structuralProblem(head + "0x01, 0x02, 0x03", "xbm"),
               QStringLiteral("the file ends before the picture does"));
     EXPECT_EQ(app::structuralProblem("#define a_width 20000\n#define a_height 1\n{", "xbm"),
-              QStringLiteral("the picture is 20000 x 1 pixels, wider than 16384 pixels"));
+              QStringLiteral("the picture is 20000 x 1 pixels; its width is larger than 16384"));
 }
 
 TEST(EscapedTextTest, ControlCharactersAndBackslashesAreEscaped)

@@ -10,6 +10,9 @@
 
 #include <QThread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace app {
 
 namespace {
@@ -44,11 +47,17 @@ int runBatchRender(const BatchRender &batch)
     if (!start.picture)
         return fail(start.message);
 
-    // The picture is never replaced by its own render.
+    // The picture is never replaced by its own render, not even when it
+    // came in on standard input from the very file named as the output.
     KeptFiles kept;
-    if (batch.picture && !isStandardInput(*batch.picture))
+    if (batch.picture && isStandardInput(*batch.picture)) {
+        struct stat input = {};
+        if (::fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode))
+            kept.push_back(identityOf(input));
+    } else if (batch.picture) {
         if (const std::optional<FileIdentity> picture = identityOfFile(QByteArray::fromStdString(batch.picture->native())))
             kept.push_back(*picture);
+    }
     // One picture: every core may encode it.
     const QString failure = writePictureOutput(renderedView(std::move(*start.picture), start.box, batch.angle),
                                                batch.output, kept, QThread::idealThreadCount());

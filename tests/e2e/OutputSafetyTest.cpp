@@ -244,6 +244,8 @@ TEST(RunPicturesTest, ForceNeverReplacesAPictureOfTheRun)
         int status;
         // The pictures that must be as they were.
         QStringList kept;
+        // The file standard input reads, if any.
+        QString standardInput = {};
     } table[] = {
         {"OneOfThePicturesInTheFolder",
          {"--output-dir", "D", "--force", "D/cat.bmp", "D/cat.png"},
@@ -277,6 +279,14 @@ TEST(RunPicturesTest, ForceNeverReplacesAPictureOfTheRun)
          {"kelvane-bitmap: cannot write 'src/dog.png': it is the picture being rendered, which is never replaced"},
          2,
          {"src/dog.png"}},
+        {"ThePictureOnStandardInputRendersOverItself",
+         {"--output", "src/dog.png", "-"},
+         {},
+         {},
+         {"kelvane-bitmap: cannot write 'src/dog.png': it is the picture being rendered, which is never replaced"},
+         2,
+         {"src/dog.png"},
+         "src/dog.png"},
     };
     for (const auto &row : table) {
         QTemporaryDir work;
@@ -306,6 +316,8 @@ TEST(RunPicturesTest, ForceNeverReplacesAPictureOfTheRun)
         QProcess program;
         program.setWorkingDirectory(work.path());
         program.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, work.path()));
+        if (!row.standardInput.isEmpty())
+            program.setStandardInputFile(work.filePath(row.standardInput));
         program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), row.arguments);
         ASSERT_TRUE(program.waitForFinished(60000)) << row.name;
         EXPECT_EQ(program.exitCode(), row.status) << row.name;

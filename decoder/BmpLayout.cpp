@@ -1,5 +1,6 @@
 #include "BmpLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace app {
@@ -26,14 +27,18 @@ std::optional<BmpLayout> bmpLayout(const FileBytes &bmp)
     if (headerSize == CoreHeaderSize) {
         if (!bmp.has(InfoHeaderAt + 4, 8))
             return std::nullopt;
+        layout.headersEnd = InfoHeaderAt + CoreHeaderSize;
         layout.width = bmp.le16(18);
+        layout.declaredWidth = layout.width;
         layout.height = bmp.le16(20);
         layout.bitsPerPixel = bmp.le16(24);
         return layout;
     }
     if (!bmp.has(InfoHeaderAt + 4, 16))
         return std::nullopt;
-    layout.width = std::abs(std::int64_t(std::int32_t(bmp.le32(18))));
+    layout.headersEnd = InfoHeaderAt + qsizetype(headerSize);
+    layout.declaredWidth = std::int64_t(std::int32_t(bmp.le32(18)));
+    layout.width = std::abs(layout.declaredWidth);
     const auto height = std::int64_t(std::int32_t(bmp.le32(22)));
     layout.height = std::abs(height);
     layout.topDown = height < 0;
@@ -54,6 +59,8 @@ std::optional<BmpLayout> bmpLayout(const FileBytes &bmp)
         layout.packedChannels = true;
         for (int channel = 0; channel < (alpha ? 4 : 3); ++channel)
             layout.masks[std::size_t(channel)] = bmp.le32(MasksAt + 4 * channel);
+        // A short header is followed by its masks.
+        layout.headersEnd = std::max<qsizetype>(layout.headersEnd, MasksAt + (alpha ? 16 : 12));
     }
     return layout;
 }

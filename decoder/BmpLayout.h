@@ -20,8 +20,12 @@ struct BmpLayout
     bool topDown = false;
     int bitsPerPixel = 0;
     std::uint32_t compression = Rgb;
-    // Where the first stored row starts.
+    // The width as declared, which may be negative (a lie).
+    long long declaredWidth = 0;
+    // Where the first stored row starts, and where the headers (and the
+    // masks that follow a short one) end.
     qsizetype pixelsAt = 0;
+    qsizetype headersEnd = 0;
     // For pictures of packed channels (16 and 32 bits a pixel, see
     // packedChannels): the red, green, blue and alpha masks; a zero alpha
     // mask means opaque.

@@ -195,8 +195,12 @@ QString bmpProblem(const FileBytes &bmp, DeclaredSizes &sizes)
         return EndsEarly;
     if (!sizes.fits(layout->width, layout->height))
         return tooLargeReason(layout->width, layout->height);
+    if (layout->declaredWidth < 0)
+        return damagedReason(QStringLiteral("a BMP of negative width"));
     if (layout->packedChannels && !std::all_of(layout->masks.begin(), layout->masks.end(), contiguous))
         return damagedReason(QStringLiteral("a BMP colour mask with gaps"));
+    if (layout->packedChannels && layout->pixelsAt < layout->headersEnd)
+        return damagedReason(QStringLiteral("the BMP's pixels start within its headers"));
     if (layout->uncompressed())
         return bmp.has(layout->pixelsAt, layout->rowBytes() * layout->height) ? QString() : partMissing();
     if (layout->compression == BmpLayout::Rle8 || layout->compression == BmpLayout::Rle4)

@@ -171,7 +171,7 @@ TEST(BmpBitFieldsTest565, WhiteIsWhite)
     EXPECT_EQ(decoded.picture->pixel(16, 0), platform::rgb(0, 0, 132));   // 16·255/31 = 131.6
 }
 
-TEST(BmpBitFieldsRefusalTest, CutShortOrAMaskWithGaps)
+TEST(BmpBitFieldsRefusalTest, CutShortAMaskWithGapsOrLyingHeaders)
 {
     const BitFieldsCase c{"Rgb565", 16, 3, 40, {0xF800, 0x07E0, 0x001F, 0}};
     const QByteArray whole = bmpOf(c);
@@ -180,6 +180,20 @@ TEST(BmpBitFieldsRefusalTest, CutShortOrAMaskWithGaps)
     const BitFieldsCase gaps{"Gaps", 16, 3, 40, {0xF801, 0x07E0, 0x001E, 0}};
     EXPECT_EQ(app::decodePicture(bmpOf(gaps)).reason,
               QStringLiteral("the picture is damaged (a BMP colour mask with gaps)"));
+
+    // Headers that lie: the pixels said to start at the file's first byte,
+    // or among the masks, would show the headers as colours; a negative
+    // width is no width.
+    for (const quint32 pixelsAt : {0u, 14u + 40u + 4u}) {
+        QByteArray lying = whole;
+        qToLittleEndian(pixelsAt, lying.data() + 10);
+        EXPECT_EQ(app::decodePicture(lying).reason,
+                  QStringLiteral("the picture is damaged (the BMP's pixels start within its headers)"))
+            << pixelsAt;
+    }
+    QByteArray negative = whole;
+    qToLittleEndian(qint32(-widthOf(c)), negative.data() + 18);
+    EXPECT_EQ(app::decodePicture(negative).reason, QStringLiteral("the picture is damaged (a BMP of negative width)"));
 }
 
 } // namespace

@@ -10,8 +10,10 @@ DecoderMessages *current = nullptr;
 
 bool aboutAncillaryPngChunk(const QString &message)
 {
-    // A chunk whose name starts with a small letter is ancillary.
-    static const QRegularExpression note(QStringLiteral("^libpng warning: [a-z][A-Za-z]{3}: "));
+    // A chunk whose name starts with a small letter is ancillary; libpng
+    // names some of its notes on them by what it ignores instead (a tIME
+    // chunk's invalid time, say).
+    static const QRegularExpression note(QStringLiteral("^libpng warning: ([a-z][A-Za-z]{3}: |Ignoring )"));
     return note.match(message).hasMatch();
 }
 

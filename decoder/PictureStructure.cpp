@@ -3,6 +3,7 @@
 #include "BmpLayout.h"
 #include "DecodedPicture.h"
 #include "FileBytes.h"
+#include "messages/SystemReason.h"
 
 #include <QRegularExpression>
 
@@ -304,7 +305,10 @@ QString xbmProblem(const QByteArray &xbm, DeclaredSizes &sizes)
 
 QString damagedReason(const QString &detail)
 {
-    return QStringLiteral("the picture is damaged (%1)").arg(detail);
+    // A library's own words ("libpng warning: ...", "Unable to read image
+    // data") in the style of the program's reasons.
+    static const QRegularExpression library(QStringLiteral("^lib[a-z]+ (warning|error): "));
+    return QStringLiteral("the picture is damaged (%1)").arg(asReason(QString(detail).remove(library)));
 }
 
 QString tooLargeReason(long long width, long long height)

@@ -34,7 +34,8 @@ QString structuralProblem(const QByteArray &bytes, const QByteArray &format);
 // QImageReader reports, and the formats it does not walk).
 QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared);
 
-// The reason given for a damaged picture: "the picture is damaged (DETAIL)".
+// The reason given for a damaged picture: "the picture is damaged (DETAIL)",
+// the detail without a library's prefix and in lower case.
 QString damagedReason(const QString &detail);
 
 // The reason given for a picture larger than the largest the program

@@ -11,8 +11,8 @@ QString systemReason(int error, Access access)
     switch (error) {
     case ENOENT: return reading ? QStringLiteral("no such file") : QStringLiteral("its folder does not exist");
     case EACCES:
-    case EPERM:
-    case EROFS: return QStringLiteral("permission denied");
+    case EPERM: return QStringLiteral("permission denied");
+    case EROFS: return QStringLiteral("the file system is read-only");
     case ENOTDIR: return QStringLiteral("a part of its path is not a folder");
     case ELOOP: return QStringLiteral("too many symbolic links");
     case ENAMETOOLONG: return QStringLiteral("the name is too long");

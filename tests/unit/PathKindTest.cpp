@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemReasonCase{"MissingOutputFolder", ENOENT, Access::Writing, "its folder does not exist"},
                       SystemReasonCase{"Denied", EACCES, Access::Reading, "permission denied"},
                       SystemReasonCase{"NotPermitted", EPERM, Access::Writing, "permission denied"},
-                      SystemReasonCase{"ReadOnlyFileSystem", EROFS, Access::Writing, "permission denied"},
+                      SystemReasonCase{"ReadOnlyFileSystem", EROFS, Access::Writing, "the file system is read-only"},
                       SystemReasonCase{"NotAFolder", ENOTDIR, Access::Reading, "a part of its path is not a folder"},
                       SystemReasonCase{"LinkLoop", ELOOP, Access::Reading, "too many symbolic links"},
                       SystemReasonCase{"LongName", ENAMETOOLONG, Access::Writing, "the name is too long"},

@@ -71,6 +71,9 @@ void PictureBoxImages::rebuildBackground()
     m_backgroundInverted.clear();
     if (m_backgroundIsPlain) {
         m_background = Raster();
+    } else if (m_picture->width() == ScaleWidth() && m_picture->height() == ScaleHeight()) {
+        // The picture covers every pixel: the background shares its pixels.
+        m_background = *m_picture;
     } else {
         if (m_background.width() != ScaleWidth() || m_background.height() != ScaleHeight())
             m_background = Raster(ScaleWidth(), ScaleHeight());

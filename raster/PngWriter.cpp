@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,10 @@ constexpr int LeastRowsPerBand = 64;
 // own is combined from.
 struct Band
 {
-    Bytes deflated;
+    // Room for the worst case, of which a picture that deflates well touches
+    // only a part: left as allocated, the rest never takes memory.
+    std::unique_ptr<unsigned char[]> deflated;
+    std::size_t deflatedBytes = 0;
     uLong adler = 0;
     std::size_t filteredBytes = 0;
     bool failed = false;
@@ -58,9 +62,10 @@ void deflateBand(const Raster &raster, int top, int bottom, bool last, Band &ban
     }
     const std::size_t rowBytes = 1 + std::size_t(raster.width()) * 3;
     Bytes row(rowBytes);
-    band.deflated.resize(deflateBound(&stream, uLong(rowBytes * std::size_t(bottom - top))) + 64);
-    stream.next_out = band.deflated.data();
-    stream.avail_out = uInt(band.deflated.size());
+    const std::size_t room = deflateBound(&stream, uLong(rowBytes * std::size_t(bottom - top))) + 64;
+    band.deflated = std::make_unique_for_overwrite<unsigned char[]>(room);
+    stream.next_out = band.deflated.get();
+    stream.avail_out = uInt(room);
     band.adler = adler32(0, nullptr, 0);
     for (int y = top; y < bottom; ++y) {
         filterRow(raster.row(y), raster.width(), row.data());
@@ -75,7 +80,7 @@ void deflateBand(const Raster &raster, int top, int bottom, bool last, Band &ban
     const int ending = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
     if (ending != (last ? Z_STREAM_END : Z_OK) || stream.avail_out == 0)
         band.failed = true;
-    band.deflated.resize(band.deflated.size() - stream.avail_out);
+    band.deflatedBytes = room - stream.avail_out;
     band.filteredBytes = rowBytes * std::size_t(bottom - top);
     deflateEnd(&stream);
 }
@@ -139,7 +144,7 @@ QString writePng(const Raster &raster, QIODevice &device, int threads)
                    writeChunk(device, "IHDR", header.data(), header.size()) &&
                    writeChunk(device, "IDAT", StreamHeader, sizeof StreamHeader);
     for (const Band &band : bands)
-        written = written && writeChunk(device, "IDAT", band.deflated.data(), band.deflated.size());
+        written = written && writeChunk(device, "IDAT", band.deflated.get(), band.deflatedBytes);
     written = written && writeChunk(device, "IDAT", streamEnd, sizeof streamEnd) &&
               writeChunk(device, "IEND", nullptr, 0);
     return written ? QString() : QStringLiteral("the file could not be written");

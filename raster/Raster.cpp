@@ -12,15 +12,17 @@ namespace platform {
 Raster::Raster(int width, int height, Colour fill)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
-    , m_pixels(std::size_t(m_width * m_height), fill)
 {
+    if (pixelCount() > 0)
+        m_pixels = new Pixels(pixelCount(), fill);
 }
 
 Raster::Raster(int width, int height, Uninitialised)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
-    , m_pixels(std::size_t(m_width * m_height))
 {
+    if (pixelCount() > 0)
+        m_pixels = new Pixels(pixelCount());
 }
 
 Raster Raster::uninitialised(int width, int height)
@@ -51,9 +53,22 @@ void fillPixels(Colour *pixels, std::size_t count, Colour colour)
 
 } // namespace
 
+bool Raster::operator==(const Raster &other) const
+{
+    if (m_width != other.m_width || m_height != other.m_height)
+        return false;
+    return m_pixels == other.m_pixels || std::equal(constData(), constData() + pixelCount(), other.constData());
+}
+
 void Raster::fill(Colour colour)
 {
-    fillPixels(m_pixels.data(), m_pixels.size(), colour);
+    if (!m_pixels)
+        return;
+    // Every pixel is written: shared pixels are left to the other rasters
+    // rather than copied first.
+    if (m_pixels->ref.loadAcquire() != 1)
+        m_pixels = new Pixels(pixelCount());
+    fillPixels(m_pixels->values.data(), pixelCount(), colour);
 }
 
 void Raster::fillRect(const QRect &area, Colour colour)

@@ -4,6 +4,7 @@
 #include "PixelAllocator.h"
 
 #include <QRect>
+#include <QSharedData>
 
 #include <cassert>
 #include <cstddef>
@@ -14,6 +15,12 @@ namespace platform {
 
 // A rectangle of pixels, row by row from the top-left, each a Colour.
 // Coordinates are pixels with x to the right and y downwards.
+//
+// Copies share their pixels until one of them is written: every non-const
+// access to the pixels (data(), row(), setPixel(), the drawing operations)
+// first gives that raster pixels of its own. A pointer taken from data() or
+// row() stays valid while the raster is neither assigned nor destroyed, but
+// a copy made while it is held shares the pixels written through it.
 //
 // pixel() and setPixel() do not clip: callers pass a position inside the
 // raster (checked by assertions in debug builds). The rectangle operations
@@ -42,27 +49,35 @@ public:
     Colour pixel(std::ptrdiff_t x, std::ptrdiff_t y) const
     {
         assert(contains(x, y));
-        return m_pixels[std::size_t(y * m_width + x)];
+        return constData()[std::size_t(y * m_width + x)];
     }
 
     void setPixel(std::ptrdiff_t x, std::ptrdiff_t y, Colour colour)
     {
         assert(contains(x, y));
-        m_pixels[std::size_t(y * m_width + x)] = colour;
+        data()[std::size_t(y * m_width + x)] = colour;
     }
 
-    Colour *data() { return m_pixels.data(); }
+    Colour *data()
+    {
+        detach();
+        return m_pixels ? m_pixels->values.data() : nullptr;
+    }
+    const Colour *constData() const { return m_pixels ? m_pixels->values.data() : nullptr; }
 
     Colour *row(int y)
     {
         assert(y >= 0 && y < m_height);
-        return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
+        return data() + std::size_t(y) * std::size_t(m_width);
     }
     const Colour *row(int y) const
     {
         assert(y >= 0 && y < m_height);
-        return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
+        return constData() + std::size_t(y) * std::size_t(m_width);
     }
+
+    // Whether both rasters hold the same pixels in memory, not only equal ones.
+    bool sharesPixelsWith(const Raster &other) const { return m_pixels && m_pixels == other.m_pixels; }
 
     void fill(Colour colour);
     void fillRect(const QRect &area, Colour colour);
@@ -76,7 +91,7 @@ public:
     // Copies the common part of both rasters, anchored at the top-left.
     void copyFrom(const Raster &source) { copyFrom(source, source.rect(), QPoint(0, 0)); }
 
-    bool operator==(const Raster &) const = default;
+    bool operator==(const Raster &other) const;
 
 private:
     struct Uninitialised
@@ -84,12 +99,30 @@ private:
     };
     Raster(int width, int height, Uninitialised);
 
+    struct Pixels : QSharedData
+    {
+        explicit Pixels(std::size_t count) : values(count) {}
+        Pixels(std::size_t count, Colour fill) : values(count, fill) {}
+        std::vector<Colour, PixelAllocator<Colour>> values;
+    };
+
+    std::size_t pixelCount() const { return std::size_t(m_width * m_height); }
+    // Gives this raster pixels of its own if it shares them. The acquire
+    // load orders this raster's writes after another raster's last reads of
+    // the pixels, when that raster has just let go of them on another thread.
+    void detach()
+    {
+        if (m_pixels && m_pixels->ref.loadAcquire() != 1)
+            m_pixels.detach();
+    }
+
     // Not int: a pixel is a 32-bit unsigned word, and the sizes must not be
     // words that a pixel store might alias, or every store in a drawing loop
     // would force them to be read again.
     std::ptrdiff_t m_width = 0;
     std::ptrdiff_t m_height = 0;
-    std::vector<Colour, PixelAllocator<Colour>> m_pixels;
+    // None for an empty raster.
+    QExplicitlySharedDataPointer<Pixels> m_pixels;
 };
 
 } // namespace platform

@@ -141,7 +141,10 @@ TEST(DecoderAnswerTest, APictureLeftInTheSharedMemoryReadsBackAsItWas)
     platform::Raster sent;
     {
         const platform::Raster made = madeInSharedMemory(shared, 5, 3);
-        sent = made;
+        // Copied pixel by pixel: a plain copy would share the memory and
+        // keep it mapped for writing, which sealing refuses.
+        sent = platform::Raster::uninitialised(made.width(), made.height());
+        sent.copyFrom(made);
         answer = app::decoderAnswerHead({made, {}}, app::AnswerPixels::InSharedMemory);
     }
     EXPECT_EQ(answer.size(), 16);

@@ -138,3 +138,30 @@ TEST_F(PictureBoxImagesTest, DrawingMarksWhatTheControlShowsAsChanged)
 }
 
 } // namespace
+
+// A picture that covers the whole client area is the background, and each
+// image starts as it: one set of pixels until something draws. Drawing then
+// changes the drawn image only, never the picture the box was given.
+TEST(PictureBoxImagesSharingTest, ACoveringPictureIsHeldOnceUntilDrawnOn)
+{
+    Raster picture(4, 3, 0x00102030);
+    picture.setPixel(1, 1, 0x00FFFFFF);
+    PictureBoxImages box(4, 3, Grey);
+    box.setAutoRedraw(true);
+    box.setPicture(picture);
+    EXPECT_TRUE(box.shown().raster().sharesPixelsWith(picture));
+
+    box.setDrawMode(DrawMode::Invert);
+    box.Line(0, 1, 4, 1, Pen);
+    box.setAutoRedraw(false);
+    EXPECT_EQ(box.shown().raster(), box.background()) << "the screen image starts as the background";
+    box.Line(0, 0, 4, 0, Pen);
+    EXPECT_NE(box.shown().raster(), box.background());
+    box.Cls();
+    EXPECT_EQ(box.shown().raster(), box.background());
+    EXPECT_EQ(box.Point(1, 1), std::int32_t(platform::inverted(0x00FFFFFF)));
+
+    Raster given(4, 3, 0x00102030);
+    given.setPixel(1, 1, 0x00FFFFFF);
+    EXPECT_EQ(picture, given);
+}

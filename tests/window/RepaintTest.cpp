@@ -29,8 +29,14 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            shownAtPaint.push_back(m_box.shown().raster());
+        if (event->type() == QEvent::Paint) {
+            // Copied pixel by pixel: a plain copy would share the pixels
+            // the render's workers are still writing.
+            const Raster &shown = m_box.shown().raster();
+            Raster copy = Raster::uninitialised(shown.width(), shown.height());
+            copy.copyFrom(shown);
+            shownAtPaint.push_back(std::move(copy));
+        }
         return false;
     }
 

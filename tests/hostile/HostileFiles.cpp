@@ -203,4 +203,34 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int tag)
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+QByteArray tiffClaiming(std::uint32_t width, std::uint32_t height)
+{
+    // Type 3 is SHORT, 4 LONG; each entry: tag, type, count, value.
+    const auto entry = [](int tag, int type, std::uint32_t value) {
+        return le16(tag) + le16(type) + le32(1) + (type == 3 ? le16(int(value)) + le16(0) : le32(value));
+    };
+    constexpr int Entries = 9;
+    constexpr std::uint32_t StripAt = 8 + 2 + Entries * 12 + 4;
+    QByteArray tiff = QByteArray("II*\0", 4) + le32(8) + le16(Entries);
+    tiff += entry(256, 4, width);     // ImageWidth
+    tiff += entry(257, 4, height);    // ImageLength
+    tiff += entry(258, 3, 8);         // BitsPerSample
+    tiff += entry(259, 3, 1);         // Compression: none
+    tiff += entry(262, 3, 1);         // PhotometricInterpretation: black is zero
+    tiff += entry(273, 4, StripAt);   // StripOffsets
+    tiff += entry(277, 3, 1);         // SamplesPerPixel
+    tiff += entry(278, 4, height);    // RowsPerStrip
+    tiff += entry(279, 4, 1);         // StripByteCounts
+    tiff += le32(0);                  // no further directory
+    tiff += QByteArray(1, '\x80');
+    return tiff;
+}
+
+QByteArray webpClaiming(std::uint32_t width, std::uint32_t height)
+{
+    const auto le24 = [](std::uint32_t value) { return le32(value).left(3); };
+    const QByteArray vp8x = QByteArray("VP8X", 4) + le32(10) + le32(0) + le24(width - 1) + le24(height - 1);
+    return QByteArray("RIFF", 4) + le32(std::uint32_t(4 + vp8x.size())) + QByteArray("WEBP", 4) + vp8x;
+}
+
 } // namespace hostile

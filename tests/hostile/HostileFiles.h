@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+
+#include <cstdint>
 #include <QImage>
 
 namespace hostile {
@@ -42,5 +44,13 @@ QByteArray withLastScanRepeated(const QByteArray &jpeg, int times);
 // `jpeg` with an APP1 Exif segment after its start marker whose one entry
 // is the orientation `tag` (1 to 8): a big-endian TIFF header, then IFD0.
 QByteArray withExifOrientation(const QByteArray &jpeg, int tag);
+
+// A grey TIFF whose directory declares `width` x `height` pixels and whose
+// one strip holds a single byte.
+QByteArray tiffClaiming(std::uint32_t width, std::uint32_t height);
+
+// An extended WebP (VP8X) whose canvas is `width` x `height` pixels and
+// which holds no picture at all.
+QByteArray webpClaiming(std::uint32_t width, std::uint32_t height);
 
 } // namespace hostile

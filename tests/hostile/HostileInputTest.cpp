@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -173,11 +174,12 @@ const QString Damaged = QStringLiteral("(the picture is damaged \\(.+\\)|the fil
 std::vector<HostileCase> truncatedFiles()
 {
     const QImage picture = hostile::noise(120, 100);
-    const struct
+    struct Format
     {
         const char *format;
         QByteArray whole;
-    } formats[] = {
+    };
+    std::vector<Format> formats = {
         {"bmp", hostile::encoded(picture, "bmp")},
         {"png", hostile::encoded(picture, "png")},
         {"png_16_bit_rgb_with_transparent_colour", testpictures::pngOf({2, 16, true, false, 120, 100})},
@@ -192,6 +194,11 @@ std::vector<HostileCase> truncatedFiles()
         {"xbm", hostile::encoded(picture, "xbm")},
         {"xpm", hostile::encoded(picture.convertToFormat(QImage::Format_Indexed8), "xpm")},
     };
+    // Qt's further formats (qt6-image-formats-plugins), decoded in the same
+    // sandbox, where they are installed.
+    for (const char *extra : {"tiff", "webp"})
+        if (QImageWriter::supportedImageFormats().contains(extra) && QImageReader::supportedImageFormats().contains(extra))
+            formats.push_back({extra, hostile::encoded(picture, extra)});
     std::vector<HostileCase> cases;
     for (const auto &format : formats) {
         const QByteArray whole = format.whole;
@@ -238,6 +245,16 @@ std::vector<HostileCase> lyingFiles()
          CannotOpen + Damaged, 5s, 200},
         {"png_bomb_20000_square", file("bomb.png", [] { return hostile::blackPng(20000, 20000); }), 2,
          CannotOpen + tooLarge.arg(20000).arg(20000).arg(beyondBoth), 2s, 100},
+        // Qt's further formats (qt6-image-formats-plugins): refused by the
+        // size they declare, or as no picture where they are not installed.
+        {"tiff_declaring_20000_square", file("huge.tif", [] { return hostile::tiffClaiming(20000, 20000); }), 2,
+         CannotOpen + (QImageReader::supportedImageFormats().contains("tiff") ? tooLarge.arg(20000).arg(20000).arg(beyondBoth)
+                                                                            : QStringLiteral("not a picture Qt can read")),
+         2s, 100},
+        {"webp_declaring_20000_square", file("huge.webp", [] { return hostile::webpClaiming(20000, 20000); }), 2,
+         CannotOpen + (QImageReader::supportedImageFormats().contains("webp") ? tooLarge.arg(20000).arg(20000).arg(beyondBoth)
+                                                                            : QStringLiteral("not a picture Qt can read")),
+         2s, 100},
         {"png_4096_square_16_bits_a_channel",
          [](const Folder &folder) {
              RowSetup setup = renderOf(folder, folder.write("deep.png", hostile::black16BitPng(4096)));

@@ -8,6 +8,7 @@
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "pictures/PathNames.h"
+#include "pictures/WholeFile.h"
 #include "pictures/WriteAll.h"
 
 #include <array>
@@ -183,8 +184,9 @@ void readRecords(Lane &lane, FolderReport &report)
 }
 
 // Collects the lane once it has closed its end; fails every picture it did
-// not tell of.
-void finishLane(Lane &lane, const FolderRender &render, FolderReport &report, const QString &why)
+// not tell of. A lane that ended abnormally may have left temporary files
+// in the output folder, open at `folder`: they go.
+void finishLane(Lane &lane, const FolderRender &render, int folder, FolderReport &report, const QString &why)
 {
     if (lane.answers >= 0) {
         ::close(lane.answers);
@@ -195,6 +197,8 @@ void finishLane(Lane &lane, const FolderRender &render, FolderReport &report, co
         int status = 0;
         while (::waitpid(lane.pid, &status, 0) < 0 && errno == EINTR) {
         }
+        if (WIFSIGNALED(status) || WEXITSTATUS(status) != 0)
+            removeTemporariesOf(folder, lane.pid);
         lane.pid = -1;
         if (WIFSIGNALED(status))
             reason = asReason(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
@@ -232,7 +236,7 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
         if (const QString failure =
                 start(lane, encodeLaneBrief(briefFor(render, target, lane, threads)), target.folder);
             !failure.isEmpty())
-            finishLane(lane, render, report, failure);
+            finishLane(lane, render, target.folder, report, failure);
     }
 
     bool stopPassedOn = false;
@@ -269,7 +273,7 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
             if (count < 0 && errno == EINTR)
                 continue;
             if (count <= 0) {
-                finishLane(lane, render, report, {});
+                finishLane(lane, render, target.folder, report, {});
                 continue;
             }
             lane.unread.append(buffer.data(), count);

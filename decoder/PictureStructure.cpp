@@ -3,6 +3,7 @@
 #include "BmpLayout.h"
 #include "DecodedPicture.h"
 #include "FileBytes.h"
+#include "GifPixels.h"
 #include "messages/SystemReason.h"
 
 #include <QRegularExpression>
@@ -82,6 +83,7 @@ QString gifProblem(const FileBytes &gif, DeclaredSizes &sizes)
             const int imageFlags = gif.u8(at + 9);
             at += 10 + (imageFlags & 0x80 ? 3 << ((imageFlags & 7) + 1) : 0);
             // The LZW code size, then the image data.
+            if (gifPixelsMissing(gif, at, width * height)) return damagedReason(QStringLiteral("part of it is missing"));
             at = skipSubBlocks(gif, at + 1);
             frames = true;
             break;

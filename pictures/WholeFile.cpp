@@ -5,11 +5,13 @@
 
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace app {
@@ -24,9 +26,32 @@ WholeFileResult failed(int error)
     return {WholeFileResult::Outcome::Failed, systemReason(error, Access::Writing)};
 }
 
+constexpr char TemporaryPrefix[] = ".kelvane-bitmap-";
+constexpr char TemporarySuffix[] = ".part";
+
+// The start of the temporary names that process `pid` makes.
+QByteArray temporaryNameStart(pid_t pid)
+{
+    return TemporaryPrefix + QByteArray::number(qlonglong(pid)) + '-';
+}
+
+// ".kelvane-bitmap-PID-RANDOM.part": the writing process's id, so that the
+// files of a process that died can be found (removeTemporariesOf()).
 QByteArray temporaryName()
 {
-    return ".kelvane-bitmap-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".part";
+    return temporaryNameStart(::getpid()) + QByteArray::number(QRandomGenerator::system()->generate64(), 36) +
+           TemporarySuffix;
+}
+
+// Whether `name` is a temporary name process `pid` makes, in exactly that form.
+bool isTemporaryNameOf(const QByteArray &name, pid_t pid)
+{
+    const QByteArray start = temporaryNameStart(pid);
+    if (!name.startsWith(start) || !name.endsWith(TemporarySuffix))
+        return false;
+    const QByteArray random = name.sliced(start.size()).chopped(qsizetype(sizeof(TemporarySuffix) - 1));
+    return !random.isEmpty() &&
+           std::all_of(random.begin(), random.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 // Made in the folder, mode `mode` less the umask; -1 with errno set when it
@@ -138,6 +163,27 @@ WholeFileResult writeWholeFileAt(const QByteArray &path, Replacing replacing, co
     const WholeFileResult result = writeWholeFile(folder, name, replacing, kept, fill);
     ::close(folder);
     return result;
+}
+
+void removeTemporariesOf(int folder, pid_t pid)
+{
+    // A descriptor of its own, so that reading the folder moves no offset
+    // the caller's descriptor shares.
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR *entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        struct stat status;
+        if (isTemporaryNameOf(entry->d_name, pid) &&
+            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 } // namespace app

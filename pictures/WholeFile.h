@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 namespace app {
 
 // The one way the program writes a file. It is made beside its name, in
@@ -54,5 +56,10 @@ WholeFileResult writeWholeFile(int folder, const QByteArray &name, Replacing rep
 // last part is the name. 
 WholeFileResult writeWholeFileAt(const QByteArray &path, Replacing replacing, const KeptFiles &kept,
                                  const FileFiller &fill);
+
+// Removes, in the folder open at the descriptor `folder`, the temporary
+// files process `pid` made there and left (".kelvane-bitmap-PID-….part",
+// regular files only): those of a process that died while writing.
+void removeTemporariesOf(int folder, pid_t pid);
 
 } // namespace app

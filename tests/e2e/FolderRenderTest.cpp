@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -429,19 +430,31 @@ QList<pid_t> lanesOf(qint64 parent)
     return lanes;
 }
 
-// A lane that dies (here killed) fails each picture it had not told of,
-// each with its line; the others go on, and the run ends with status 2.
-TEST(FolderRenderStopTest, AKilledLaneFailsItsPicturesWithTheirLines)
+// A run into a folder, its first picture written, and its lanes.
+class KilledLaneTest : public ::testing::Test
 {
-    if (QThread::idealThreadCount() < 6)
-        GTEST_SKIP() << "with fewer than six cores there are no lanes";
+protected:
+    static constexpr int Pictures = 40;
+
+    void SetUp() override
+    {
+        if (QThread::idealThreadCount() < 6)
+            GTEST_SKIP() << "with fewer than six cores there are no lanes";
+        runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
+        lanes = lanesOf(process.processId());
+        ASSERT_FALSE(lanes.isEmpty());
+    }
+
     QTemporaryDir work;
     const QString out = work.filePath(QStringLiteral("out"));
-    constexpr int Pictures = 40;
     QProcess process;
-    runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
-    const QList<pid_t> lanes = lanesOf(process.processId());
-    ASSERT_FALSE(lanes.isEmpty());
+    QList<pid_t> lanes;
+};
+
+// A lane that dies (here killed) fails each picture it had not told of,
+// each with its line; the others go on, and the run ends with status 2.
+TEST_F(KilledLaneTest, AKilledLaneFailsItsPicturesWithTheirLines)
+{
     ::kill(lanes.front(), SIGKILL);
     ASSERT_TRUE(process.waitForFinished(30000));
 
@@ -467,6 +480,79 @@ TEST(FolderRenderStopTest, AKilledLaneFailsItsPicturesWithTheirLines)
     const int written = int(QDir(out).entryList(QDir::Files).size());
     EXPECT_GE(written, Pictures - failed);
     EXPECT_LE(written, Pictures);
+}
+
+// Stops `lanes` and waits until each is stopped (state "T" in its stat).
+void stopLanes(const QList<pid_t> &lanes)
+{
+    for (const pid_t lane : lanes)
+        ::kill(lane, SIGSTOP);
+    for (const pid_t lane : lanes)
+        for (int tries = 0; tries < 1000; ++tries) {
+            QFile status(QStringLiteral("/proc/%1/stat").arg(lane));
+            if (!status.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray stat = status.readAll();
+            if (stat.mid(stat.lastIndexOf(')') + 2, 1) == "T")
+                break;
+            QThread::usleep(200);
+        }
+}
+
+// The temporary file in `out` that `lane` has open for writing, if any.
+QString temporaryOpenIn(pid_t lane, const QString &out)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(lane));
+    for (const QString &descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QFileInfo target(QFile::symLinkTarget(descriptors.filePath(descriptor)));
+        if (target.absolutePath() == QFileInfo(out).canonicalFilePath() && target.fileName().endsWith(".part"))
+            return target.fileName();
+    }
+    return {};
+}
+
+// A lane killed while it writes a picture leaves no temporary file: the
+// run removes those bearing its process id, and nothing else there.
+TEST_F(KilledLaneTest, AKilledLaneLeavesNoTemporaryFile)
+{
+    // Stopped, all of them, until one is caught with a temporary file open.
+    pid_t killed = -1;
+    QString temporary;
+    for (int tries = 0; tries < 2000 && killed < 0 && process.state() == QProcess::Running; ++tries) {
+        stopLanes(lanes);
+        for (const pid_t lane : lanes)
+            if (temporary = temporaryOpenIn(lane, out); !temporary.isEmpty()) {
+                killed = lane;
+                break;
+            }
+        if (killed < 0) {
+            for (const pid_t lane : lanes)
+                ::kill(lane, SIGCONT);
+            QThread::usleep(500);
+        }
+    }
+    ASSERT_GT(killed, 0) << "no lane was caught writing";
+    // Names the run must leave: another process's, another ending, a folder.
+    const QString pid = QString::number(killed);
+    const QStringList others{".kelvane-bitmap-" + pid + "0-abc.part", ".kelvane-bitmap-" + pid + "-abc.part.kept",
+                             "kelvane-bitmap-" + pid + "-abc.part"};
+    for (const QString &name : others) {
+        QFile file(QDir(out).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(out).mkdir(".kelvane-bitmap-" + pid + "-folder.part"));
+    ::kill(killed, SIGKILL);
+    for (const pid_t lane : lanes)
+        ::kill(lane, SIGCONT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+
+    EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(temporary))) << temporary.toStdString() << " is left";
+    QStringList left = QDir(out).entryList({QStringLiteral("*.part*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected = others + QStringList{".kelvane-bitmap-" + pid + "-folder.part"};
+    expected.sort();
+    EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 
 // On a terminal (a pseudo-terminal made by script(1)) the progress bar is

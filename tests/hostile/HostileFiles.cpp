@@ -2,6 +2,7 @@
 #include "PictureBytes.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageWriter>
 
 #include <zlib.h>
@@ -52,6 +53,20 @@ QByteArray deflatedZeroRows(qsizetype rowBytes, qsizetype rows)
     return out;
 }
 
+// A GIF frame's image data: the LZW minimum code size, then `packed` in
+// sub-blocks of up to 255 bytes and their empty block.
+QByteArray inSubBlocks(int minimumCodeSize, const QByteArray &packed)
+{
+    QByteArray data(1, char(minimumCodeSize));
+    for (qsizetype at = 0; at < packed.size(); at += 255) {
+        const QByteArray block = packed.mid(at, 255);
+        data += char(block.size());
+        data += block;
+    }
+    data += '\0';
+    return data;
+}
+
 // LZW codes, 9 bits each, packed least significant bit first into GIF
 // sub-blocks.
 QByteArray gifImageData(const QByteArray &indices)
@@ -79,14 +94,7 @@ QByteArray gifImageData(const QByteArray &indices)
     put(End);
     if (count > 0)
         packed += char(bits & 0xFF);
-    QByteArray data(1, char(8)); // the LZW minimum code size
-    for (qsizetype at = 0; at < packed.size(); at += 255) {
-        const QByteArray block = packed.mid(at, 255);
-        data += char(block.size());
-        data += block;
-    }
-    data += '\0';
-    return data;
+    return inSubBlocks(8, packed);
 }
 
 QByteArray greyPalette()
@@ -113,6 +121,61 @@ QByteArray gifFile(int screenWidth, int screenHeight, int width, int height, con
 }
 
 } // namespace
+
+QByteArray lzwImageData(const QByteArray &indices, int minimumCodeSize, bool clearWhenFull)
+{
+    const int clear = 1 << minimumCodeSize;
+    const int end = clear + 1;
+    QHash<int, int> table; // (prefix code << 8 | pixel) to its code
+    int next = end + 1;
+    int width = minimumCodeSize + 1;
+    QByteArray packed;
+    std::uint32_t bits = 0;
+    int count = 0;
+    // Writes a code; the decoder, adding its entry for it, widens its codes
+    // when the next entry needs one bit more.
+    const auto put = [&](int code) {
+        bits |= std::uint32_t(code) << count;
+        count += width;
+        while (count >= 8) {
+            packed += char(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+        if (next == 1 << width && width < 12)
+            ++width;
+    };
+    put(clear);
+    int prefix = -1;
+    for (const char index : indices) {
+        const int pixel = std::uint8_t(index);
+        if (prefix < 0) {
+            prefix = pixel;
+            continue;
+        }
+        const int key = prefix << 8 | pixel;
+        if (const auto found = table.constFind(key); found != table.cend()) {
+            prefix = *found;
+            continue;
+        }
+        put(prefix);
+        if (next < 4096)
+            table.insert(key, next++);
+        prefix = pixel;
+        if (next == 4096 && clearWhenFull) {
+            put(clear);
+            table.clear();
+            next = end + 1;
+            width = minimumCodeSize + 1;
+        }
+    }
+    if (prefix >= 0)
+        put(prefix);
+    put(end);
+    if (count > 0)
+        packed += char(bits & 0xFF);
+    return inSubBlocks(minimumCodeSize, packed);
+}
 
 QImage noise(int width, int height)
 {

@@ -20,6 +20,12 @@ QByteArray encoded(const QImage &image, const char *format, bool progressive = f
 // level), one frame, LZW codes that never grow past 9 bits.
 QByteArray gif(const QImage &image);
 
+// A GIF frame's image data: the LZW minimum code size, then `indices`
+// (each below 2 to that size) coded as an encoder does, codes growing to
+// 12 bits, in sub-blocks of up to 255 bytes and their empty block. A full
+// table is cleared when `clearWhenFull`, else kept (a deferred clear).
+QByteArray lzwImageData(const QByteArray &indices, int minimumCodeSize = 8, bool clearWhenFull = true);
+
 // A GIF whose logical screen is `screenWidth` x `screenHeight` and whose
 // one frame is 1 x 1.
 QByteArray gifWithScreen(int screenWidth, int screenHeight);

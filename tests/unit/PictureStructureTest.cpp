@@ -1,6 +1,7 @@
 #include "decoder/PictureStructure.h"
 #include "messages/EscapedText.h"
 
+#include "hostile/HostileFiles.h"
 #include "hostile/PictureBytes.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ QByteArray gif(int width, int height, const QByteArray &blocks)
 
 QByteArray frame(int left, int top, int width, int height)
 {
-    // Descriptor, LZW code size, one data block of one byte, the end.
+    // Descriptor, then the LZW codes of all its pixels.
     return char(0x2C) + le16(left) + le16(top) + le16(width) + le16(height) + QByteArray(1, '\0') +
-           QByteArray("\x02\x01\x00\x00", 4);
+           hostile::lzwImageData(QByteArray(width * height, '\0'), 2);
 }
 
 const QByteArray Trailer(1, char(0x3B));

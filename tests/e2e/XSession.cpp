@@ -5,6 +5,7 @@
 #include "ProgramEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -14,23 +15,34 @@
 namespace e2e {
 
 XSession::XSession(QSize screen)
-    : m_server(std::make_unique<QProcess>())
 {
-    // -displayfd makes the server pick a free display and write its number.
-    m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                             QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
-    if (!m_server->waitForStarted(10000))
-        return;
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_server->canReadLine() && waited.elapsed() < 10000)
-        m_server->waitForReadyRead(200);
-    const QByteArray number = m_server->readLine().trimmed();
-    if (!number.isEmpty())
-        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    // A display number of its own, drawn at random from a range no desktop
+    // uses, rather than the first free one: servers that the tests start
+    // side by side (and a server killed before it removed its lock) would
+    // otherwise race for :0, and two servers believing they own one display
+    // take each other's socket. -displayfd tells when the server is ready.
+    for (int attempt = 0; attempt < 8 && m_display.isEmpty(); ++attempt) {
+        const int display = QRandomGenerator::global()->bounded(1000, 30000);
+        m_server = std::make_unique<QProcess>();
+        m_server->start(QStringLiteral("Xvfb"),
+                        {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                         QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server->waitForStarted(10000))
+            continue;
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_server->canReadLine() && waited.elapsed() < 10000 && m_server->state() == QProcess::Running)
+            m_server->waitForReadyRead(200);
+        const QByteArray number = m_server->readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+        else if (m_server->state() != QProcess::NotRunning) {
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+    }
 }
 
 XSession::~XSession()

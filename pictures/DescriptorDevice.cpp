@@ -52,7 +52,8 @@ qint64 DescriptorDevice::size() const
     struct stat status = {};
     if (::fstat(m_descriptor, &status) != 0)
         return 0;
-    return std::max(qint64(status.st_size), pos() + m_buffer.size());
+    // What is still buffered lies before pos(), which counts it.
+    return std::max(qint64(status.st_size), pos());
 }
 
 qint64 DescriptorDevice::writeData(const char *data, qint64 size)

@@ -11,7 +11,7 @@ using platform::PictureBoxImages;
 using platform::Raster;
 
 constexpr Colour Grey = 0x00808080;
-constexpr Colour Pen = 0x00123456;
+constexpr Colour PenColour = 0x00123456;
 
 Raster solid(int width, int height, Colour colour)
 {
@@ -46,7 +46,7 @@ TEST_F(PictureBoxImagesTest, WhatAutoRedrawDrewStaysAsBackgroundAndClsKeepsIt)
 {
     box.setAutoRedraw(true);
     box.setDrawMode(DrawMode::CopyPen);
-    box.Line(0, 4, 6, 4, Pen);
+    box.Line(0, 4, 6, 4, PenColour);
     const Raster persistent = box.shown().raster();
 
     box.setAutoRedraw(false);
@@ -60,12 +60,12 @@ TEST_F(PictureBoxImagesTest, WhatAutoRedrawDrewStaysAsBackgroundAndClsKeepsIt)
 TEST_F(PictureBoxImagesTest, AssigningPictureReplacesTheWholeBackground)
 {
     box.setAutoRedraw(true);
-    box.Line(0, 4, 6, 4, Pen);
+    box.Line(0, 4, 6, 4, PenColour);
     box.setAutoRedraw(false);
 
     box.setPicture(std::nullopt);
     EXPECT_EQ(box.shown().raster(), solid(6, 5, Grey)) << "start-up drawing and picture are both gone";
-    box.Line(0, 0, 6, 0, Pen);
+    box.Line(0, 0, 6, 0, PenColour);
     box.Cls();
     EXPECT_EQ(box.shown().raster(), solid(6, 5, Grey));
 }
@@ -79,8 +79,8 @@ TEST_F(PictureBoxImagesTest, HdcIsTheCurrentTarget)
     EXPECT_NE(persistent, screen);
     EXPECT_EQ(screen, &box.shown());
 
-    platform::SetPixel(screen, 5, 4, Pen);
-    EXPECT_EQ(box.Point(5, 4), std::int32_t(Pen));
+    platform::SetPixel(screen, 5, 4, PenColour);
+    EXPECT_EQ(box.Point(5, 4), std::int32_t(PenColour));
     box.setAutoRedraw(true);
     EXPECT_EQ(box.hDC(), persistent) << "a handle stays valid for the life of the box";
     EXPECT_EQ(box.Point(5, 4), std::int32_t(Grey)) << "the persistent image starts afresh from the background";
@@ -91,28 +91,28 @@ TEST_F(PictureBoxImagesTest, SystemRepaintLosesDirectDrawingButNotPersistentDraw
     box.setDrawMode(DrawMode::CopyPen);
 
     box.setAutoRedraw(true);
-    box.Line(0, 4, 6, 4, Pen);
+    box.Line(0, 4, 6, 4, PenColour);
     box.systemRepaint(QRect(0, 0, 6, 5));
-    EXPECT_EQ(box.Point(2, 4), std::int32_t(Pen)) << "the persistent image repaints itself";
+    EXPECT_EQ(box.Point(2, 4), std::int32_t(PenColour)) << "the persistent image repaints itself";
 
     box.setAutoRedraw(false);
-    box.Line(0, 0, 6, 0, Pen);
+    box.Line(0, 0, 6, 0, PenColour);
     box.systemRepaint(QRect(-3, -3, 6, 4)); // covers (0..2, 0) of the line
     for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(box.Point(x, 0), std::int32_t(x < 3 ? Red : Pen)) << x;
-    EXPECT_EQ(box.Point(2, 4), std::int32_t(Pen)) << "the background holds what AutoRedraw drew";
+        EXPECT_EQ(box.Point(x, 0), std::int32_t(x < 3 ? Red : PenColour)) << x;
+    EXPECT_EQ(box.Point(2, 4), std::int32_t(PenColour)) << "the background holds what AutoRedraw drew";
 }
 
 TEST_F(PictureBoxImagesTest, ResizingKeepsPixelsAndShowsTheBackgroundInNewParts)
 {
     box.setAutoRedraw(true);
     box.setDrawMode(DrawMode::CopyPen);
-    box.Line(0, 4, 6, 4, Pen);
+    box.Line(0, 4, 6, 4, PenColour);
 
     box.resizeClient(8, 7);
     EXPECT_EQ(box.ScaleWidth(), 8);
     EXPECT_EQ(box.ScaleHeight(), 7);
-    EXPECT_EQ(box.Point(5, 4), std::int32_t(Pen));
+    EXPECT_EQ(box.Point(5, 4), std::int32_t(PenColour));
     EXPECT_EQ(box.Point(7, 6), std::int32_t(Grey));
     EXPECT_EQ(box.Point(1, 1), std::int32_t(Red));
 
@@ -131,7 +131,7 @@ TEST_F(PictureBoxImagesTest, DrawingMarksWhatTheControlShowsAsChanged)
 {
     box.setAutoRedraw(false);
     box.takeShownChanges();
-    box.Line(1, 2, 4, 2, Pen);
+    box.Line(1, 2, 4, 2, PenColour);
     EXPECT_EQ(box.takeShownChanges(), QRect(1, 2, 3, 1));
     box.Cls();
     EXPECT_EQ(box.takeShownChanges(), QRect(0, 0, 6, 5));
@@ -152,10 +152,10 @@ TEST(PictureBoxImagesSharingTest, ACoveringPictureIsHeldOnceUntilDrawnOn)
     EXPECT_TRUE(box.shown().raster().sharesPixelsWith(picture));
 
     box.setDrawMode(DrawMode::Invert);
-    box.Line(0, 1, 4, 1, Pen);
+    box.Line(0, 1, 4, 1, PenColour);
     box.setAutoRedraw(false);
     EXPECT_EQ(box.shown().raster(), box.background()) << "the screen image starts as the background";
-    box.Line(0, 0, 4, 0, Pen);
+    box.Line(0, 0, 4, 0, PenColour);
     EXPECT_NE(box.shown().raster(), box.background());
     box.Cls();
     EXPECT_EQ(box.shown().raster(), box.background());

@@ -29,14 +29,14 @@ using Footprint = std::function<std::optional<QPoint>(int x, int y)>;
 // 129 and rows 0 to 96 are drawn. Each source pixel is written at its turned
 // place and once more one row below; the later writes win. At these angles
 // every position is a whole pixel, so each view pixel shows one source pixel.
-struct QuarterTurn
+struct RenderedQuarterTurn
 {
     const char *name;
     std::string clicks;
     Footprint shows;
 
     // Named in test output by its name alone (the rest holds padding).
-    friend void PrintTo(const QuarterTurn &value, std::ostream *out) { *out << value.name; }
+    friend void PrintTo(const RenderedQuarterTurn &value, std::ostream *out) { *out << value.name; }
 };
 
 std::optional<QPoint> within(int sx, int sy)
@@ -46,7 +46,7 @@ std::optional<QPoint> within(int sx, int sy)
     return QPoint(sx, sy);
 }
 
-const QuarterTurn QuarterTurns[] = {
+const RenderedQuarterTurn RenderedQuarterTurns[] = {
     // Upright at (20 + sx, 36 + sy); the lower copy of each row is
     // overwritten by the next row, so only row 96 shows twice, on row 133.
     {"At0", "", [](int x, int y) { return y == 133 ? within(x - 20, 96) : within(x - 20, y - 36); }},
@@ -81,7 +81,7 @@ Raster expectedRender(const Footprint &shows)
 
 using RenderTest = testsupport::Form1Fixture;
 
-class QuarterTurnRenderTest : public RenderTest, public ::testing::WithParamInterface<QuarterTurn>
+class QuarterTurnRenderTest : public RenderTest, public ::testing::WithParamInterface<RenderedQuarterTurn>
 {
 };
 
@@ -93,7 +93,7 @@ TEST_P(QuarterTurnRenderTest, DrawsEverySourcePixelAtItsTurnedPlace)
     EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QuarterTurnRenderTest, ::testing::ValuesIn(QuarterTurns),
+INSTANTIATE_TEST_SUITE_P(Table, QuarterTurnRenderTest, ::testing::ValuesIn(RenderedQuarterTurns),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, At0FillsColumns20To149AndRows36To133)
@@ -190,7 +190,7 @@ TEST_F(RenderTest, LeavesNoOutlineAndTheReadoutAsItWas)
 {
     clickSequence("RL"); // an outline at 0 is on the view
     clickRen();
-    EXPECT_EQ(view(), expectedRender(QuarterTurns[0].shows));
+    EXPECT_EQ(view(), expectedRender(RenderedQuarterTurns[0].shows));
     EXPECT_EQ(state().OutlineShown, 0);
     EXPECT_EQ(readout(), "   0 Degrees");
     EXPECT_FALSE(controls().Rot.AutoRedraw());
@@ -261,7 +261,7 @@ constexpr const char *HiddenWhileItDraws =
 
 TEST_F(RenderTest, ButtonsAreHiddenWhileItDraws)
 {
-    ButtonWatcher watcher(controls(), testsupport::expectedStartupView(), expectedRender(QuarterTurns[0].shows));
+    ButtonWatcher watcher(controls(), testsupport::expectedStartupView(), expectedRender(RenderedQuarterTurns[0].shows));
     clickRen();
     // Hidden before the view is touched, shown once the picture is drawn.
     EXPECT_EQ(watcher.log, HiddenWhileItDraws);

@@ -5,6 +5,9 @@
 
 namespace bench {
 
+// The angle, in degrees, by which every benchmark turns its picture.
+constexpr int TurnDegrees = 30;
+
 // The picture a benchmark of width `width` turns: the built-in one for 133,
 // a synthetic one of 4000 x 3000 pixels for 4000, else a synthetic one of
 // `width` x 3/4 of it (1024 x 768, say).

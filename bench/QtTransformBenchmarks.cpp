@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double Degrees = 30;
-
 bench::TurnedPixels pixelsOf(const QImage &image)
 {
     return {reinterpret_cast<const std::uint32_t *>(image.constBits()), image.size(),
@@ -44,7 +42,7 @@ void reportOn(benchmark::State &state, const QImage &source)
 void BM_QImageTransformed(benchmark::State &state)
 {
     const QImage image = platform::imageFromRaster(bench::pictureOfWidth(int(state.range(0))));
-    const QTransform turn = QTransform().rotate(-Degrees);
+    const QTransform turn = QTransform().rotate(-bench::TurnDegrees);
     const QImage first = image.transformed(turn, Qt::FastTransformation);
     const QTransform toSource = QImage::trueMatrix(turn, image.width(), image.height()).inverted();
     if (!checked(state, first, image, toSource))
@@ -64,7 +62,7 @@ class ReusedTurn
 public:
     explicit ReusedTurn(int width)
         : m_image(platform::imageFromRaster(bench::pictureOfWidth(width)))
-        , m_turn(bench::peerTurn(m_image.size(), Degrees))
+        , m_turn(bench::peerTurn(m_image.size(), bench::TurnDegrees))
         , m_toDestination(m_turn.toSource.inverted())
         , m_turned(m_turn.size, QImage::Format_RGB32)
     {

@@ -21,7 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int64_t Angle = 30;
+constexpr std::int64_t Angle = bench::TurnDegrees;
 // Between a person's clicks the pool's threads have long gone to sleep.
 constexpr auto IdleBeforeClick = std::chrono::milliseconds(5);
 

@@ -3,8 +3,10 @@
 # in one hyperfine run: 50 pictures of 1600 x 1200 rotated by 30 degrees,
 # by kelvane-bitmap --output-dir, by a shell loop of the one-picture batch
 # render, by the one-picture batch render under xargs -P on every core, by
-# ImageMagick's mogrify over the same folder and by libvips (vips rotate)
-# under GNU parallel on every core.
+# ImageMagick's mogrify over the same folder and by libvips under GNU
+# parallel on every core (vips similarity with nearest-neighbour sampling,
+# the same turn with the same sampling as ours, and vips rotate, which
+# interpolates).
 #   bench/many-pictures.sh [build folder] [runs]   (default: build, 3)
 set -euo pipefail
 build=${1:-build}
@@ -34,6 +36,8 @@ env -u DISPLAY hyperfine --warmup 1 --runs "$runs" --export-markdown "$work/resu
     "ls $work/pictures/*.png | xargs -P $cores -I{} sh -c '$program --angle 30 --output $work/out/\$(basename {}) {}'" \
     -n "mogrify -rotate 30" \
     "mogrify -path $work/out -rotate 30 $work/pictures/*.png" \
+    -n "parallel -j $cores vips similarity --interpolate nearest" \
+    "parallel -j $cores vips similarity {} $work/out/{/} --angle 30 --interpolate nearest ::: $work/pictures/*.png" \
     -n "parallel -j $cores vips rotate 30" \
     "parallel -j $cores vips rotate {} $work/out/{/} 30 ::: $work/pictures/*.png" >&2
 echo "$cores cores"

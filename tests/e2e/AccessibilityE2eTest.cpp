@@ -51,7 +51,7 @@ TEST_F(AccessibilityE2eTest, AScreenReaderNamesTheButtonsReadsTheAngleAndPresses
     // On screen: the start-up view with the outline at 2 degrees inverted,
     // worked out from a window that was never shown.
     const QString window = x.waitForWindow(QStringLiteral("Kelvane Bitmap"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << x.describe();
     const QRect area = x.windowGeometry(window);
     const Raster expected = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(2));
     const QRect buttonAreas[] = {QRect(0, 0, 17, 17), QRect(70, 0, 33, 17), QRect(156, 0, 17, 17)};

@@ -82,7 +82,7 @@ TEST_F(CommandsE2eTest, APngPutOnTheClipboardByXclipOpensWithCtrlV)
     const QString before = windowId;
     pressKeys({QStringLiteral("ctrl+v")});
     windowId = x.waitForWindow(QStringLiteral("Pasted picture — Kelvane Bitmap"));
-    ASSERT_FALSE(windowId.isEmpty());
+    ASSERT_FALSE(windowId.isEmpty()) << x.describe();
     EXPECT_EQ(windowId, before) << "the paste made another top-level window";
     client = x.windowGeometry(windowId);
     // The source box (144 x 94 outside) keeps its place; its client area

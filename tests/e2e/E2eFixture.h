@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -41,7 +42,13 @@ protected:
         program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments());
         ASSERT_TRUE(program.waitForStarted(10000));
         windowId = x.waitForWindow(title());
-        ASSERT_FALSE(windowId.isEmpty()) << "no window titled " << title().toStdString();
+        if (windowId.isEmpty())
+            program.waitForFinished(0); // notices an exit that no event has told of yet
+        ASSERT_FALSE(windowId.isEmpty()) << "no window titled " << title().toStdString() << "; the program "
+                                         << (program.state() == QProcess::Running
+                                                 ? std::string("is running")
+                                                 : "exited with status " + std::to_string(program.exitCode()))
+                                         << "; " << x.describe();
         client = x.windowGeometry(windowId);
         // The window is mapped; wait until the start-up copy is on screen.
         x.screenshotWhen([&](const QImage &shot) { return viewFrom(shot).pixel(84, 84) != platform::Black; });

@@ -48,7 +48,7 @@ TEST_F(FocusE2eTest, ARenderMovesNoFocusAndTheAngleIsTheReadoutsValue)
     EXPECT_EQ(listening.value(QStringLiteral("value")).toDouble(), double(state().Angle));
 
     const QString window = x.waitForWindow(QStringLiteral("Kelvane Bitmap"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << x.describe();
     focus(window);
     ASSERT_TRUE(client.nextReport().value(QStringLiteral("active")).toBool());
     press(QStringLiteral("Return"));

@@ -41,7 +41,7 @@ TEST(LargePictureE2eTest, ATwelveMegapixelPictureOpensWithinTheScreenAndTurns)
     program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {path});
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString window = x.waitForWindow(QStringLiteral("photo.bmp — Kelvane Bitmap"));
-    ASSERT_FALSE(window.isEmpty()) << "no window";
+    ASSERT_FALSE(window.isEmpty()) << "no window; " << x.describe();
     const QRect client = x.windowGeometry(window);
     EXPECT_TRUE(screen.contains(client)) << client.x() << "," << client.y() << " " << client.width() << "x"
                                          << client.height();

@@ -5,11 +5,14 @@
 #include "ProgramEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace e2e {
@@ -24,6 +27,8 @@ XSession::XSession(QSize screen)
     for (int attempt = 0; attempt < 8 && m_display.isEmpty(); ++attempt) {
         const int display = QRandomGenerator::global()->bounded(1000, 30000);
         m_server = std::make_unique<QProcess>();
+        // Read by nobody while the test runs, a pipe could fill and stop the server.
+        m_server->setStandardErrorFile(serverLog());
         m_server->start(QStringLiteral("Xvfb"),
                         {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"), QStringLiteral("1"),
                          QStringLiteral("-screen"), QStringLiteral("0"),
@@ -43,6 +48,29 @@ XSession::XSession(QSize screen)
             m_server->waitForFinished(5000);
         }
     }
+}
+
+QString XSession::serverLog() const
+{
+    return m_runtimeFolder.filePath(QStringLiteral("xvfb.log"));
+}
+
+std::string XSession::describe() const
+{
+    QString text = QStringLiteral("Xvfb on display \"%1\" ").arg(m_display);
+    if (m_server->state() == QProcess::Running)
+        text += QStringLiteral("is running");
+    else
+        text += QStringLiteral("has exited with status %1").arg(m_server->exitCode());
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1);
+    text += QFileInfo::exists(socket) ? QStringLiteral(", its socket %1 is there").arg(socket)
+                                      : QStringLiteral(", its socket %1 is missing").arg(socket);
+    QFile log(serverLog());
+    QStringList lines;
+    if (log.open(QIODevice::ReadOnly))
+        lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    text += QStringLiteral("; its last lines:\n") + lines.mid(std::max<qsizetype>(0, lines.size() - 10)).join(QLatin1Char('\n'));
+    return text.toStdString();
 }
 
 XSession::~XSession()

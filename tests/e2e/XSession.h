@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace e2e {
 
@@ -51,11 +52,18 @@ public:
     QImage screenshotWhen(const std::function<bool(const QImage &)> &done,
                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
+    // For a failed test: the server's display and state, whether its socket
+    // is there, and the last lines it wrote.
+    std::string describe() const;
+
 private:
+    QString serverLog() const;
+
+    // XDG_RUNTIME_DIR for the programs started on this server; the server's
+    // own output goes to a file in it.
+    QTemporaryDir m_runtimeFolder;
     std::unique_ptr<QProcess> m_server;
     QString m_display;
-    // XDG_RUNTIME_DIR for the programs started on this server.
-    QTemporaryDir m_runtimeFolder;
 };
 
 } // namespace e2e

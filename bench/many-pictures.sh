@@ -7,8 +7,15 @@
 # parallel on every core (vips similarity with nearest-neighbour sampling,
 # the same turn with the same sampling as ours, and vips rotate, which
 # interpolates).
-#   bench/many-pictures.sh [build folder] [runs]   (default: build, 3)
+# With --vips-only, only --output-dir and the two vips commands (the rest
+# take minutes).
+#   bench/many-pictures.sh [--vips-only] [build folder] [runs]   (default: build, 3)
 set -euo pipefail
+vips_only=false
+if [ "${1-}" = --vips-only ]; then
+    vips_only=true
+    shift
+fi
 build=${1:-build}
 runs=${2:-3}
 program=$(realpath "$build/app/kelvane-bitmap")
@@ -26,16 +33,20 @@ for i in $(seq -w 1 50); do
 done
 export program work
 fresh='rm -rf "$work/out" && mkdir "$work/out"'
+others=()
+if ! $vips_only; then
+    others=(-n "shell loop of kelvane-bitmap --output"
+            "for f in $work/pictures/*.png; do $program --angle 30 --output $work/out/\$(basename \$f) \$f; done"
+            -n "xargs -P $cores kelvane-bitmap --output"
+            "ls $work/pictures/*.png | xargs -P $cores -I{} sh -c '$program --angle 30 --output $work/out/\$(basename {}) {}'"
+            -n "mogrify -rotate 30"
+            "mogrify -path $work/out -rotate 30 $work/pictures/*.png")
+fi
 env -u DISPLAY hyperfine --warmup 1 --runs "$runs" --export-markdown "$work/results.md" \
     --prepare "$fresh" \
     -n "kelvane-bitmap --output-dir" \
     "$program --angle 30 --output-dir $work/out $work/pictures/*.png" \
-    -n "shell loop of kelvane-bitmap --output" \
-    "for f in $work/pictures/*.png; do $program --angle 30 --output $work/out/\$(basename \$f) \$f; done" \
-    -n "xargs -P $cores kelvane-bitmap --output" \
-    "ls $work/pictures/*.png | xargs -P $cores -I{} sh -c '$program --angle 30 --output $work/out/\$(basename {}) {}'" \
-    -n "mogrify -rotate 30" \
-    "mogrify -path $work/out -rotate 30 $work/pictures/*.png" \
+    "${others[@]}" \
     -n "parallel -j $cores vips similarity --interpolate nearest" \
     "parallel -j $cores vips similarity {} $work/out/{/} --angle 30 --interpolate nearest ::: $work/pictures/*.png" \
     -n "parallel -j $cores vips rotate 30" \

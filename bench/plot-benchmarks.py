@@ -1,9 +1,10 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the render's benchmark figures as time against picture size.
 
 Reads the JSON that kelvane-bench writes with --benchmark_out=FILE (with
 --benchmark_repetitions, the medians are taken) and writes a PNG with one
-line per benchmark, both axes logarithmic. Needs python3-matplotlib.
+line per benchmark, both axes logarithmic. Needs Debian's python3-matplotlib,
+hence the system's own Python.
 
     bench/plot-benchmarks.py bench.json docs/benchmarks.png
 """
@@ -21,6 +22,7 @@ LINES = [
     ("BM_Render", "Kelvane: Ren clicked back to back", "o:"),
     ("BM_RenderStoreBound", "bound: storing every view pixel once, same threads", "k:"),
     ("BM_QImageTransformedReused", "Qt QPainter into a reused image, fast", "s-"),
+    ("BM_QImageTransformedReusedAfterIdle", "Qt QPainter into a reused image, after the same 5 ms idle", "s--"),
     ("BM_QImageTransformed", "Qt QImage::transformed, fast", "s:"),
     ("BM_OpenCvWarpAffine", "OpenCV warpAffine nearest, default threads", "^-"),
     ("BM_OpenCvWarpAffineOneThread", "OpenCV warpAffine nearest, 1 thread", "v--"),

@@ -69,7 +69,8 @@ std::string XSession::describe() const
     QStringList lines;
     if (log.open(QIODevice::ReadOnly))
         lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    text += QStringLiteral("; its last lines:\n") + lines.mid(std::max<qsizetype>(0, lines.size() - 10)).join(QLatin1Char('\n'));
+    const QStringList last = lines.mid(std::max<qsizetype>(0, lines.size() - 10));
+    text += QStringLiteral("; its last lines:\n") + last.join(QLatin1Char('\n'));
     return text.toStdString();
 }
 

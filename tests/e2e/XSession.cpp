@@ -17,13 +17,35 @@
 
 namespace e2e {
 
+namespace {
+
+// Whether the server on `display` takes a client within `milliseconds`,
+// trying every 50 ms.
+bool takesClients(const QString &display, qint64 milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        xcb_connection_t *connection = xcb_connect(display.toLatin1().constData(), nullptr);
+        const bool connected = !xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+        if (connected)
+            return true;
+        QThread::msleep(50);
+    } while (waited.elapsed() < milliseconds);
+    return false;
+}
+
+} // namespace
+
 XSession::XSession(QSize screen)
 {
     // A display number of its own, drawn at random from a range no desktop
     // uses, rather than the first free one: servers that the tests start
     // side by side (and a server killed before it removed its lock) would
     // otherwise race for :0, and two servers believing they own one display
-    // take each other's socket. -displayfd tells when the server is ready.
+    // take each other's socket. -displayfd tells when the server is ready,
+    // and a client of the test's own connecting shows that it is.
     for (int attempt = 0; attempt < 8 && m_display.isEmpty(); ++attempt) {
         const int display = QRandomGenerator::global()->bounded(1000, 30000);
         m_server = std::make_unique<QProcess>();
@@ -40,9 +62,9 @@ XSession::XSession(QSize screen)
         waited.start();
         while (!m_server->canReadLine() && waited.elapsed() < 10000 && m_server->state() == QProcess::Running)
             m_server->waitForReadyRead(200);
-        const QByteArray number = m_server->readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+        const QString number = QString::fromLatin1(m_server->readLine().trimmed());
+        if (!number.isEmpty() && takesClients(QStringLiteral(":") + number, 10000))
+            m_display = QStringLiteral(":") + number;
         else if (m_server->state() != QProcess::NotRunning) {
             m_server->kill();
             m_server->waitForFinished(5000);

@@ -45,7 +45,10 @@ XSession::XSession(QSize screen)
     // side by side (and a server killed before it removed its lock) would
     // otherwise race for :0, and two servers believing they own one display
     // take each other's socket. -displayfd tells when the server is ready,
-    // and a client of the test's own connecting shows that it is.
+    // and a client of the test's own connecting shows that it is. Without
+    // -noreset the server resets whenever its last client goes, as each of
+    // the tools' short connections does while the program is still
+    // starting, and a program connecting during a reset is turned away.
     for (int attempt = 0; attempt < 8 && m_display.isEmpty(); ++attempt) {
         const int display = QRandomGenerator::global()->bounded(1000, 30000);
         m_server = std::make_unique<QProcess>();
@@ -55,7 +58,7 @@ XSession::XSession(QSize screen)
                         {QStringLiteral(":%1").arg(display), QStringLiteral("-displayfd"), QStringLiteral("1"),
                          QStringLiteral("-screen"), QStringLiteral("0"),
                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_server->waitForStarted(10000))
             continue;
         QElapsedTimer waited;

@@ -69,7 +69,7 @@ Invocation refuseWith(const QString &message)
 // A usage mistake: `why`, and where to read how the program is used.
 Invocation refuse(const QString &why)
 {
-    return refuseWith(usageMistakeMessage(why));
+    return refuseWith(messages::usageMistakeMessage(why));
 }
 
 // What an option given without its value needs.
@@ -109,7 +109,7 @@ Invocation refuseParsed(const QCommandLineParser &parser, const QStringList &arg
                 if (option.valueName().isEmpty() && argument.startsWith(QStringLiteral("--%1=").arg(alias)))
                     return refuse(QStringLiteral("--%1 takes no value").arg(alias));
     }
-    return refuse(asReason(parser.errorText()));
+    return refuse(messages::asReason(parser.errorText()));
 }
 
 Invocation print(const QString &text)
@@ -146,8 +146,8 @@ std::optional<QString> utf8Name(const QString &argument)
 
 Invocation refuseNotUtf8(const QString &argument)
 {
-    return refuseWith(withHelpPointer(
-        cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8"))));
+    return refuseWith(messages::withHelpPointer(
+        messages::cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8"))));
 }
 
 Invocation readFolderRender(bool outputToo, const QString &folder, const std::optional<QString> &format, bool force,
@@ -163,7 +163,7 @@ Invocation readFolderRender(bool outputToo, const QString &folder, const std::op
     if (pictures.empty())
         return refuse(QStringLiteral("--output-dir needs the pictures to render"));
     for (const std::filesystem::path &picture : pictures)
-        if (isStandardInput(picture))
+        if (pictures::isStandardInput(picture))
             return refuse(QStringLiteral("--output-dir takes named pictures; standard input (-) has no name "
                                          "to write under, so render it with --output FILE"));
     if (format && format->isEmpty())
@@ -173,7 +173,7 @@ Invocation readFolderRender(bool outputToo, const QString &folder, const std::op
     invocation.folder.angle = angle;
     invocation.folder.folder = *folderText;
     invocation.folder.format = format ? format->toLower() : QStringLiteral("png");
-    invocation.folder.replace = force ? FolderRender::Replace::Existing : FolderRender::Replace::Nothing;
+    invocation.folder.replace = force ? batch::FolderRender::Replace::Existing : batch::FolderRender::Replace::Nothing;
     invocation.folder.pictures = std::move(pictures);
     return invocation;
 }
@@ -221,8 +221,8 @@ Invocation readCommandLine(const QByteArrayList &arguments)
                                                 "on a side and %2 million pixels, upright by its EXIF "
                                                 "orientation; without it, the built-in photograph; - reads it "
                                                 "from standard input. Several with --output-dir.")
-                                     .arg(LargestPictureSide)
-                                     .arg(LargestPictureArea / 1'000'000),
+                                     .arg(decoder::LargestPictureSide)
+                                     .arg(decoder::LargestPictureArea / 1'000'000),
                                  QStringLiteral("[PICTURE...]"));
 
     QStringList texts;
@@ -246,7 +246,7 @@ Invocation readCommandLine(const QByteArrayList &arguments)
     std::vector<std::filesystem::path> pictures;
     for (const QString &picture : parser.positionalArguments()) {
         if (picture.isEmpty())
-            return refuseWith(withHelpPointer(cannotOpenPictureMessage({}, QStringLiteral("the name is empty"))));
+            return refuseWith(messages::withHelpPointer(messages::cannotOpenPictureMessage({}, QStringLiteral("the name is empty"))));
         pictures.emplace_back(bytesOf(picture).toStdString());
     }
 

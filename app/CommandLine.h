@@ -28,8 +28,8 @@ struct Invocation
     // The angle the window opens at, as "Turn to" would turn it; none for
     // the start-up angle and no outline.
     std::optional<std::int64_t> windowAngle;
-    BatchRender batch;
-    FolderRender folder;
+    batch::BatchRender batch;
+    batch::FolderRender folder;
     QString text;
 };
 

@@ -39,7 +39,7 @@ void keep(QtMsgType type, const QMessageLogContext &, const QString &message)
     // failed ("could not connect to display :1").
     const QString reason = first.isEmpty() ? message : first;
     removeRuntimeFolder();
-    printLine(stderr, programMessage(QStringLiteral("%1: %2").arg(fatalStage, withControlsEscaped(asReason(reason)))));
+    messages::printLine(stderr, messages::programMessage(QStringLiteral("%1: %2").arg(fatalStage, messages::withControlsEscaped(messages::asReason(reason)))));
     std::fflush(stderr);
     _exit(2);
 }

@@ -75,7 +75,7 @@ QString unknownOptionLine(const QStringList &arguments, const QString &name, con
     QString word = typed;
     while (word.startsWith(QLatin1Char('-')))
         word.remove(0, 1);
-    return unknownOptionMessage(typed, nearestOption(word, longNames));
+    return messages::unknownOptionMessage(typed, nearestOption(word, longNames));
 }
 
 } // namespace app

@@ -27,25 +27,25 @@ namespace {
 
 int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
-    app::StartingPicture start = app::openStartingPicture(picture);
+    window::StartingPicture start = window::openStartingPicture(picture);
     if (!start.picture)
-        app::printLine(stderr, start.message);
-    app::installWindowTranslations();
+        messages::printLine(stderr, start.message);
+    window::installWindowTranslations();
     QString name;
     if (picture)
-        name = app::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
-                                              : app::pictureName(*picture);
+        name = pictures::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
+                                              : pictures::pictureName(*picture);
     if (!start.picture) {
         // Started from a file manager, nobody reads the terminal: a dialog
         // says why, and once it is closed the program ends as it would
         // without one. Qt's offscreen platform shows nobody anything.
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            const app::FailureText failure = app::cannotOpenText(name, start.reason);
+            const window::FailureText failure = window::cannotOpenText(name, start.reason);
             platform::showFailureBox(nullptr, failure.text, failure.informativeText);
         }
         return 2;
     }
-    app::PictureSession session(std::move(*start.picture), start.box, name);
+    window::PictureSession session(std::move(*start.picture), start.box, name);
     if (angle) {
         session.window().load();
         session.window().turnTo(*angle);
@@ -59,33 +59,33 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
 int main(int argc, char **argv)
 {
     // Before anything is opened: no file may take a closed stream's number.
-    app::openClosedStandardStreams();
+    pictures::openClosedStandardStreams();
     // The decoder process (see DecoderProcess.h) is this program again.
-    if (const auto status = app::runDecoderIfAsked(argc, argv))
+    if (const auto status = decoder::runDecoderIfAsked(argc, argv))
         return *status;
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it: "cat.png — Kelvane Bitmap".
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(app::ProgramName));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(messages::ProgramName));
     // On X11 the window's WM_CLASS is the application's name, which the
     // desktop entry's StartupWMClass names.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(app::DesktopId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(messages::DesktopId));
 
     // Read before the application object exists, so that --help, --version
     // and mistakes need no display.
     // A lane of a render into a folder (RenderLanes.h) is this program
     // again, recognised before the command line is read, as a render.
-    const std::optional<app::LaneBrief> lane = app::laneBriefIfAsked(argc, argv);
+    const std::optional<batch::LaneBrief> lane = batch::laneBriefIfAsked(argc, argv);
     app::Invocation invocation;
     invocation.action = app::Invocation::Action::RenderFolder;
     if (!lane)
         invocation = app::readCommandLine(QByteArrayList(argv, argv + argc));
     switch (invocation.action) {
     case app::Invocation::Action::PrintText:
-        app::printLine(stdout, invocation.text);
+        messages::printLine(stdout, invocation.text);
         return 0;
     case app::Invocation::Action::Refuse:
-        app::printLine(stderr, invocation.text);
+        messages::printLine(stderr, invocation.text);
         return 2;
     case app::Invocation::Action::Render:
     case app::Invocation::Action::RenderFolder:
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         break;
     case app::Invocation::Action::OpenWindow:
         if (const QString problem = app::missingDisplay(); !problem.isEmpty()) {
-            app::printLine(stderr, app::programMessage(QStringLiteral("cannot open the window: ") + problem));
+            messages::printLine(stderr, messages::programMessage(QStringLiteral("cannot open the window: ") + problem));
             return 2;
         }
         break;
@@ -106,13 +106,13 @@ int main(int argc, char **argv)
     app::keepQtQuiet(invocation.action != app::Invocation::Action::OpenWindow ? QStringLiteral("cannot render")
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
-    QGuiApplication::setWindowIcon(app::programIcon());
-    app::limitPictureAllocation();
+    QGuiApplication::setWindowIcon(window::programIcon());
+    decoder::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
-        return app::runBatchRender(invocation.batch);
+        return batch::runBatchRender(invocation.batch);
     if (lane)
-        return app::runAsLane(*lane);
+        return batch::runAsLane(*lane);
     if (invocation.action == app::Invocation::Action::RenderFolder)
-        return app::runFolderRender(invocation.folder);
+        return batch::runFolderRender(invocation.folder);
     return openWindow(invocation.picture, invocation.windowAngle);
 }

@@ -13,21 +13,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace app {
+namespace batch {
 
 namespace {
 
 int fail(const QString &message)
 {
-    printLine(stderr, message);
+    messages::printLine(stderr, message);
     return 2;
 }
 
 } // namespace
 
-platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int64_t angle)
+raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle)
 {
-    Form1 window(std::move(picture), box);
+    window::Form1 window(std::move(picture), box);
     window.load();
     window.setAngle(angle);
     window.controls().Ren.click();
@@ -40,30 +40,30 @@ int runBatchRender(const BatchRender &batch)
 {
     // Checked before the picture is decoded and drawn; the size the format
     // can hold once the view's size is known.
-    if (const QString problem = pictureOutputProblem(batch.output); !problem.isEmpty())
-        return fail(cannotWriteMessage(batch.output, problem));
+    if (const QString problem = pictures::pictureOutputProblem(batch.output); !problem.isEmpty())
+        return fail(messages::cannotWriteMessage(batch.output, problem));
 
-    StartingPicture start = openStartingPicture(batch.picture);
+    window::StartingPicture start = window::openStartingPicture(batch.picture);
     if (!start.picture)
         return fail(start.message);
 
     // The picture is never replaced by its own render, not even when it
     // came in on standard input from the very file named as the output.
-    KeptFiles kept;
-    if (batch.picture && isStandardInput(*batch.picture)) {
+    pictures::KeptFiles kept;
+    if (batch.picture && pictures::isStandardInput(*batch.picture)) {
         struct stat input = {};
         if (::fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode))
-            kept.push_back(identityOf(input));
+            kept.push_back(pictures::identityOf(input));
     } else if (batch.picture) {
-        if (const std::optional<FileIdentity> picture = identityOfFile(QByteArray::fromStdString(batch.picture->native())))
+        if (const std::optional<pictures::FileIdentity> picture = pictures::identityOfFile(QByteArray::fromStdString(batch.picture->native())))
             kept.push_back(*picture);
     }
     // One picture: every core may encode it.
-    const QString failure = writePictureOutput(renderedView(std::move(*start.picture), start.box, batch.angle),
+    const QString failure = pictures::writePictureOutput(renderedView(std::move(*start.picture), start.box, batch.angle),
                                                batch.output, kept, QThread::idealThreadCount());
     if (!failure.isEmpty())
-        return fail(cannotWriteMessage(batch.output, failure));
+        return fail(messages::cannotWriteMessage(batch.output, failure));
     return 0;
 }
 
-} // namespace app
+} // namespace batch

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace app {
+namespace batch {
 
 // A render without a window: the window built as at start-up (not shown),
 // the angle set, "Ren" clicked, and the view's pixels (the whole square,
@@ -26,10 +26,10 @@ struct BatchRender
 // window made for `picture` in `box` was loaded (not shown), its angle set
 // to `angle` and "Ren" clicked. The window is made of Qt widgets: call on
 // the main thread only.
-platform::Raster renderedView(platform::Raster picture, SourceBox box, std::int64_t angle);
+raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle);
 
 // Runs it; returns the exit status: 0, or 2 after one line on stderr, with
 // nothing written.
 int runBatchRender(const BatchRender &batch);
 
-} // namespace app
+} // namespace batch

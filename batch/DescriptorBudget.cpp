@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -77,4 +77,4 @@ int lanesWithin(int free, int wanted)
     return std::clamp((free - LaneStarting) / PerLane, 0, std::max(0, wanted));
 }
 
-} // namespace app
+} // namespace batch

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace batch {
 
 // How many worker threads a process of a batch render into a folder may
 // run within its limit on open files (RLIMIT_NOFILE, `ulimit -n`). A
@@ -29,4 +29,4 @@ int laneThreadsWithin(int wanted);
 // starting them leave room for.
 int lanesWithin(int free, int wanted);
 
-} // namespace app
+} // namespace batch

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QHash>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -36,11 +36,11 @@ std::vector<FolderOutput> planFolderOutputs(const std::vector<std::filesystem::p
         const QByteArray name = stem + '.' + format.toUtf8();
         const QString path = into.filePath(QFile::decodeName(name));
         if (stem.isEmpty()) {
-            outputs.push_back({{}, {}, cannotOpenPictureMessage(pictureName(pictures[i]), QStringLiteral("it has no name to write under"))});
+            outputs.push_back({{}, {}, messages::cannotOpenPictureMessage(pictures::pictureName(pictures[i]), QStringLiteral("it has no name to write under"))});
         } else if (QFile::encodeName(QFile::decodeName(name)) != name) {
-            outputs.push_back({{}, {}, cannotWriteMessage(path, QStringLiteral("its name is not valid UTF-8"))});
+            outputs.push_back({{}, {}, messages::cannotWriteMessage(path, QStringLiteral("its name is not valid UTF-8"))});
         } else if (const auto first = taken.constFind(path); first != taken.constEnd()) {
-            outputs.push_back({{}, {}, writtenTwiceMessage(path, pictureName(pictures[i]), pictureName(pictures[*first]))});
+            outputs.push_back({{}, {}, messages::writtenTwiceMessage(path, pictures::pictureName(pictures[i]), pictures::pictureName(pictures[*first]))});
         } else {
             taken.insert(path, i);
             outputs.push_back({path, name, {}});
@@ -49,4 +49,4 @@ std::vector<FolderOutput> planFolderOutputs(const std::vector<std::filesystem::p
     return outputs;
 }
 
-} // namespace app
+} // namespace batch

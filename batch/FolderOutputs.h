@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace app {
+namespace batch {
 
 // Where each picture of a batch render into a folder is written: the
 // folder, the picture's file name without its last extension, and the
@@ -29,4 +29,4 @@ struct FolderOutput
 std::vector<FolderOutput> planFolderOutputs(const std::vector<std::filesystem::path> &pictures,
                                             const QString &folder, const QString &format);
 
-} // namespace app
+} // namespace batch

@@ -18,7 +18,7 @@
 #include <deque>
 #include <mutex>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Finished
     Step step = Step::Decoded;
     std::size_t index = 0;
     // Decoded: the picture, or why there is none.
-    DecodedPicture decoded;
+    decoder::DecodedPicture decoded;
     // Written: why the file could not be written, or empty, and how large
     // the view was.
     QString failure;
@@ -121,7 +121,7 @@ private:
             }
             ++m_inFlight;
             perform([this, index, picture = m_render.pictures[index]] {
-                m_queue.push({Finished::Step::Decoded, index, decodeInChild(picture), {}});
+                m_queue.push({Finished::Step::Decoded, index, decoder::decodeInChild(picture), {}});
             });
         }
     }
@@ -143,13 +143,13 @@ private:
         }
         if (!finished.decoded.picture) {
             --m_inFlight;
-            finish(index, cannotOpenPictureMessage(pictureName(m_render.pictures[index]), finished.decoded.reason));
+            finish(index, messages::cannotOpenPictureMessage(pictures::pictureName(m_render.pictures[index]), finished.decoded.reason));
             return;
         }
         m_report.rendering(index);
-        platform::Raster view =
-            renderedView(std::move(*finished.decoded.picture), SourceBox::FitsPicture, m_render.angle);
-        const std::size_t viewBytes = std::size_t(view.width()) * std::size_t(view.height()) * sizeof(platform::Colour);
+        raster::Raster view =
+            renderedView(std::move(*finished.decoded.picture), window::SourceBox::FitsPicture, m_render.angle);
+        const std::size_t viewBytes = std::size_t(view.width()) * std::size_t(view.height()) * sizeof(raster::Colour);
         m_writingBytes += viewBytes;
         perform([this, index, viewBytes, view = std::move(view)] {
             m_queue.push({Finished::Step::Written, index, {}, write(index, view), viewBytes});
@@ -171,28 +171,28 @@ private:
     // replace anything without --force, so that a file another program
     // made meanwhile is left alone; with it, what is there is replaced as
     // a whole, a symbolic link included, and never written through.
-    QString write(std::size_t index, const platform::Raster &view) const
+    QString write(std::size_t index, const raster::Raster &view) const
     {
         const FolderOutput &output = m_outputs[index];
-        const WholeFileResult written =
-            writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept);
+        const pictures::WholeFileResult written =
+            pictures::writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept);
         switch (written.outcome) {
-        case WholeFileResult::Outcome::Written: return {};
-        case WholeFileResult::Outcome::AlreadyThere: return alreadyThere(output.path);
-        case WholeFileResult::Outcome::Kept: return keptPicture(output);
-        case WholeFileResult::Outcome::Failed: break;
+        case pictures::WholeFileResult::Outcome::Written: return {};
+        case pictures::WholeFileResult::Outcome::AlreadyThere: return alreadyThere(output.path);
+        case pictures::WholeFileResult::Outcome::Kept: return keptPicture(output);
+        case pictures::WholeFileResult::Outcome::Failed: break;
         }
-        return cannotWriteMessage(output.path, written.reason);
+        return messages::cannotWriteMessage(output.path, written.reason);
     }
 
-    Replacing replacing() const
+    pictures::Replacing replacing() const
     {
-        return m_render.replace == FolderRender::Replace::Existing ? Replacing::Allowed : Replacing::Nothing;
+        return m_render.replace == FolderRender::Replace::Existing ? pictures::Replacing::Allowed : pictures::Replacing::Nothing;
     }
 
     static QString alreadyThere(const QString &path)
     {
-        return cannotWriteMessage(path, QStringLiteral("it is already there (--force replaces it)"));
+        return messages::cannotWriteMessage(path, QStringLiteral("it is already there (--force replaces it)"));
     }
 
     // The line for an output that is one of the run's pictures.
@@ -201,9 +201,9 @@ private:
         struct stat there = {};
         if (::fstatat(m_target.folder, output.name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
             for (std::size_t i = 0; i < m_target.kept.size(); ++i)
-                if (m_target.kept[i] == identityOf(there))
-                    return pictureKeptMessage(output.path, pictureName(m_target.keptPictures[i]));
-        return pictureKeptMessage(output.path, output.path);
+                if (m_target.kept[i] == pictures::identityOf(there))
+                    return messages::pictureKeptMessage(output.path, pictures::pictureName(m_target.keptPictures[i]));
+        return messages::pictureKeptMessage(output.path, output.path);
     }
 
     // Why the picture need not be begun, looked at before its decode: a
@@ -217,10 +217,10 @@ private:
         if (::fstatat(m_target.folder, output.name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)
             return {};
         if (!S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
-            return cannotWriteMessage(output.path, QStringLiteral("it is there and is not a regular file"));
-        if (replacing() == Replacing::Nothing)
+            return messages::cannotWriteMessage(output.path, QStringLiteral("it is there and is not a regular file"));
+        if (replacing() == pictures::Replacing::Nothing)
             return alreadyThere(output.path);
-        if (isKept(m_target.kept, there))
+        if (pictures::isKept(m_target.kept, there))
             return keptPicture(output);
         return {};
     }
@@ -255,4 +255,4 @@ void renderInThisProcess(const FolderRender &render, const std::vector<FolderOut
     FolderRun(render, outputs, target, threads, report).run();
 }
 
-} // namespace app
+} // namespace batch

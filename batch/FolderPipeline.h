@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace app {
+namespace batch {
 
 // Renders `render`'s pictures into their `outputs` in `target` in this
 // process: the pictures are opened and decoded, and the views encoded and
@@ -20,4 +20,4 @@ namespace app {
 void renderInThisProcess(const FolderRender &render, const std::vector<FolderOutput> &outputs,
                          const FolderTarget &target, int threads, FolderReport &report);
 
-} // namespace app
+} // namespace batch

@@ -38,7 +38,7 @@
 // every core and of a one-picture batch render for each picture on every
 // core (see docs/performance.md).
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -47,25 +47,25 @@ namespace {
 // there.
 QString folderProblem(const QString &folder)
 {
-    const auto cannot = [&](const QString &why) { return cannotWriteIntoMessage(folder, why); };
+    const auto cannot = [&](const QString &why) { return messages::cannotWriteIntoMessage(folder, why); };
     const QByteArray name = QFile::encodeName(folder);
     struct stat status = {};
     if (::stat(name.constData(), &status) != 0 && ::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
-        return cannot(systemReason(errno, Access::Writing));
+        return cannot(messages::systemReason(errno, messages::Access::Writing));
     if (::stat(name.constData(), &status) != 0)
-        return cannot(systemReason(errno, Access::Writing));
+        return cannot(messages::systemReason(errno, messages::Access::Writing));
     if (!S_ISDIR(status.st_mode))
         return cannot(QStringLiteral("it is not a folder"));
     if (::access(name.constData(), W_OK | X_OK) != 0)
-        return cannot(systemReason(errno, Access::Writing));
+        return cannot(messages::systemReason(errno, messages::Access::Writing));
     return {};
 }
 
 QString formatProblem(const QString &format)
 {
-    if (isWritableFormat(format.toLatin1()))
+    if (pictures::isWritableFormat(format.toLatin1()))
         return {};
-    return usageMistakeMessage(QStringLiteral("--format: ") + unwritableFormatReason(format));
+    return messages::usageMistakeMessage(QStringLiteral("--format: ") + pictures::unwritableFormatReason(format));
 }
 
 // About one lane for every this many cores.
@@ -77,7 +77,7 @@ constexpr int CoresPerLane = 3;
 void keepPictures(const FolderRender &render, FolderTarget &target)
 {
     for (const std::filesystem::path &picture : render.pictures)
-        if (const std::optional<FileIdentity> identity = identityOfFile(QByteArray::fromStdString(picture.native()))) {
+        if (const std::optional<pictures::FileIdentity> identity = pictures::identityOfFile(QByteArray::fromStdString(picture.native()))) {
             target.kept.push_back(*identity);
             target.keptPictures.push_back(picture);
         }
@@ -88,17 +88,17 @@ int runFolderRender(const FolderRender &render)
     const std::vector<FolderOutput> outputs = planFolderOutputs(render.pictures, render.folder, render.format);
     catchStopRequests();
     if (const QString problem = formatProblem(render.format); !problem.isEmpty()) {
-        printLine(stderr, problem);
+        messages::printLine(stderr, problem);
         return 2;
     }
     if (const QString problem = folderProblem(render.folder); !problem.isEmpty()) {
-        printLine(stderr, problem);
+        messages::printLine(stderr, problem);
         return 2;
     }
     FolderTarget target;
     target.folder = ::open(QFile::encodeName(render.folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (target.folder < 0) {
-        printLine(stderr, cannotWriteIntoMessage(render.folder, systemReason(errno, Access::Writing)));
+        messages::printLine(stderr, messages::cannotWriteIntoMessage(render.folder, messages::systemReason(errno, messages::Access::Writing)));
         return 2;
     }
     keepPictures(render, target);
@@ -120,4 +120,4 @@ int runFolderRender(const FolderRender &render)
     return report.summarise();
 }
 
-} // namespace app
+} // namespace batch

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace app {
+namespace batch {
 
 // A batch render of many pictures: each one rendered as the one-picture
 // batch render renders it (BatchRender.h) and written into `folder` under
@@ -32,7 +32,7 @@ struct FolderRender
 struct FolderTarget
 {
     int folder = -1;
-    KeptFiles kept;
+    pictures::KeptFiles kept;
     std::vector<std::filesystem::path> keptPictures;
 };
 
@@ -46,4 +46,4 @@ struct FolderTarget
 // WholeFile.h.
 int runFolderRender(const FolderRender &render);
 
-} // namespace app
+} // namespace batch

@@ -4,7 +4,7 @@
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -12,7 +12,7 @@ QStringList namesOf(const std::vector<std::filesystem::path> &pictures)
 {
     QStringList names;
     for (const std::filesystem::path &picture : pictures)
-        names << pictureName(picture);
+        names << pictures::pictureName(picture);
     return names;
 }
 
@@ -79,11 +79,11 @@ int ConsoleReport::summarise()
     QString summary = QStringLiteral("%1 rendered, %2 failed").arg(m_rendered).arg(m_failed);
     const qsizetype notBegun = m_names.size() - m_rendered - m_failed;
     if (stopRequest() && notBegun > 0) {
-        printLine(stderr, programMessage(summary + QStringLiteral(", %1 not begun (stopped)").arg(notBegun)));
+        messages::printLine(stderr, messages::programMessage(summary + QStringLiteral(", %1 not begun (stopped)").arg(notBegun)));
         return 128 + stopRequest();
     }
-    printLine(stderr, programMessage(summary));
+    messages::printLine(stderr, messages::programMessage(summary));
     return m_failed == 0 ? 0 : 2;
 }
 
-} // namespace app
+} // namespace batch

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace app {
+namespace batch {
 
 // Hears how each picture of a batch render into a folder fares, by its
 // place among the pictures. Called on the main thread.
@@ -64,4 +64,4 @@ private:
     int m_failed = 0;
 };
 
-} // namespace app
+} // namespace batch

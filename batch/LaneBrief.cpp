@@ -3,7 +3,7 @@
 #include <QByteArrayList>
 #include <QFile>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -99,4 +99,4 @@ std::optional<LaneBrief> decodeLaneBrief(const QByteArray &bytes)
     return brief;
 }
 
-} // namespace app
+} // namespace batch

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace batch {
 
 // What a lane (RenderLanes.h) is told to do: the run's settings and its
 // share of the pictures, how many worker threads it may run, and the files
@@ -20,7 +20,7 @@ struct LaneBrief
 {
     FolderRender render;
     int threads = 1;
-    KeptFiles kept;
+    pictures::KeptFiles kept;
     std::vector<std::filesystem::path> keptPictures;
 };
 
@@ -29,4 +29,4 @@ QByteArray encodeLaneBrief(const LaneBrief &brief);
 // None when `bytes` is not a brief encodeLaneBrief() made.
 std::optional<LaneBrief> decodeLaneBrief(const QByteArray &bytes);
 
-} // namespace app
+} // namespace batch

@@ -6,7 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -49,7 +49,7 @@ QString progressLine(int done, int total, std::optional<std::chrono::seconds> le
     if (!current.isEmpty()) {
         // A name is shown as the messages show it: control characters
         // escaped, so that it stays on the bar's one line.
-        const QString name = withControlsEscaped(current);
+        const QString name = messages::withControlsEscaped(current);
         const qsizetype room = width - line.size() - 2;
         if (room >= name.size())
             line += QStringLiteral("  ") + name;
@@ -103,7 +103,7 @@ void ProgressBar::refresh()
 void ProgressBar::printLine(const QString &line)
 {
     wipe();
-    app::printLine(m_stream, line);
+    messages::printLine(m_stream, line);
     if (m_drawing)
         draw();
 }
@@ -137,4 +137,4 @@ void ProgressBar::wipe()
     m_drawn = false;
 }
 
-} // namespace app
+} // namespace batch

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace app {
+namespace batch {
 
 // The progress bar's one line, at most `width` characters: pictures done of
 // the total, a bar, the time left (once it can be told) and the current
@@ -59,4 +59,4 @@ private:
     QElapsedTimer m_lastDrawn;
 };
 
-} // namespace app
+} // namespace batch

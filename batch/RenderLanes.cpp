@@ -23,7 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr char Finished = 'F';
 
 void send(const QByteArray &record)
 {
-    writeAll(STDOUT_FILENO, record.constData(), std::size_t(record.size()));
+    pictures::writeAll(STDOUT_FILENO, record.constData(), std::size_t(record.size()));
 }
 
 class LaneReport : public FolderReport
@@ -75,7 +75,7 @@ int briefFile(const QByteArray &brief)
     const int file = ::memfd_create("kelvane-bitmap lane brief", MFD_CLOEXEC);
     if (file < 0)
         return -1;
-    if (!writeAll(file, brief.constData(), std::size_t(brief.size())) || ::lseek(file, 0, SEEK_SET) != 0) {
+    if (!pictures::writeAll(file, brief.constData(), std::size_t(brief.size())) || ::lseek(file, 0, SEEK_SET) != 0) {
         const int error = errno;
         ::close(file);
         errno = error;
@@ -92,12 +92,12 @@ QString start(Lane &lane, const QByteArray &brief, int folder)
 {
     const int briefed = briefFile(brief);
     if (briefed < 0)
-        return systemReason(errno);
+        return messages::systemReason(errno);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         const int error = errno;
         ::close(briefed);
-        return systemReason(error);
+        return messages::systemReason(error);
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -108,9 +108,9 @@ QString start(Lane &lane, const QByteArray &brief, int folder)
     posix_spawn_file_actions_addclosefrom_np(&actions, LaneFolderDescriptor + 1);
     QByteArray program("/proc/self/exe");
     QByteArray option(LaneOption);
-    QByteArray token = childToken();
+    QByteArray token = decoder::childToken();
     char *arguments[] = {program.data(), option.data(), token.data(), nullptr};
-    ChildEnvironment environment;
+    decoder::ChildEnvironment environment;
     // The running executable, even if its file has been replaced since.
     const int spawned =
         ::posix_spawn(&lane.pid, program.constData(), &actions, nullptr, arguments, environment.variables());
@@ -120,7 +120,7 @@ QString start(Lane &lane, const QByteArray &brief, int folder)
     if (spawned != 0) {
         ::close(ends[0]);
         lane.pid = -1;
-        return systemReason(spawned);
+        return messages::systemReason(spawned);
     }
     lane.answers = ends[0];
     return {};
@@ -198,10 +198,10 @@ void finishLane(Lane &lane, const FolderRender &render, int folder, FolderReport
         while (::waitpid(lane.pid, &status, 0) < 0 && errno == EINTR) {
         }
         if (WIFSIGNALED(status) || WEXITSTATUS(status) != 0)
-            removeTemporariesOf(folder, lane.pid);
+            pictures::removeTemporariesOf(folder, lane.pid);
         lane.pid = -1;
         if (WIFSIGNALED(status))
-            reason = asReason(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
+            reason = messages::asReason(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
         else if (reason.isEmpty())
             reason = QStringLiteral("it ended with status %1").arg(WEXITSTATUS(status));
     }
@@ -209,7 +209,7 @@ void finishLane(Lane &lane, const FolderRender &render, int folder, FolderReport
     for (std::size_t place = 0; place < lane.pictures.size() && !stopRequest(); ++place)
         if (!lane.told[place])
             report.finished(lane.pictures[place],
-                            cannotRenderMessage(pictureName(render.pictures[lane.pictures[place]]),
+                            messages::cannotRenderMessage(pictures::pictureName(render.pictures[lane.pictures[place]]),
                                                 QStringLiteral("the process rendering it failed (%1)").arg(reason)));
 }
 
@@ -284,7 +284,7 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
 
 std::optional<LaneBrief> laneBriefIfAsked(int argc, char **argv)
 {
-    if (!startedAsChild(argc, argv, LaneOption) || argc != 3)
+    if (!decoder::startedAsChild(argc, argv, LaneOption) || argc != 3)
         return std::nullopt;
     std::optional<LaneBrief> brief;
     if (const std::optional<QByteArray> bytes = readStandardInput())
@@ -311,4 +311,4 @@ int runAsLane(const LaneBrief &brief)
     return 0;
 }
 
-} // namespace app
+} // namespace batch

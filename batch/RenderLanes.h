@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace batch {
 
 // Renders `render`'s pictures into their `outputs` in `target` in `lanes`
 // child processes of this program at once, each rendering its share of the
@@ -33,4 +33,4 @@ std::optional<LaneBrief> laneBriefIfAsked(int argc, char **argv);
 // object made.
 int runAsLane(const LaneBrief &brief);
 
-} // namespace app
+} // namespace batch

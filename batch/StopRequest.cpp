@@ -3,7 +3,7 @@
 #include <csignal>
 #include <initializer_list>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -37,4 +37,4 @@ int stopRequest()
     return requested;
 }
 
-} // namespace app
+} // namespace batch

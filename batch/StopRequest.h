@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace batch {
 
 // A request to stop, by SIGINT (Ctrl+C), SIGTERM or SIGHUP, caught rather
 // than ending the process at once, so that a batch render can finish the
@@ -10,4 +10,4 @@ void catchStopRequests();
 // The signal that asked to stop, or 0.
 int stopRequest();
 
-} // namespace app
+} // namespace batch

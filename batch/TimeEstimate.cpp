@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace app {
+namespace batch {
 
 namespace {
 
@@ -108,4 +108,4 @@ double TimeEstimate::workDone() const
     return work;
 }
 
-} // namespace app
+} // namespace batch

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace batch {
 
 // When a run of many pictures will end, told from how large each picture
 // is (its file's bytes) and when each was done with. Times are since the
@@ -52,4 +52,4 @@ private:
     std::optional<double> m_end;
 };
 
-} // namespace app
+} // namespace batch

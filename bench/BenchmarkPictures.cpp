@@ -11,26 +11,26 @@ namespace bench {
 namespace {
 
 // Colours that vary from pixel to pixel, as a photograph's do.
-platform::Raster synthetic(int width, int height)
+raster::Raster synthetic(int width, int height)
 {
-    platform::Raster picture(width, height);
+    raster::Raster picture(width, height);
     std::uint32_t state = 2463534242u;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;
-            picture.setPixel(x, y, state & platform::ColourMask);
+            picture.setPixel(x, y, state & raster::ColourMask);
         }
     return picture;
 }
 
 } // namespace
 
-platform::Raster pictureOfWidth(int width)
+raster::Raster pictureOfWidth(int width)
 {
     switch (width) {
-    case 133: return app::builtInPicture();
+    case 133: return window::builtInPicture();
     case 4000: return synthetic(4000, 3000);
     }
     if (width <= 0)
@@ -38,10 +38,10 @@ platform::Raster pictureOfWidth(int width)
     return synthetic(width, width * 3 / 4);
 }
 
-platform::FormDefinition definitionFor(const platform::Raster &picture)
+platform::FormDefinition definitionFor(const raster::Raster &picture)
 {
     const bool builtIn = picture.width() == 133 && picture.height() == 100;
-    return app::form1Definition(picture, builtIn ? app::SourceBox::AsDefined : app::SourceBox::FitsPicture);
+    return window::form1Definition(picture, builtIn ? window::SourceBox::AsDefined : window::SourceBox::FitsPicture);
 }
 
 std::int64_t renderedSourcePixels(int clientWidth, int clientHeight)

@@ -11,12 +11,12 @@ constexpr int TurnDegrees = 30;
 // The picture a benchmark of width `width` turns: the built-in one for 133,
 // a synthetic one of 4000 x 3000 pixels for 4000, else a synthetic one of
 // `width` x 3/4 of it (1024 x 768, say).
-platform::Raster pictureOfWidth(int width);
+raster::Raster pictureOfWidth(int width);
 
 // Form1's definition for `picture`. The built-in picture keeps the
 // definition's source box; any other gets a box whose client area is the
 // picture's size, with the same 2-pixel border a side.
-platform::FormDefinition definitionFor(const platform::Raster &picture);
+platform::FormDefinition definitionFor(const raster::Raster &picture);
 
 // Source pixels the render draws from a source box whose client area is
 // `clientWidth` x `clientHeight`.

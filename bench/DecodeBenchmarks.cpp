@@ -39,7 +39,7 @@ void BM_DecodeInProcess(benchmark::State &state)
 {
     const QByteArray bytes = pictureFile(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(app::decodePicture(bytes));
+        benchmark::DoNotOptimize(decoder::decodePicture(bytes));
 }
 BENCHMARK(BM_DecodeInProcess)->Arg(0)->Arg(4096)->Unit(benchmark::kMillisecond);
 
@@ -52,7 +52,7 @@ void BM_DecodeInChild(benchmark::State &state)
     file.write(pictureFile(int(state.range(0))));
     file.close();
     for (auto _ : state) {
-        const app::DecodedPicture decoded = app::decodeInChild(path.toStdString());
+        const decoder::DecodedPicture decoded = decoder::decodeInChild(path.toStdString());
         if (!decoded.picture)
             state.SkipWithError(decoded.reason.toLocal8Bit().constData());
     }

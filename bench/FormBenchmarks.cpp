@@ -13,7 +13,7 @@ namespace {
 // click moves the outline.
 void BM_Outline(benchmark::State &state)
 {
-    app::Form1 window(app::builtInPicture());
+    window::Form1 window(window::builtInPicture());
     window.load();
     auto *l = static_cast<QAbstractButton *>(window.controls().Rl.widget());
     auto *r = static_cast<QAbstractButton *>(window.controls().Rr.widget());
@@ -31,9 +31,9 @@ BENCHMARK(BM_Outline)->Unit(benchmark::kMicrosecond);
 // Building Form1 from its definition and running its Load handler.
 void BM_Load(benchmark::State &state)
 {
-    const platform::Raster picture = app::builtInPicture();
+    const raster::Raster picture = window::builtInPicture();
     for (auto _ : state) {
-        app::Form1 window(picture);
+        window::Form1 window(picture);
         window.load();
         benchmark::DoNotOptimize(window.state().HalfWidth);
     }

@@ -10,12 +10,12 @@
 
 namespace bench {
 
-bool matchesOneThreadRender(const app::Form1 &window)
+bool matchesOneThreadRender(const window::Form1 &window)
 {
     const platform::PictureBox &Rot = window.controls().Rot;
-    const platform::Raster &shown = window.controls().Store.shown().raster();
-    const platform::Raster &view = Rot.shown().raster();
-    platform::Raster expected(view.width(), view.height(), 0x00ABCDEF);
+    const raster::Raster &shown = window.controls().Store.shown().raster();
+    const raster::Raster &view = Rot.shown().raster();
+    raster::Raster expected(view.width(), view.height(), 0x00ABCDEF);
     const drawing::TurnedPicture picture(window.state(), {shown.row(0), shown.width(), shown.height()},
                                          QSize(view.width(), view.height()));
     picture.drawStrip({expected.data(), expected.width(), expected.height()}, 0, expected.height(),

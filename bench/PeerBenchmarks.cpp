@@ -32,7 +32,7 @@ bench::TurnedPixels pixelsOf(const std::uint32_t *words, QSize size)
 
 void openCvTurn(benchmark::State &state, int threads)
 {
-    platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
     const cv::Mat source(picture.height(), picture.width(), CV_8UC4, picture.data());
     const bench::PeerTurn turn = bench::peerTurn(QSize(picture.width(), picture.height()), bench::TurnDegrees);
     // warpAffine maps destination to source with WARP_INVERSE_MAP.
@@ -90,7 +90,7 @@ pixman_fixed_t fixed(double value)
 
 void BM_PixmanNearest(benchmark::State &state)
 {
-    platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
     const bench::PeerTurn turn = bench::peerTurn(QSize(picture.width(), picture.height()), bench::TurnDegrees);
     std::vector<std::uint32_t> turnedPixels(std::size_t(turn.size.width()) * std::size_t(turn.size.height()));
     pixman_image_t *source = pixman_image_create_bits(PIXMAN_x8r8g8b8, picture.width(), picture.height(),

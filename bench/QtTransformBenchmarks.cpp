@@ -41,7 +41,7 @@ void reportOn(benchmark::State &state, const QImage &source)
 // QImage::transformed, which allocates its result every time.
 void BM_QImageTransformed(benchmark::State &state)
 {
-    const QImage image = platform::imageFromRaster(bench::pictureOfWidth(int(state.range(0))));
+    const QImage image = raster::imageFromRaster(bench::pictureOfWidth(int(state.range(0))));
     const QTransform turn = QTransform().rotate(-bench::TurnDegrees);
     const QImage first = image.transformed(turn, Qt::FastTransformation);
     const QTransform toSource = QImage::trueMatrix(turn, image.width(), image.height()).inverted();
@@ -61,7 +61,7 @@ class ReusedTurn
 {
 public:
     explicit ReusedTurn(int width)
-        : m_image(platform::imageFromRaster(bench::pictureOfWidth(width)))
+        : m_image(raster::imageFromRaster(bench::pictureOfWidth(width)))
         , m_turn(bench::peerTurn(m_image.size(), bench::TurnDegrees))
         , m_toDestination(m_turn.toSource.inverted())
         , m_turned(m_turn.size, QImage::Format_RGB32)

@@ -25,13 +25,13 @@ constexpr std::int64_t Angle = bench::TurnDegrees;
 // Between a person's clicks the pool's threads have long gone to sleep.
 constexpr auto IdleBeforeClick = std::chrono::milliseconds(5);
 
-std::int64_t sourceBoxPixels(const app::Form1 &window)
+std::int64_t sourceBoxPixels(const window::Form1 &window)
 {
     const platform::PictureBox &Store = window.controls().Store;
     return std::int64_t(Store.ScaleWidth()) * Store.ScaleHeight();
 }
 
-void reportOn(benchmark::State &state, const app::Form1 &window)
+void reportOn(benchmark::State &state, const window::Form1 &window)
 {
     const std::int64_t sourcePixels = sourceBoxPixels(window);
     state.SetItemsProcessed(state.iterations() * sourcePixels);
@@ -39,7 +39,7 @@ void reportOn(benchmark::State &state, const app::Form1 &window)
 }
 
 // Ends the benchmark with an error unless the view is the one-thread render's.
-bool checked(benchmark::State &state, const app::Form1 &window)
+bool checked(benchmark::State &state, const window::Form1 &window)
 {
     if (bench::matchesOneThreadRender(window))
         return true;
@@ -55,8 +55,8 @@ bool checked(benchmark::State &state, const app::Form1 &window)
 // painting.
 void BM_RenderClick(benchmark::State &state)
 {
-    const platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
-    app::Form1 window(bench::definitionFor(picture));
+    const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    window::Form1 window(bench::definitionFor(picture));
     window.load();
     const drawing::ViewControls &controls = window.controls();
     const auto clickAfterL = [&] {
@@ -85,8 +85,8 @@ BENCHMARK(BM_RenderClick)->Arg(512)->Arg(768)->Iterations(200)->Unit(benchmark::
 // never sleep. Not what a user waits for; kept to compare with.
 void BM_Render(benchmark::State &state)
 {
-    const platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
-    app::Form1 window(bench::definitionFor(picture));
+    const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    window::Form1 window(bench::definitionFor(picture));
     window.load();
     window.setAngle(Angle);
     window.controls().Ren.click();
@@ -104,19 +104,19 @@ BENCHMARK(BM_Render)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicroseco
 // same threads as the render, woken at the start as the render wakes them.
 void BM_RenderStoreBound(benchmark::State &state)
 {
-    const platform::Raster picture = bench::pictureOfWidth(int(state.range(0)));
-    app::Form1 window(bench::definitionFor(picture));
+    const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
+    window::Form1 window(bench::definitionFor(picture));
     window.load();
     window.setAngle(Angle);
     window.controls().Ren.click();
-    platform::Raster &view = window.controls().Rot.hDC()->raster();
+    raster::Raster &view = window.controls().Rot.hDC()->raster();
     const int workers = drawing::renderWorkers(sourceBoxPixels(window));
     drawing::WorkerPool &pool = drawing::WorkerPool::shared();
     const int strips = workers == 1 ? 1 : 2 * workers;
     const auto storeStrip = [&](int i) {
         const int top = view.height() * i / strips;
         const int bottom = view.height() * (i + 1) / strips;
-        std::memset(view.row(top), 0, std::size_t(bottom - top) * std::size_t(view.width()) * sizeof(platform::Colour));
+        std::memset(view.row(top), 0, std::size_t(bottom - top) * std::size_t(view.width()) * sizeof(raster::Colour));
     };
     const auto storeAll = [&] {
         if (strips == 1) {
@@ -127,7 +127,7 @@ void BM_RenderStoreBound(benchmark::State &state)
         pool.run(strips, storeStrip, {}, {}, workers - 1);
     };
     storeAll();
-    if (view != platform::Raster(view.width(), view.height(), 0)) {
+    if (view != raster::Raster(view.width(), view.height(), 0)) {
         state.SkipWithError("the view is not all stored");
         return;
     }

@@ -12,7 +12,7 @@ namespace {
 void BM_ZoomedView(benchmark::State &state)
 {
     const int side = int(state.range(0));
-    platform::Raster view(side, side, 0x00336699);
+    raster::Raster view(side, side, 0x00336699);
     platform::InvertedPixels outline;
     for (int i = 0; i < side; ++i) {
         outline.toggle(i, side / 4);

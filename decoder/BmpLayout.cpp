@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::optional<BmpLayout> bmpLayout(const FileBytes &bmp)
     return layout;
 }
 
-} // namespace app
+} // namespace decoder

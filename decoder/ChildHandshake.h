@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace app {
+namespace decoder {
 
 // The program starts itself again for work of its own: the decoder process
 // (DecoderChild.h) and the render lanes (RenderLanes.h). Such a process is
@@ -42,4 +42,4 @@ private:
 // this one starts.
 bool startedAsChild(int argc, char **argv, const char *option);
 
-} // namespace app
+} // namespace decoder

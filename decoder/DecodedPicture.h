@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace app {
+namespace decoder {
 
 // The largest picture the program turns: at most this many pixels on
 // either side...
@@ -24,7 +24,7 @@ constexpr bool withinPictureLimits(long long width, long long height)
 // A decoded picture, or why there is none.
 struct DecodedPicture
 {
-    std::optional<platform::Raster> picture;
+    std::optional<raster::Raster> picture;
     // Empty on success; otherwise the reason, for example "not a picture Qt
     // can read".
     QString reason;
@@ -35,4 +35,4 @@ inline DecodedPicture refusedPicture(const QString &reason)
     return DecodedPicture{std::nullopt, reason};
 }
 
-} // namespace app
+} // namespace decoder

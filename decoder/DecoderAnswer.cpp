@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -43,8 +43,8 @@ QByteArray encodeDecoderAnswer(const DecodedPicture &decoded)
     QByteArray bytes = decoderAnswerHead(decoded);
     if (!decoded.picture)
         return bytes;
-    const platform::Raster &picture = *decoded.picture;
-    const qsizetype rowBytes = qsizetype(picture.width()) * qsizetype(sizeof(platform::Colour));
+    const raster::Raster &picture = *decoded.picture;
+    const qsizetype rowBytes = qsizetype(picture.width()) * qsizetype(sizeof(raster::Colour));
     bytes.reserve(bytes.size() + rowBytes * picture.height());
     for (int y = 0; y < picture.height(); ++y)
         bytes.append(reinterpret_cast<const char *>(picture.row(y)), rowBytes);
@@ -67,7 +67,7 @@ bool DecoderAnswerReader::takeHeader()
             return true;
         }
         // Every pixel is read into it before it is used.
-        m_picture = platform::Raster::uninitialised(int(first), int(second));
+        m_picture = raster::Raster::uninitialised(int(first), int(second));
         m_stage = Stage::Pixels;
         return true;
     }
@@ -85,18 +85,18 @@ bool DecoderAnswerReader::takeHeader()
 // byte.
 bool DecoderAnswerReader::checkPixels(std::size_t from, std::size_t to)
 {
-    const platform::Colour *pixels = m_picture.data();
-    constexpr std::size_t word = sizeof(platform::Colour);
+    const raster::Colour *pixels = m_picture.data();
+    constexpr std::size_t word = sizeof(raster::Colour);
     // One pass without a branch a word, which the compiler widens.
-    platform::Colour all = 0;
+    raster::Colour all = 0;
     for (std::size_t at = from / word; at < to / word; ++at)
         all |= pixels[at];
-    return platform::isColour(all);
+    return raster::isColour(all);
 }
 
 std::size_t DecoderAnswerReader::pixelBytes() const
 {
-    return std::size_t(m_picture.width()) * std::size_t(m_picture.height()) * sizeof(platform::Colour);
+    return std::size_t(m_picture.width()) * std::size_t(m_picture.height()) * sizeof(raster::Colour);
 }
 
 char *DecoderAnswerReader::directTarget(std::size_t &awaited)
@@ -119,7 +119,7 @@ bool DecoderAnswerReader::consumedDirectly(std::size_t size)
     const std::size_t from = m_pixelBytesFilled;
     m_pixelBytesFilled += size;
     // A word split between two reads is checked once its last byte is in.
-    if (!checkPixels(from - from % sizeof(platform::Colour), m_pixelBytesFilled)) {
+    if (!checkPixels(from - from % sizeof(raster::Colour), m_pixelBytesFilled)) {
         m_stage = Stage::Malformed;
         return false;
     }
@@ -179,7 +179,7 @@ DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
         return refusedPicture(Malformed);
     m_stage = Stage::Malformed;
     if (m_shared) {
-        std::optional<platform::Raster> taken;
+        std::optional<raster::Raster> taken;
         if (takeShared)
             taken = takeShared(m_shared->width(), m_shared->height());
         if (!taken || taken->width() != m_shared->width() || taken->height() != m_shared->height())
@@ -190,7 +190,7 @@ DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
         return DecodedPicture{std::move(m_picture), {}};
     }
     if (m_reasonLength > 0 || m_picture.isEmpty()) {
-        const QString reason = withControlsEscaped(QString::fromUtf8(m_reason));
+        const QString reason = messages::withControlsEscaped(QString::fromUtf8(m_reason));
         return refusedPicture(reason.isEmpty() ? Malformed : reason);
     }
     return DecodedPicture{std::move(m_picture), {}};
@@ -203,4 +203,4 @@ DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixel
     return reader.finish(takeShared);
 }
 
-} // namespace app
+} // namespace decoder

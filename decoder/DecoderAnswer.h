@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace app {
+namespace decoder {
 
 // What the decoder process writes back on its standard output: a 16-byte
 // header, then the picture's pixels, or the reason it was refused, or
@@ -42,7 +42,7 @@ QByteArray decoderAnswerHead(const DecodedPicture &decoded, AnswerPixels pixels 
 
 // Takes the width x height picture the decoder left in the shared memory,
 // or nothing when there is none (SharedPixels::take()).
-using TakeSharedPixels = std::function<std::optional<platform::Raster>(int width, int height)>;
+using TakeSharedPixels = std::function<std::optional<raster::Raster>(int width, int height)>;
 
 // Reads an answer that arrives in pieces of any size, checking every size
 // and value it is told before it allocates or stores anything: the kind,
@@ -79,7 +79,7 @@ private:
     Stage m_stage = Stage::Header;
     char m_header[DecoderAnswerHeaderSize] = {};
     std::size_t m_headerFilled = 0;
-    platform::Raster m_picture;
+    raster::Raster m_picture;
     std::size_t m_pixelBytesFilled = 0;
     // A picture left in the shared memory, by its size.
     std::optional<QSize> m_shared;
@@ -91,4 +91,4 @@ private:
 // tests.
 DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared = {});
 
-} // namespace app
+} // namespace decoder

@@ -26,7 +26,7 @@
 #include <cstring>
 #include <new>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr long long DecoderOverheadBytes = 256LL << 20;
 // picture that declares no size gets the largest one's.
 long long budgetFor(QSize declared)
 {
-    return budgetedArea(declared) * (2 * DecodedBytesPerPixel + qsizetype(sizeof(platform::Colour))) + DecoderOverheadBytes;
+    return budgetedArea(declared) * (2 * DecodedBytesPerPixel + qsizetype(sizeof(raster::Colour))) + DecoderOverheadBytes;
 }
 
 // What the process may map on entering the sandbox: the largest file and
@@ -65,14 +65,14 @@ int answer(const DecodedPicture &decoded, const void *shared)
     // Still there: a raster made there and gone since gave the memory back,
     // and another may have been given the same address.
     const bool inShared = shared && decoded.picture && decoded.picture->row(0) == shared &&
-                          platform::isPlacedPixels(shared);
+                          raster::isPlacedPixels(shared);
     const QByteArray head = decoderAnswerHead(decoded, inShared ? AnswerPixels::InSharedMemory : AnswerPixels::InPipe);
-    if (!writeAll(STDOUT_FILENO, head.constData(), std::size_t(head.size())))
+    if (!pictures::writeAll(STDOUT_FILENO, head.constData(), std::size_t(head.size())))
         return 1;
     if (decoded.picture && !inShared) {
-        const platform::Raster &picture = *decoded.picture;
-        const std::size_t bytes = std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(platform::Colour);
-        if (!writeAll(STDOUT_FILENO, reinterpret_cast<const char *>(picture.row(0)), bytes))
+        const raster::Raster &picture = *decoded.picture;
+        const std::size_t bytes = std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(raster::Colour);
+        if (!pictures::writeAll(STDOUT_FILENO, reinterpret_cast<const char *>(picture.row(0)), bytes))
             return 1;
     }
     return 0;
@@ -95,8 +95,8 @@ DecodedPicture readInput(QByteArray &bytes)
 {
     struct stat status = {};
     if (fstat(STDIN_FILENO, &status) != 0)
-        return refusedPicture(notRegularFileReason(PathKind::Other));
-    if (const QString what = notRegularFileReason(pathKindOf(status.st_mode)); !what.isEmpty())
+        return refusedPicture(pictures::notRegularFileReason(pictures::PathKind::Other));
+    if (const QString what = pictures::notRegularFileReason(pictures::pathKindOf(status.st_mode)); !what.isEmpty())
         return refusedPicture(what);
     if (status.st_size > LargestInputBytes)
         return refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
@@ -107,7 +107,7 @@ DecodedPicture readInput(QByteArray &bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(systemReason(errno)));
+            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(messages::systemReason(errno)));
         if (count == 0)
             break;
         filled += count;
@@ -173,4 +173,4 @@ std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &
     _exit(status);
 }
 
-} // namespace app
+} // namespace decoder

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace app {
+namespace decoder {
 
 // The option that starts the program as its own decoder process, followed
 // by the token of ChildHandshake.h and the starting process's id. Only
@@ -43,4 +43,4 @@ struct DecoderProbe
 // byte of the file. It is killed when the process that started it ends.
 std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe = {});
 
-} // namespace app
+} // namespace decoder

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -45,4 +45,4 @@ QString DecoderMessages::firstHarmful() const
     return {};
 }
 
-} // namespace app
+} // namespace decoder

@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -40,14 +40,14 @@ const QByteArray &ownExecutable()
 QString systemFailure(const char *what, int error)
 {
     return QStringLiteral("its decoder could not be started (%1: %2)")
-        .arg(QLatin1String(what), systemReason(error));
+        .arg(QLatin1String(what), messages::systemReason(error));
 }
 
 QString signalReason(int signal)
 {
     if (signal == SIGXCPU || signal == SIGKILL)
         return outOfTimeReason();
-    return QStringLiteral("the picture is damaged (its decoder crashed: %1)").arg(asReason(QString::fromLocal8Bit(strsignal(signal))));
+    return QStringLiteral("the picture is damaged (its decoder crashed: %1)").arg(messages::asReason(QString::fromLocal8Bit(strsignal(signal))));
 }
 
 } // namespace
@@ -59,15 +59,15 @@ QString outOfTimeReason()
 
 DecoderProcess::DecoderProcess(const std::filesystem::path &path)
 {
-    start(openPictureInput(path));
+    start(pictures::openPictureInput(path));
 }
 
 DecoderProcess::DecoderProcess(const QByteArray &bytes)
 {
-    start(pictureInputOf(bytes));
+    start(pictures::pictureInputOf(bytes));
 }
 
-void DecoderProcess::start(PictureInput input)
+void DecoderProcess::start(pictures::PictureInput input)
 {
     if (input.descriptor < 0) {
         m_failure = input.reason;
@@ -250,4 +250,4 @@ DecodedPicture decodeInChild(const QByteArray &bytes)
     return waitFor(process);
 }
 
-} // namespace app
+} // namespace decoder

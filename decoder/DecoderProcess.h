@@ -13,7 +13,7 @@
 #include <optional>
 #include <sys/types.h>
 
-namespace app {
+namespace decoder {
 
 // One run of the decoder process (DecoderChild.h) on one picture file: the
 // file is checked and opened here (PictureInput.h), handed to a new process
@@ -56,7 +56,7 @@ public:
     DecodedPicture finish(bool timedOut = false);
 
 private:
-    void start(PictureInput input);
+    void start(pictures::PictureInput input);
     void endProcess();
 
     pid_t m_pid = -1;
@@ -75,4 +75,4 @@ DecodedPicture decodeInChild(const QByteArray &bytes);
 // The reason given when the decoder ran out of time.
 QString outOfTimeReason();
 
-} // namespace app
+} // namespace decoder

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace decoder {
 
 // Reads little- and big-endian words of a file's bytes, reporting a read
 // past its end instead of making one.
@@ -37,4 +37,4 @@ private:
     const QByteArray &m_bytes;
 };
 
-} // namespace app
+} // namespace decoder

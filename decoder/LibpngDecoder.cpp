@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -96,7 +96,7 @@ bool qtMisreadsPng(const QByteArray &bytes)
     return false;
 }
 
-DecodedPicture decodePngWithLibpng(const QByteArray &bytes, platform::Colour background)
+DecodedPicture decodePngWithLibpng(const QByteArray &bytes, raster::Colour background)
 {
     Reading reading{&bytes, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, failed, warned);
@@ -120,16 +120,16 @@ DecodedPicture decodePngWithLibpng(const QByteArray &bytes, platform::Colour bac
     if (width == 0 || height == 0)
         return refusedPicture(QStringLiteral("the picture is empty"));
 
-    platform::Raster raster{int(width), int(height)};
+    raster::Raster raster{int(width), int(height)};
     for (int y = 0; y < raster.height(); ++y) {
         const png_byte *in = rows[std::size_t(y)];
-        platform::Colour *out = raster.row(y);
+        raster::Colour *out = raster.row(y);
         for (int x = 0; x < raster.width(); ++x, in += BytesPerPixel)
-            out[x] = platform::over(QRgba64::fromRgba64(qFromBigEndian<quint16>(in), qFromBigEndian<quint16>(in + 2),
+            out[x] = raster::over(QRgba64::fromRgba64(qFromBigEndian<quint16>(in), qFromBigEndian<quint16>(in + 2),
                                                         qFromBigEndian<quint16>(in + 4), qFromBigEndian<quint16>(in + 6)),
                                     background);
     }
     return DecodedPicture{std::move(raster), {}};
 }
 
-} // namespace app
+} // namespace decoder

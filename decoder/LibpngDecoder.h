@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace app {
+namespace decoder {
 
 // Whether Qt's PNG reader gets `png` wrong: for a 16-bit RGB PNG with a
 // transparent colour (a tRNS chunk), Qt 6's reader lays out RGBA at 16 bits
@@ -17,6 +17,6 @@ bool qtMisreadsPng(const QByteArray &png);
 // to 16-bit RGBA (a transparent colour to alpha 0) and composited over
 // `background` (platform::over()). A libpng error refuses it, and so does a
 // warning, except one about an ancillary chunk (see DecoderMessages).
-DecodedPicture decodePngWithLibpng(const QByteArray &png, platform::Colour background);
+DecodedPicture decodePngWithLibpng(const QByteArray &png, raster::Colour background);
 
-} // namespace app
+} // namespace decoder

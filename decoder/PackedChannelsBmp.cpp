@@ -7,7 +7,7 @@
 #include <bit>
 #include <vector>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-platform::Raster decodePackedChannelsBmp(const QByteArray &bytes, const BmpLayout &layout, platform::Colour background)
+raster::Raster decodePackedChannelsBmp(const QByteArray &bytes, const BmpLayout &layout, raster::Colour background)
 {
     const Channel red(layout.masks[0]);
     const Channel green(layout.masks[1]);
@@ -63,20 +63,20 @@ platform::Raster decodePackedChannelsBmp(const QByteArray &bytes, const BmpLayou
     const int width = int(layout.width);
     const int height = int(layout.height);
     const int bytesPerPixel = layout.bitsPerPixel / 8;
-    platform::Raster raster(width, height);
+    raster::Raster raster(width, height);
     for (int y = 0; y < height; ++y) {
         const int stored = layout.topDown ? y : height - 1 - y;
         const auto *in = reinterpret_cast<const uchar *>(bytes.constData()) + layout.pixelsAt +
                          qsizetype(stored) * layout.rowBytes();
-        platform::Colour *out = raster.row(y);
+        raster::Colour *out = raster.row(y);
         for (int x = 0; x < width; ++x, in += bytesPerPixel) {
             const std::uint32_t pixel = bytesPerPixel == 2 ? qFromLittleEndian<std::uint16_t>(in)
                                                            : qFromLittleEndian<std::uint32_t>(in);
             const int opacity = alpha.present() ? alpha.of(pixel) : 255;
-            out[x] = platform::over(qRgba(red.of(pixel), green.of(pixel), blue.of(pixel), opacity), background);
+            out[x] = raster::over(qRgba(red.of(pixel), green.of(pixel), blue.of(pixel), opacity), background);
         }
     }
     return raster;
 }
 
-} // namespace app
+} // namespace decoder

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace app {
+namespace decoder {
 
 // Decodes a BMP of packed channels (BmpLayout::packedChannels) itself,
 // rather than through Qt's reader, which widens a channel of fewer than 8
@@ -18,7 +18,7 @@ namespace app {
 //
 // The file must hold every row its header declares and each mask must be
 // one run of bits, as structuralProblem() checks.
-platform::Raster decodePackedChannelsBmp(const QByteArray &bytes, const BmpLayout &layout,
-                                         platform::Colour background);
+raster::Raster decodePackedChannelsBmp(const QByteArray &bytes, const BmpLayout &layout,
+                                         raster::Colour background);
 
-} // namespace app
+} // namespace decoder

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -93,7 +93,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
         return refusedPicture(QStringLiteral("the picture is empty"));
     if (!withinPictureLimits(image.width(), image.height()))
         return refusedPicture(tooLargeReason(image.width(), image.height()));
-    return DecodedPicture{platform::rasterOver(image, TransparencyBackground), {}};
+    return DecodedPicture{raster::rasterOver(image, TransparencyBackground), {}};
 }
 
 int allocationLimitMegabytes(QSize declared)
@@ -108,4 +108,4 @@ void limitPictureAllocation()
     QImageReader::setAllocationLimit(allocationLimitMegabytes(QSize()));
 }
 
-} // namespace app
+} // namespace decoder

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace app {
+namespace decoder {
 
 // Decodes the picture file held in `bytes` with Qt's image readers, strictly:
 //
@@ -44,7 +44,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
 // window, the batch and a pasted picture alike: the source box's own back
 // colour (Store's, the default button face, 240, 240, 240), so that a
 // transparent pixel looks like the box around the picture.
-inline constexpr platform::Colour TransparencyBackground = platform::rgb(0xF0, 0xF0, 0xF0);
+inline constexpr raster::Colour TransparencyBackground = raster::rgb(0xF0, 0xF0, 0xF0);
 
 // The bytes a pixel of a decoded picture may take: the widest image Qt's
 // readers make, 32-bit floating-point channels with alpha (a TIFF's).
@@ -67,4 +67,4 @@ int allocationLimitMegabytes(QSize declared);
 // decoder process sets a limit for the picture it is given.
 void limitPictureAllocation();
 
-} // namespace app
+} // namespace decoder

@@ -14,7 +14,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -310,7 +310,7 @@ QString damagedReason(const QString &detail)
     // A library's own words ("libpng warning: ...", "Unable to read image
     // data") in the style of the program's reasons.
     static const QRegularExpression library(QStringLiteral("^lib[a-z]+ (warning|error): "));
-    return QStringLiteral("the picture is damaged (%1)").arg(asReason(QString(detail).remove(library)));
+    return QStringLiteral("the picture is damaged (%1)").arg(messages::asReason(QString(detail).remove(library)));
 }
 
 QString tooLargeReason(long long width, long long height)
@@ -346,4 +346,4 @@ QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSi
     return problem;
 }
 
-} // namespace app
+} // namespace decoder

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-namespace app {
+namespace decoder {
 
 // Reads what a picture file's own structure declares, without decoding any
 // pixels, for the formats whose decoders allocate more than the one size
@@ -43,4 +43,4 @@ QString damagedReason(const QString &detail);
 // "the picture is 20000 x 100 pixels; its width is larger than 16384".
 QString tooLargeReason(long long width, long long height);
 
-} // namespace app
+} // namespace decoder

@@ -26,13 +26,13 @@
 #endif
 #endif
 
-namespace app {
+namespace decoder {
 
 namespace {
 
 QString failed(const char *what, int error = errno)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), systemReason(error));
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), messages::systemReason(error));
 }
 
 #ifndef KELVANE_SANITIZED
@@ -180,7 +180,7 @@ QString installFilter(pid_t self)
         return QStringLiteral("the system call filter could not be built");
     const auto cannot = [](const char *what) {
         return QStringLiteral("the system call filter could not be built (%1: %2)")
-            .arg(QLatin1String(what), systemReason(errno));
+            .arg(QLatin1String(what), messages::systemReason(errno));
     };
     // Another architecture's numbers mean other calls (x86's 32-bit table
     // on x86-64, for one): end the process, or the thread where the kernel
@@ -277,4 +277,4 @@ QString enterSandbox(const SandboxLimits &limits)
     return installFilter(getpid());
 }
 
-} // namespace app
+} // namespace decoder

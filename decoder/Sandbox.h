@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace decoder {
 
 // The limits the decoder process runs under.
 struct SandboxLimits
@@ -49,4 +49,4 @@ QString enterSandbox(const SandboxLimits &limits);
 // nothing there.
 QString lowerAddressSpace(long long bytes);
 
-} // namespace app
+} // namespace decoder

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace app {
+namespace decoder {
 
 namespace {
 
@@ -33,7 +33,7 @@ SharedPixels::~SharedPixels()
         close(m_descriptor);
 }
 
-std::optional<platform::Raster> SharedPixels::take(int width, int height)
+std::optional<raster::Raster> SharedPixels::take(int width, int height)
 {
     if (m_descriptor < 0 || width < 1 || height < 1)
         return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<platform::Raster> SharedPixels::take(int width, int height)
     // Sealing fails while any process maps the memory for writing.
     if (fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
         return std::nullopt;
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * sizeof(platform::Colour);
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * sizeof(raster::Colour);
     struct stat status = {};
     if (fstat(descriptor, &status) != 0 || status.st_size < 0 || std::size_t(status.st_size) < bytes)
         return std::nullopt;
@@ -51,10 +51,10 @@ std::optional<platform::Raster> SharedPixels::take(int width, int height)
     void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, descriptor, 0);
     if (memory == MAP_FAILED)
         return std::nullopt;
-    platform::placeNextPixelsIn({memory, bytes, unmap});
-    platform::Raster picture = platform::Raster::uninitialised(width, height);
+    raster::placeNextPixelsIn({memory, bytes, unmap});
+    raster::Raster picture = raster::Raster::uninitialised(width, height);
     if (picture.data() != memory) {
-        platform::cancelPixelPlacement();
+        raster::cancelPixelPlacement();
         munmap(memory, bytes);
         return std::nullopt;
     }
@@ -69,8 +69,8 @@ const void *placePixelsInSharedMemory(int descriptor)
     void *memory = mmap(nullptr, SharedPixels::Bytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
     if (memory == MAP_FAILED)
         return nullptr;
-    platform::placeNextPixelsIn({memory, SharedPixels::Bytes, unmap});
+    raster::placeNextPixelsIn({memory, SharedPixels::Bytes, unmap});
     return memory;
 }
 
-} // namespace app
+} // namespace decoder

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace app {
+namespace decoder {
 
 // The descriptor on which the decoder process finds the shared memory.
 inline constexpr int SharedPixelsDescriptor = 3;
@@ -21,7 +21,7 @@ class SharedPixels
 {
 public:
     // The largest picture by area.
-    static constexpr std::size_t Bytes = std::size_t(LargestPictureArea) * sizeof(platform::Colour);
+    static constexpr std::size_t Bytes = std::size_t(LargestPictureArea) * sizeof(raster::Colour);
 
     SharedPixels();
     ~SharedPixels();
@@ -36,7 +36,7 @@ public:
     // decoder left it, or nothing when the memory can no longer be sealed (a
     // process still maps it for writing) or does not hold that many pixels.
     // The pixels are not checked here. Once: the memory is gone afterwards.
-    std::optional<platform::Raster> take(int width, int height);
+    std::optional<raster::Raster> take(int width, int height);
 
 private:
     int m_descriptor = -1;
@@ -48,4 +48,4 @@ private:
 // `descriptor` holds no such memory.
 const void *placePixelsInSharedMemory(int descriptor);
 
-} // namespace app
+} // namespace decoder

@@ -30,7 +30,7 @@ void Kelvane(ViewState &state, const ViewControls &controls)
         const double alongX = std::sin(double(addDegrees(phi, 90)) * state.DegToRad);
         const double alongY = std::cos(double(addDegrees(phi, 90)) * state.DegToRad);
         Rot.Line(float(midX - h * alongX), float(midY - h * alongY), float(midX + h * alongX),
-                 float(midY + h * alongY), platform::LightGreen);
+                 float(midY + h * alongY), raster::LightGreen);
     }
 
     controls.Text1.setText(laterReadout(state.Angle));

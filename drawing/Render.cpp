@@ -34,7 +34,7 @@ std::int64_t sourceBoxPixels(const platform::PictureBox &Store)
 
 SourcePixels sourceOf(const platform::PictureBox &Store)
 {
-    const platform::Raster &shown = Store.shown().raster();
+    const raster::Raster &shown = Store.shown().raster();
     return {shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
 }
 
@@ -69,14 +69,14 @@ void Render(ViewState &state, const ViewControls &controls)
     // with a plain background there is none, and Cls below does the rest.
     if (!Rot.backgroundIsPlain())
         Rot.setPicture(std::nullopt);
-    Rot.setDrawMode(platform::DrawMode::CopyPen);
+    Rot.setDrawMode(raster::DrawMode::CopyPen);
 
     // The drawing below clears the view itself, strip by strip.
-    const std::optional<platform::Colour> clear = Rot.ClsLeavingFillToCaller();
+    const std::optional<raster::Colour> clear = Rot.ClsLeavingFillToCaller();
 
     platform::HDC view = Rot.hDC();
-    platform::Raster &raster = view->raster();
-    const platform::RasterPixels pixels{raster.data(), raster.width(), raster.height()};
+    raster::Raster &raster = view->raster();
+    const raster::RasterPixels pixels{raster.data(), raster.width(), raster.height()};
     const TurnedPicture picture(state, sourceOf(Store), QSize(raster.width(), raster.height()));
     // Only this thread tells the view what changed, once no strip is being drawn.
     const auto changed = [&](const QRect &band, std::int64_t set) {

@@ -66,7 +66,7 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
     return edges;
 }
 
-void drawInStrips(const TurnedPicture &picture, platform::RasterPixels view, std::optional<platform::Colour> clear,
+void drawInStrips(const TurnedPicture &picture, raster::RasterPixels view, std::optional<raster::Colour> clear,
                   WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
                   const FinishedBand &finished)
 {

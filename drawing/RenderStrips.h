@@ -35,7 +35,7 @@ using FinishedBand = std::function<void(const QRect &band, std::int64_t set)>;
 // wins, and strips share no pixel, so no two threads ever touch one pixel
 // (nor does anything else touch the view while the pool runs: `finished`
 // runs only while no strip is drawn).
-void drawInStrips(const TurnedPicture &picture, platform::RasterPixels view, std::optional<platform::Colour> clear,
+void drawInStrips(const TurnedPicture &picture, raster::RasterPixels view, std::optional<raster::Colour> clear,
                   WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
                   const FinishedBand &finished);
 

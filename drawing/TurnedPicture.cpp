@@ -163,20 +163,20 @@ TurnedPicture::TurnedPicture(const ViewState &state, SourcePixels source, QSize 
         r = r - 1;
     } while (r > -state.HalfHeight + 2);
 
-    if (std::int64_t(view.width()) * view.height() * std::int64_t(sizeof(platform::Colour)) > PrefetchFromBytes)
+    if (std::int64_t(view.width()) * view.height() * std::int64_t(sizeof(raster::Colour)) > PrefetchFromBytes)
         m_prefetchAhead = std::ptrdiff_t(std::llrint(-PrefetchRowsAhead * rowSin) +
                                          std::llrint(-PrefetchRowsAhead * rowCos) * view.width());
 }
 
 std::int64_t TurnedPicture::drawClipped(const TurnedSourceRow &row, std::int64_t sy, Columns columns,
-                                        platform::RasterPixels view, int top, int bottom) const
+                                        raster::RasterPixels view, int top, int bottom) const
 {
-    const platform::Colour *source = m_source.row(sy, m_columns.to);
+    const raster::Colour *source = m_source.row(sy, m_columns.to);
     const bool across = row.area.left() >= 0 && row.area.right() < view.width;
     std::int64_t set = 0;
     for (std::int64_t k = columns.from; k < columns.to; ++k) {
-        const platform::Colour colour = source ? source[k] : m_source.colourAt(k, sy);
-        if (!platform::isColour(colour))
+        const raster::Colour colour = source ? source[k] : m_source.colourAt(k, sy);
+        if (!raster::isColour(colour))
             continue;
         const TurnedPixel at = turnedPixel(row.turn, k);
         if (!across && std::uint64_t(at.x) >= std::uint64_t(view.width))
@@ -193,18 +193,18 @@ std::int64_t TurnedPicture::drawClipped(const TurnedSourceRow &row, std::int64_t
     return set;
 }
 
-std::int64_t TurnedPicture::drawStrip(platform::RasterPixels view, int top, int bottom,
-                                      std::optional<platform::Colour> clear) const
+std::int64_t TurnedPicture::drawStrip(raster::RasterPixels view, int top, int bottom,
+                                      std::optional<raster::Colour> clear) const
 {
     top = std::max(top, 0);
     bottom = int(std::min<std::int64_t>(bottom, view.height));
     if (top >= bottom || view.width <= 0)
         return 0;
     if (clear) {
-        platform::Colour *first = view.pixels + std::int64_t(top) * view.width;
+        raster::Colour *first = view.pixels + std::int64_t(top) * view.width;
         const std::int64_t count = std::int64_t(bottom - top) * view.width;
-        if (*clear == platform::Black)
-            std::memset(first, 0, std::size_t(count) * sizeof(platform::Colour));
+        if (*clear == raster::Black)
+            std::memset(first, 0, std::size_t(count) * sizeof(raster::Colour));
         else
             std::fill(first, first + count, *clear);
     }
@@ -216,7 +216,7 @@ std::int64_t TurnedPicture::drawStrip(platform::RasterPixels view, int top, int 
         if (row.area.isEmpty() || row.area.bottom() < top || row.area.top() >= bottom)
             continue;
         StripColumns columns = stripColumns(row, m_columns, top, bottom, view.width);
-        const platform::Colour *source = m_source.row(std::int64_t(sy), m_columns.to);
+        const raster::Colour *source = m_source.row(std::int64_t(sy), m_columns.to);
         if (!source)
             columns.inside = {columns.writes.to, columns.writes.to};
         // In column order, so that where two writes land on one pixel the

@@ -17,21 +17,21 @@ namespace drawing {
 // The pixels the render reads: what Store shows, row after row.
 struct SourcePixels
 {
-    const platform::Colour *pixels = nullptr;
+    const raster::Colour *pixels = nullptr;
     std::int64_t width = 0;
     std::int64_t height = 0;
 
     // What Store.Point(x, y) gives, as a pixel word: outside the picture a
     // value that is not a colour, which SetPixel drops.
-    platform::Colour colourAt(std::int64_t x, std::int64_t y) const
+    raster::Colour colourAt(std::int64_t x, std::int64_t y) const
     {
         return std::uint64_t(x) < std::uint64_t(width) && std::uint64_t(y) < std::uint64_t(height)
                    ? pixels[y * width + x]
-                   : ~platform::Colour(0);
+                   : ~raster::Colour(0);
     }
 
     // Row y from column 0, when it holds `columns` columns; else null.
-    const platform::Colour *row(std::int64_t y, std::int64_t columns) const
+    const raster::Colour *row(std::int64_t y, std::int64_t columns) const
     {
         return std::uint64_t(y) < std::uint64_t(height) && columns <= width ? pixels + y * width : nullptr;
     }
@@ -65,12 +65,12 @@ public:
     // rows, dropping those outside the view or of values that are not
     // colours, as SetPixel does. Touches no other pixel of `view`, which has
     // the size given to the constructor. Returns the number of pixels set.
-    std::int64_t drawStrip(platform::RasterPixels view, int top, int bottom,
-                           std::optional<platform::Colour> clear) const;
+    std::int64_t drawStrip(raster::RasterPixels view, int top, int bottom,
+                           std::optional<raster::Colour> clear) const;
 
 private:
     std::int64_t drawClipped(const TurnedSourceRow &row, std::int64_t sy, Columns columns,
-                             platform::RasterPixels view, int top, int bottom) const;
+                             raster::RasterPixels view, int top, int bottom) const;
 
     std::vector<TurnedSourceRow> m_rows;
     Columns m_columns{0, 0};

@@ -24,13 +24,13 @@ QRect turnedRowArea(const RowTurn &turn, Columns columns)
 
 namespace {
 
-inline std::int64_t drawColumns(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                                platform::Colour *view, std::int64_t viewWidth)
+inline std::int64_t drawColumns(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                                raster::Colour *view, std::int64_t viewWidth)
 {
     std::int64_t set = 0;
     for (std::int64_t k = columns.from; k < columns.to; ++k) {
-        const platform::Colour colour = source[k];
-        if (!platform::isColour(colour))
+        const raster::Colour colour = source[k];
+        if (!raster::isColour(colour))
             continue;
         const TurnedPixel at = turnedPixel(turn, k);
         view[at.y * viewWidth + at.x] = colour;
@@ -61,7 +61,7 @@ enum class Prefetch { None, ForReading, ForWriting };
 
 // A prefetch never faults, so the address may lie beyond the view; it is
 // worked out as a number rather than as a pointer into the raster.
-inline const void *addressOf(const platform::Colour *view, std::uint32_t index, std::ptrdiff_t ahead)
+inline const void *addressOf(const raster::Colour *view, std::uint32_t index, std::ptrdiff_t ahead)
 {
     return reinterpret_cast<const void *>(std::uintptr_t(view) +
                                           std::uintptr_t((std::ptrdiff_t(index) + ahead) * 4));
@@ -79,7 +79,7 @@ __attribute__((target("avx2"))) inline void prefetchForReading(const void *addre
 
 // Sets the two pixels of each of four columns, in column order. The indices
 // are 32-bit, which the caller has checked is enough for the row's area.
-__attribute__((target("avx2"))) inline void setFour(platform::Colour *view, __m128i at, __m128i below,
+__attribute__((target("avx2"))) inline void setFour(raster::Colour *view, __m128i at, __m128i below,
                                                     __m128i colours)
 {
     const std::uint64_t at01 = std::uint64_t(_mm_cvtsi128_si64(at));
@@ -88,14 +88,14 @@ __attribute__((target("avx2"))) inline void setFour(platform::Colour *view, __m1
     const std::uint64_t below23 = std::uint64_t(_mm_extract_epi64(below, 1));
     const std::uint64_t colours01 = std::uint64_t(_mm_cvtsi128_si64(colours));
     const std::uint64_t colours23 = std::uint64_t(_mm_extract_epi64(colours, 1));
-    view[std::uint32_t(at01)] = platform::Colour(colours01);
-    view[std::uint32_t(below01)] = platform::Colour(colours01);
-    view[at01 >> 32] = platform::Colour(colours01 >> 32);
-    view[below01 >> 32] = platform::Colour(colours01 >> 32);
-    view[std::uint32_t(at23)] = platform::Colour(colours23);
-    view[std::uint32_t(below23)] = platform::Colour(colours23);
-    view[at23 >> 32] = platform::Colour(colours23 >> 32);
-    view[below23 >> 32] = platform::Colour(colours23 >> 32);
+    view[std::uint32_t(at01)] = raster::Colour(colours01);
+    view[std::uint32_t(below01)] = raster::Colour(colours01);
+    view[at01 >> 32] = raster::Colour(colours01 >> 32);
+    view[below01 >> 32] = raster::Colour(colours01 >> 32);
+    view[std::uint32_t(at23)] = raster::Colour(colours23);
+    view[std::uint32_t(below23)] = raster::Colour(colours23);
+    view[at23 >> 32] = raster::Colour(colours23 >> 32);
+    view[below23 >> 32] = raster::Colour(colours23 >> 32);
 }
 
 // Eight columns a step: the positions as doubles in two registers of four,
@@ -110,8 +110,8 @@ __attribute__((target("avx2"))) inline void setFour(platform::Colour *view, __m1
 // other variants use no instruction it adds.
 template <Prefetch prefetch>
 __attribute__((target("avx2,prfchw"))) std::int64_t drawEightAtATime(const RowTurn &turn, Columns columns,
-                                                                     const platform::Colour *source,
-                                                                     platform::Colour *view,
+                                                                     const raster::Colour *source,
+                                                                     raster::Colour *view,
                                                                      std::int64_t viewWidth,
                                                                      std::ptrdiff_t prefetchAhead)
 {
@@ -123,7 +123,7 @@ __attribute__((target("avx2,prfchw"))) std::int64_t drawEightAtATime(const RowTu
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d four = _mm256_set1_pd(4.0);
     const __m128i width = _mm_set1_epi32(int(viewWidth));
-    const __m128i notColour = _mm_set1_epi32(int(~platform::ColourMask));
+    const __m128i notColour = _mm_set1_epi32(int(~raster::ColourMask));
     const std::int64_t to = columns.to;
     std::int64_t k = columns.from;
     std::int64_t set = 0;
@@ -169,14 +169,14 @@ __attribute__((target("avx2,prfchw"))) std::int64_t drawEightAtATime(const RowTu
 
 } // namespace
 
-std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                                   platform::RasterPixels view)
+std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                                   raster::RasterPixels view)
 {
     return drawColumns(turn, columns, source, view.pixels, view.width);
 }
 
-std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                           platform::RasterPixels view, const QRect &area, std::ptrdiff_t prefetchAhead)
+std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                           raster::RasterPixels view, const QRect &area, std::ptrdiff_t prefetchAhead)
 {
 #if defined(KELVANE_HAS_AVX2_ROWS)
     if (processorHasAvx2() && (std::int64_t(area.bottom()) + 1) * view.width <= INT32_MAX) {

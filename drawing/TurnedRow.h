@@ -37,7 +37,7 @@ inline TurnedPixel turnedPixel(const RowTurn &turn, std::int64_t k)
 {
     const double i = turn.firstColumn - double(k);
     const double y = i * turn.ty + turn.Y0;
-    return {platform::roundToPixel(i * turn.tx + turn.X0), platform::roundToPixel(y), platform::roundToPixel(y + 1)};
+    return {raster::roundToPixel(i * turn.tx + turn.X0), raster::roundToPixel(y), raster::roundToPixel(y + 1)};
 }
 
 // The columns from up to but not including to.
@@ -67,11 +67,11 @@ QRect turnedRowArea(const RowTurn &turn, Columns columns);
 // that many pixels on from where it writes (where a later row will write),
 // for writing where the processor can (prefetchw), else for reading; that
 // pays only for views far larger than the caches.
-std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                           platform::RasterPixels view, const QRect &area, std::ptrdiff_t prefetchAhead = 0);
+std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                           raster::RasterPixels view, const QRect &area, std::ptrdiff_t prefetchAhead = 0);
 
 // The same, one column at a time: the reference for drawTurnedRow().
-std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const platform::Colour *source,
-                                   platform::RasterPixels view);
+std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                                   raster::RasterPixels view);
 
 } // namespace drawing

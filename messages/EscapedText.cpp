@@ -1,6 +1,6 @@
 #include "EscapedText.h"
 
-namespace app {
+namespace messages {
 
 QString withControlsEscaped(const QString &text)
 {
@@ -23,4 +23,4 @@ QString withControlsEscaped(const QString &text)
     return escaped;
 }
 
-} // namespace app
+} // namespace messages

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace messages {
 
 // `text` with every control character (C0, DEL and C1, including newline,
 // tab and escape) and backslash written as a C-style escape: "\n", "\t",
@@ -10,4 +10,4 @@ namespace app {
 // a terminal stays one line and cannot move the cursor or change colours.
 QString withControlsEscaped(const QString &text);
 
-} // namespace app
+} // namespace messages

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-namespace app {
+namespace messages {
 
 namespace {
 
@@ -58,4 +58,4 @@ void printLine(std::FILE *stream, const QString &text)
     std::fputs(qPrintable(text + QLatin1Char('\n')), stream);
 }
 
-} // namespace app
+} // namespace messages

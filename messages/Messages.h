@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace app {
+namespace messages {
 
 // A message for the user: "NAME: TEXT", NAME being the application's name
 // (QCoreApplication::applicationName(), set at start-up).
@@ -40,4 +40,4 @@ QString pictureKeptMessage(const QString &output, const QString &input);
 // Writes `text` and a newline to `stream`, in the local encoding.
 void printLine(std::FILE *stream, const QString &text);
 
-} // namespace app
+} // namespace messages

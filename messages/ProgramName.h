@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace messages {
 
 // The program's name as people read it: the window's caption, the end of
 // every window title, and the About box's.
@@ -11,4 +11,4 @@ inline constexpr char ProgramName[] = "Kelvane Bitmap";
 // entry's name and icon.
 inline constexpr char DesktopId[] = "invalid.kelvane.KelvaneBitmap";
 
-} // namespace app
+} // namespace messages

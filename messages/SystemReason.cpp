@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace app {
+namespace messages {
 
 QString systemReason(int error, Access access)
 {
@@ -44,4 +44,4 @@ QString asReason(const QString &text)
     return reason;
 }
 
-} // namespace app
+} // namespace messages

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace messages {
 
 // Whether a failed system call was reading an input or writing an output:
 // some errors mean different things to the user for each.
@@ -22,4 +22,4 @@ QString systemReason(int error);
 // and so a name. Trailing full stops and spaces go too.
 QString asReason(const QString &text);
 
-} // namespace app
+} // namespace messages

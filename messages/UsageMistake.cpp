@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-namespace app {
+namespace messages {
 
 QString usageMistakeMessage(const QString &why)
 {
@@ -25,4 +25,4 @@ QString unknownOptionMessage(const QString &typed, const QString &meant)
     return usageMistakeMessage(why);
 }
 
-} // namespace app
+} // namespace messages

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace messages {
 
 // A mistake on the command line: "NAME: WHY", and on the next line
 // "Try 'NAME --help'.", NAME being the application's name.
@@ -18,4 +18,4 @@ QString withHelpPointer(const QString &message);
 // that points to --help.
 QString unknownOptionMessage(const QString &typed, const QString &meant);
 
-} // namespace app
+} // namespace messages

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace app {
+namespace pictures {
 
 namespace {
 
@@ -73,4 +73,4 @@ qint64 DescriptorDevice::writeData(const char *data, qint64 size)
     return size;
 }
 
-} // namespace app
+} // namespace pictures

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 
-namespace app {
+namespace pictures {
 
 // A write-only device on an open file descriptor of a regular file,
 // buffered, that keeps the errno of the first write that failed, so that
@@ -36,4 +36,4 @@ private:
     QByteArray m_buffer;
 };
 
-} // namespace app
+} // namespace pictures

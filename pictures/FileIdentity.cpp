@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace app {
+namespace pictures {
 
 FileIdentity identityOf(const struct stat &status)
 {
@@ -22,4 +22,4 @@ bool isKept(const KeptFiles &kept, const struct stat &status)
     return std::find(kept.begin(), kept.end(), identityOf(status)) != kept.end();
 }
 
-} // namespace app
+} // namespace pictures

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace pictures {
 
 // A file as the file system knows it, whatever name it is reached by: the
 // device it is on and its inode.
@@ -30,4 +30,4 @@ using KeptFiles = std::vector<FileIdentity>;
 
 bool isKept(const KeptFiles &kept, const struct stat &status);
 
-} // namespace app
+} // namespace pictures

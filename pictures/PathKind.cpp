@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace app {
+namespace pictures {
 
 PathKind pathKindOf(mode_t mode)
 {
@@ -50,4 +50,4 @@ QString notRegularFileReason(PathKind kind)
     return QStringLiteral("not a regular file");
 }
 
-} // namespace app
+} // namespace pictures

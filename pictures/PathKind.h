@@ -5,7 +5,7 @@
 
 #include <sys/types.h>
 
-namespace app {
+namespace pictures {
 
 // What lies at a path, as the file system says.
 enum class PathKind { Missing, RegularFile, Folder, Fifo, CharacterDevice, BlockDevice, Socket, SymbolicLink, Other };
@@ -33,4 +33,4 @@ PathLook lookAtPath(const QByteArray &name, Links links);
 // for a regular file.
 QString notRegularFileReason(PathKind kind);
 
-} // namespace app
+} // namespace pictures

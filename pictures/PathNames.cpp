@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace app {
+namespace pictures {
 
 std::filesystem::path picturePath(const QString &name)
 {
@@ -14,4 +14,4 @@ QString pictureName(const std::filesystem::path &path)
     return QFile::decodeName(path.c_str());
 }
 
-} // namespace app
+} // namespace pictures

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace app {
+namespace pictures {
 
 // File names as Qt gives them and as the user reads them, against the file
 // system's own bytes, which need not be valid UTF-8.
@@ -16,4 +16,4 @@ std::filesystem::path picturePath(const QString &name);
 // replacement characters.
 QString pictureName(const std::filesystem::path &path);
 
-} // namespace app
+} // namespace pictures

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace app {
+namespace pictures {
 
 namespace {
 
@@ -53,17 +53,17 @@ PictureInput openPictureInput(const std::filesystem::path &path)
     const char *name = path.c_str();
     struct stat before = {};
     if (stat(name, &before) != 0)
-        return refused(systemReason(errno, Access::Reading));
+        return refused(messages::systemReason(errno, messages::Access::Reading));
     if (const QString what = notRegularFileReason(pathKindOf(before.st_mode)); !what.isEmpty())
         return refused(what);
     PictureInput input;
     input.descriptor = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (input.descriptor < 0)
-        return refused(systemReason(errno, Access::Reading));
+        return refused(messages::systemReason(errno, messages::Access::Reading));
     // The path may have been changed between the look and the open.
     struct stat opened = {};
     if (fstat(input.descriptor, &opened) != 0)
-        return refused(systemReason(errno, Access::Reading));
+        return refused(messages::systemReason(errno, messages::Access::Reading));
     if (const QString what = notRegularFileReason(pathKindOf(opened.st_mode)); !what.isEmpty())
         return refused(what);
     if (opened.st_size == 0)
@@ -78,7 +78,7 @@ PictureInput pictureInputOf(const QByteArray &bytes)
     PictureInput input;
     input.descriptor = memfd_create("picture", MFD_CLOEXEC);
     if (input.descriptor < 0)
-        return refused(QStringLiteral("it cannot be held (%1)").arg(systemReason(errno)));
+        return refused(QStringLiteral("it cannot be held (%1)").arg(messages::systemReason(errno)));
     const char *data = bytes.constData();
     std::size_t left = std::size_t(bytes.size());
     while (left > 0) {
@@ -86,7 +86,7 @@ PictureInput pictureInputOf(const QByteArray &bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return refused(QStringLiteral("it cannot be held (%1)").arg(systemReason(errno)));
+            return refused(QStringLiteral("it cannot be held (%1)").arg(messages::systemReason(errno)));
         data += written;
         left -= std::size_t(written);
     }
@@ -94,4 +94,4 @@ PictureInput pictureInputOf(const QByteArray &bytes)
     return input;
 }
 
-} // namespace app
+} // namespace pictures

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace app {
+namespace pictures {
 
 // A picture file opened for reading, or why it could not be.
 struct PictureInput
@@ -34,4 +34,4 @@ PictureInput openPictureInput(const std::filesystem::path &path);
 // own that no path names, to be read from its start.
 PictureInput pictureInputOf(const QByteArray &bytes);
 
-} // namespace app
+} // namespace pictures

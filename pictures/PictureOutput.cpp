@@ -21,7 +21,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace app {
+namespace pictures {
 
 namespace {
 
@@ -66,7 +66,7 @@ Look lookAt(const QByteArray &name)
         return {Existing::Refused, QStringLiteral("it is a symbolic link (name the file it leads to)")};
     switch (look.kind) {
     case PathKind::Missing:
-        return look.error == 0 ? Look{} : Look{Existing::Refused, systemReason(look.error, Access::Writing)};
+        return look.error == 0 ? Look{} : Look{Existing::Refused, messages::systemReason(look.error, messages::Access::Writing)};
     case PathKind::RegularFile: return {Existing::File, {}};
     default: return {Existing::Refused, notRegularFileReason(look.kind)};
     }
@@ -83,13 +83,13 @@ QString standardOutputProblem()
 
 // Encodes `raster` in `format` into `device`, a PNG on up to `threads`
 // threads.
-QString encodePicture(const platform::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1)
+QString encodePicture(const raster::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1)
 {
     if (format == "png")
-        return platform::writePng(raster, device, threads);
+        return raster::writePng(raster, device, threads);
     QImageWriter writer(&device, format);
-    if (!writer.write(platform::imageFromRaster(raster)))
-        return asReason(writer.errorString());
+    if (!writer.write(raster::imageFromRaster(raster)))
+        return messages::asReason(writer.errorString());
     return {};
 }
 
@@ -102,7 +102,7 @@ QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool 
         // at once instead of waiting for a reader.
         descriptor = open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0)
-            return systemReason(errno, Access::Writing);
+            return messages::systemReason(errno, messages::Access::Writing);
         struct stat status = {};
         if (fstat(descriptor, &status) != 0 || !(S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))) {
             close(descriptor);
@@ -114,7 +114,7 @@ QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool 
     const int error = errno;
     if (!standardOutput)
         close(descriptor);
-    return written ? QString() : systemReason(error, Access::Writing);
+    return written ? QString() : messages::systemReason(error, messages::Access::Writing);
 }
 
 } // namespace
@@ -161,7 +161,7 @@ QString pictureOutputProblem(const QString &path, QSize size)
     return {};
 }
 
-QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept,
+QString writePictureOutput(const raster::Raster &raster, const QString &path, const KeptFiles &kept,
                            int threads)
 {
     if (const QString problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())); !problem.isEmpty())
@@ -188,11 +188,11 @@ QString writePictureOutput(const platform::Raster &raster, const QString &path, 
     return written.reason;
 }
 
-WholeFileResult writePictureFile(const platform::Raster &raster, const QByteArray &format, int folder,
+WholeFileResult writePictureFile(const raster::Raster &raster, const QByteArray &format, int folder,
                                  const QByteArray &name, Replacing replacing, const KeptFiles &kept)
 {
     return writeWholeFile(folder, name, replacing, kept,
                           [&](QIODevice &device) { return encodePicture(raster, format, device); });
 }
 
-} // namespace app
+} // namespace pictures

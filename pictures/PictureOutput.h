@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QString>
 
-namespace app {
+namespace pictures {
 
 // Where a picture is written, and how. The name "-" is standard output,
 // refused when it is a terminal or was closed. A name that exists and is
@@ -34,15 +34,15 @@ QString pictureOutputProblem(const QString &path, QSize size = {});
 // Writes `raster` to `path`; returns an empty string, or why it could not be
 // written (and nothing was). A file of `kept` (the picture being rendered)
 // is never replaced. A PNG is encoded on up to `threads` threads.
-QString writePictureOutput(const platform::Raster &raster, const QString &path, const KeptFiles &kept = {},
+QString writePictureOutput(const raster::Raster &raster, const QString &path, const KeptFiles &kept = {},
                            int threads = 1);
 
 // Writes `raster` in `format` as the file `name` in the folder open at
 // `folder`, as writeWholeFile() does.
-WholeFileResult writePictureFile(const platform::Raster &raster, const QByteArray &format, int folder,
+WholeFileResult writePictureFile(const raster::Raster &raster, const QByteArray &format, int folder,
                                  const QByteArray &name, Replacing replacing, const KeptFiles &kept);
 
 // The format written for `path`, lower case: "png" when it names none.
 QByteArray pictureOutputFormat(const QString &path);
 
-} // namespace app
+} // namespace pictures

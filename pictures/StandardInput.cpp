@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace app {
+namespace pictures {
 
 namespace {
 
@@ -26,7 +26,7 @@ StandardInputFile readStandardInput()
         return {std::nullopt, QStringLiteral("standard input is a terminal, not a picture")};
     const int file = ::memfd_create("kelvane-bitmap standard input", MFD_CLOEXEC);
     if (file < 0)
-        return {std::nullopt, QStringLiteral("standard input cannot be kept (%1)").arg(systemReason(errno))};
+        return {std::nullopt, QStringLiteral("standard input cannot be kept (%1)").arg(messages::systemReason(errno))};
     std::array<char, 65536> buffer;
     std::size_t total = 0;
     for (;;) {
@@ -36,7 +36,7 @@ StandardInputFile readStandardInput()
         if (count < 0) {
             const int error = errno;
             ::close(file);
-            return {std::nullopt, QStringLiteral("standard input cannot be read (%1)").arg(systemReason(error))};
+            return {std::nullopt, QStringLiteral("standard input cannot be read (%1)").arg(messages::systemReason(error))};
         }
         if (count == 0)
             break;
@@ -48,7 +48,7 @@ StandardInputFile readStandardInput()
         if (!writeAll(file, buffer.data(), std::size_t(count))) {
             const int error = errno;
             ::close(file);
-            return {std::nullopt, QStringLiteral("standard input cannot be kept (%1)").arg(systemReason(error))};
+            return {std::nullopt, QStringLiteral("standard input cannot be kept (%1)").arg(messages::systemReason(error))};
         }
     }
     // Opened again by this name, the file reads from its start.
@@ -68,4 +68,4 @@ StandardInputFile standardInputFile()
     return file;
 }
 
-} // namespace app
+} // namespace pictures

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace app {
+namespace pictures {
 
 // The picture name "-" stands for standard input.
 bool isStandardInput(const std::filesystem::path &picture);
@@ -24,4 +24,4 @@ struct StandardInputFile
 // largest picture file the program takes.
 StandardInputFile standardInputFile();
 
-} // namespace app
+} // namespace pictures

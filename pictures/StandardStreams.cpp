@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace app {
+namespace pictures {
 
 namespace {
 
@@ -31,4 +31,4 @@ bool wasClosedAtStart(int descriptor)
     return descriptor >= 0 && descriptor < 3 && closedAtStart[descriptor];
 }
 
-} // namespace app
+} // namespace pictures

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace pictures {
 
 // Opens /dev/null on each of standard input, output and error that the
 // program was started with closed, so that no file it opens later takes
@@ -11,4 +11,4 @@ void openClosedStandardStreams();
 // Whether `descriptor` (0, 1 or 2) was closed when the program started.
 bool wasClosedAtStart(int descriptor);
 
-} // namespace app
+} // namespace pictures

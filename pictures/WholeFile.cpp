@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace app {
+namespace pictures {
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int NameTries = 16;
 
 WholeFileResult failed(int error)
 {
-    return {WholeFileResult::Outcome::Failed, systemReason(error, Access::Writing)};
+    return {WholeFileResult::Outcome::Failed, messages::systemReason(error, messages::Access::Writing)};
 }
 
 constexpr char TemporaryPrefix[] = ".kelvane-bitmap-";
@@ -186,4 +186,4 @@ void removeTemporariesOf(int folder, pid_t pid)
     ::closedir(entries);
 }
 
-} // namespace app
+} // namespace pictures

@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-namespace app {
+namespace pictures {
 
 // The one way the program writes a file. It is made beside its name, in
 // the same folder, as a temporary file of its own (made with O_EXCL and
@@ -62,4 +62,4 @@ WholeFileResult writeWholeFileAt(const QByteArray &path, Replacing replacing, co
 // regular files only): those of a process that died while writing.
 void removeTemporariesOf(int folder, pid_t pid);
 
-} // namespace app
+} // namespace pictures

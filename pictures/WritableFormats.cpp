@@ -3,7 +3,7 @@
 #include <QImageWriter>
 #include <QStringList>
 
-namespace app {
+namespace pictures {
 
 bool isWritableFormat(const QByteArray &format)
 {
@@ -24,4 +24,4 @@ QString unwritableFormatReason(const QString &format)
         .arg(format.toUpper(), writableFormatNames());
 }
 
-} // namespace app
+} // namespace pictures

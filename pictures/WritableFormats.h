@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace app {
+namespace pictures {
 
 // The formats pictures can be written in: those Qt's image writers offer
 // here, named by their lower-case extension ("png", "bmp", ...).
@@ -18,4 +18,4 @@ QString writableFormatNames();
 // written; these formats can: BMP, CUR, ...".
 QString unwritableFormatReason(const QString &format);
 
-} // namespace app
+} // namespace pictures

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-namespace app {
+namespace pictures {
 
 bool writeAll(int descriptor, const char *data, std::size_t size)
 {
@@ -20,4 +20,4 @@ bool writeAll(int descriptor, const char *data, std::size_t size)
     return true;
 }
 
-} // namespace app
+} // namespace pictures

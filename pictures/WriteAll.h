@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-namespace app {
+namespace pictures {
 
 // Writes all `size` bytes at `data` to `descriptor`, again after a signal
 // or a short write; false, with errno saying why, when it cannot.
 bool writeAll(int descriptor, const char *data, std::size_t size);
 
-} // namespace app
+} // namespace pictures

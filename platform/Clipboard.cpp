@@ -17,14 +17,14 @@ const QString PngType = QStringLiteral("image/png");
 
 } // namespace
 
-void putPictureOnClipboard(const Raster &raster)
+void putPictureOnClipboard(const raster::Raster &raster)
 {
     auto data = std::make_unique<QMimeData>();
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    if (writePng(raster, png).isEmpty())
+    if (raster::writePng(raster, png).isEmpty())
         data->setData(PngType, png.data());
-    data->setImageData(imageFromRaster(raster));
+    data->setImageData(raster::imageFromRaster(raster));
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 

@@ -10,7 +10,7 @@ namespace platform {
 
 // Puts `raster` on the system clipboard as a picture: as PNG bytes, and as
 // an image that other programs may ask for in any format Qt writes.
-void putPictureOnClipboard(const Raster &raster);
+void putPictureOnClipboard(const raster::Raster &raster);
 
 // The picture on the system clipboard as the bytes of a picture file, PNG
 // when the clipboard offers it, as it was put there: not yet decoded, so

@@ -15,17 +15,17 @@ namespace {
 
 int pixelsFromTwipsRealised(int twips)
 {
-    return int(roundToPixel(pixelsFromTwips(twips)));
+    return int(raster::roundToPixel(pixelsFromTwips(twips)));
 }
 
 int realisedPosition(float pixels)
 {
-    return int(roundToPixel(pixels));
+    return int(raster::roundToPixel(pixels));
 }
 
 int realisedSize(float pixels)
 {
-    return std::max(0, int(roundToPixel(pixels)));
+    return std::max(0, int(raster::roundToPixel(pixels)));
 }
 
 // A place in the room `room` beside a control, as the same share of

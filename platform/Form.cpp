@@ -30,7 +30,7 @@ namespace {
 
 int pixels(int twips)
 {
-    return int(roundToPixel(pixelsFromTwips(twips)));
+    return int(raster::roundToPixel(pixelsFromTwips(twips)));
 }
 
 // The path of the first local file among dropped URLs, or empty.

@@ -22,7 +22,7 @@ constexpr int borderWidthOf(BorderStyle style)
 }
 
 // The colour of a picture box whose definition sets none: the button face.
-inline constexpr Colour DefaultBackColor = 0x00F0F0F0;
+inline constexpr raster::Colour DefaultBackColor = 0x00F0F0F0;
 
 // One control of a window's definition. Places and sizes are in twips, the
 // outer place and size within the control it lies on.
@@ -40,11 +40,11 @@ struct ControlDefinition
     std::string caption{};
     bool visible = true;
     // Picture boxes only.
-    Colour backColor = DefaultBackColor;
-    Colour foreColor = Black;
+    raster::Colour backColor = DefaultBackColor;
+    raster::Colour foreColor = raster::Black;
     bool autoRedraw = false;
     BorderStyle borderStyle = BorderStyle::FixedSingle;
-    std::optional<Raster> picture{};
+    std::optional<raster::Raster> picture{};
 };
 
 // A window's definition: its caption, the place and size of its client area

@@ -13,7 +13,7 @@ namespace {
 
 int clientExtent(int outerTwips, BorderStyle style)
 {
-    const int outer = int(roundToPixel(pixelsFromTwips(outerTwips)));
+    const int outer = int(raster::roundToPixel(pixelsFromTwips(outerTwips)));
     return std::max(0, outer - 2 * borderWidthOf(style));
 }
 

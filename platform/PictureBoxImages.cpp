@@ -15,19 +15,19 @@ namespace {
 // lies beyond any raster (or is not a number), so the line is not drawn.
 bool lineEndpoint(float x, float y, QPoint &point)
 {
-    const auto inRange = [](float v) { return std::isfinite(v) && std::fabs(v) < float(LineCoordinateLimit); };
+    const auto inRange = [](float v) { return std::isfinite(v) && std::fabs(v) < float(raster::LineCoordinateLimit); };
     if (!inRange(x) || !inRange(y))
         return false;
-    point = QPoint(int(roundToPixel(x)), int(roundToPixel(y)));
+    point = QPoint(int(raster::roundToPixel(x)), int(raster::roundToPixel(y)));
     return true;
 }
 
 } // namespace
 
-PictureBoxImages::PictureBoxImages(int width, int height, Colour backColor)
+PictureBoxImages::PictureBoxImages(int width, int height, raster::Colour backColor)
     : m_backColor(backColor)
     , m_size(std::max(width, 0), std::max(height, 0))
-    , m_screen(Raster(width, height, backColor))
+    , m_screen(raster::Raster(width, height, backColor))
 {
 }
 
@@ -37,8 +37,8 @@ void PictureBoxImages::resizeClient(int width, int height)
         return;
     m_size = QSize(std::max(width, 0), std::max(height, 0));
     // New parts show BackColor with the picture; the old pixels stay.
-    const auto resized = [&](const Raster &old) {
-        Raster image(width, height, m_backColor);
+    const auto resized = [&](const raster::Raster &old) {
+        raster::Raster image(width, height, m_backColor);
         if (m_picture)
             image.copyFrom(*m_picture);
         image.copyFrom(old);
@@ -53,13 +53,13 @@ void PictureBoxImages::resizeClient(int width, int height)
     target().markChanged(QRect(QPoint(0, 0), m_size));
 }
 
-void PictureBoxImages::setBackColor(Colour colour)
+void PictureBoxImages::setBackColor(raster::Colour colour)
 {
     m_backColor = colour;
     rebuildBackground();
 }
 
-void PictureBoxImages::setPicture(std::optional<Raster> picture)
+void PictureBoxImages::setPicture(std::optional<raster::Raster> picture)
 {
     m_picture = std::move(picture);
     rebuildBackground();
@@ -70,20 +70,20 @@ void PictureBoxImages::rebuildBackground()
     m_backgroundIsPlain = !m_picture;
     m_backgroundInverted.clear();
     if (m_backgroundIsPlain) {
-        m_background = Raster();
+        m_background = raster::Raster();
     } else if (m_picture->width() == ScaleWidth() && m_picture->height() == ScaleHeight()) {
         // The picture covers every pixel: the background shares its pixels.
         m_background = *m_picture;
     } else {
         if (m_background.width() != ScaleWidth() || m_background.height() != ScaleHeight())
-            m_background = Raster(ScaleWidth(), ScaleHeight());
+            m_background = raster::Raster(ScaleWidth(), ScaleHeight());
         m_background.fill(m_backColor);
         m_background.copyFrom(*m_picture);
     }
     resetTarget();
 }
 
-void PictureBoxImages::paintBackground(Raster &image, const QRect &area) const
+void PictureBoxImages::paintBackground(raster::Raster &image, const QRect &area) const
 {
     if (m_backgroundIsPlain)
         image.fillRect(area, m_backColor);
@@ -91,9 +91,9 @@ void PictureBoxImages::paintBackground(Raster &image, const QRect &area) const
         image.copyFrom(m_background, area, area.topLeft());
 }
 
-Raster PictureBoxImages::background() const
+raster::Raster PictureBoxImages::background() const
 {
-    Raster image(ScaleWidth(), ScaleHeight());
+    raster::Raster image(ScaleWidth(), ScaleHeight());
     paintBackground(image, image.rect());
     return image;
 }
@@ -107,15 +107,15 @@ void PictureBoxImages::setAutoRedraw(bool autoRedraw)
         // The persistent image is not shown again before it starts afresh,
         // so its pixels move rather than copy.
         m_background = std::move(m_persistent.raster());
-        m_persistent.raster() = Raster();
+        m_persistent.raster() = raster::Raster();
         m_backgroundIsPlain = false;
         m_screen.raster() = m_background;
         m_backgroundInverted = m_inverted;
     } else {
-        m_persistent.raster() = Raster(ScaleWidth(), ScaleHeight());
+        m_persistent.raster() = raster::Raster(ScaleWidth(), ScaleHeight());
         paintBackground(m_persistent.raster(), m_persistent.raster().rect());
         m_inverted = m_backgroundInverted;
-        m_screen.raster() = Raster();
+        m_screen.raster() = raster::Raster();
     }
     target().setObserver(nullptr);
     m_autoRedraw = autoRedraw;
@@ -131,29 +131,29 @@ void PictureBoxImages::setDrawWidth(int width)
     m_drawWidth = width;
 }
 
-void PictureBoxImages::applyDrawMode(Raster &raster, int x, int y, Colour colour)
+void PictureBoxImages::applyDrawMode(raster::Raster &raster, int x, int y, raster::Colour colour)
 {
     switch (m_drawMode) {
-    case DrawMode::Invert:
-        raster.setPixel(x, y, inverted(raster.pixel(x, y)));
+    case raster::DrawMode::Invert:
+        raster.setPixel(x, y, raster::inverted(raster.pixel(x, y)));
         m_inverted.toggle(x, y);
         break;
-    case DrawMode::CopyPen:
-        raster.setPixel(x, y, colour & ColourMask);
+    case raster::DrawMode::CopyPen:
+        raster.setPixel(x, y, colour & raster::ColourMask);
         m_inverted.remove(x, y);
         break;
     }
 }
 
-void PictureBoxImages::Line(float x1, float y1, float x2, float y2, Colour colour)
+void PictureBoxImages::Line(float x1, float y1, float x2, float y2, raster::Colour colour)
 {
     QPoint from;
     QPoint to;
     if (!lineEndpoint(x1, y1, from) || !lineEndpoint(x2, y2, to))
         return;
     DeviceContext &context = target();
-    Raster &raster = context.raster();
-    forEachLinePixel(from, to, raster.rect(), [&](int x, int y) {
+    raster::Raster &raster = context.raster();
+    raster::forEachLinePixel(from, to, raster.rect(), [&](int x, int y) {
         applyDrawMode(raster, x, y, colour);
         context.markChanged(x, y);
     });
@@ -166,15 +166,15 @@ void PictureBoxImages::Cls()
     resetTarget();
 }
 
-std::optional<Colour> PictureBoxImages::ClsLeavingFillToCaller()
+std::optional<raster::Colour> PictureBoxImages::ClsLeavingFillToCaller()
 {
     if (!m_backgroundIsPlain) {
         Cls();
         return std::nullopt;
     }
-    Raster &image = target().raster();
+    raster::Raster &image = target().raster();
     if (image.width() != ScaleWidth() || image.height() != ScaleHeight())
-        image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
+        image = raster::Raster(ScaleWidth(), ScaleHeight(), m_backColor);
     m_inverted.clear();
     // Clean only once the caller has filled it, which no count here tells.
     m_cleanTarget = nullptr;
@@ -183,13 +183,13 @@ std::optional<Colour> PictureBoxImages::ClsLeavingFillToCaller()
 
 void PictureBoxImages::resetTarget()
 {
-    Raster &image = target().raster();
+    raster::Raster &image = target().raster();
     if (!m_backgroundIsPlain)
         image = m_background;
     else if (image.width() == ScaleWidth() && image.height() == ScaleHeight())
         image.fill(m_backColor); // in place: no new pages to fault in
     else
-        image = Raster(ScaleWidth(), ScaleHeight(), m_backColor);
+        image = raster::Raster(ScaleWidth(), ScaleHeight(), m_backColor);
     m_inverted = m_backgroundInverted;
     target().markChanged(QRect(QPoint(0, 0), m_size));
     m_cleanTarget = &target();

@@ -2,7 +2,7 @@
 
 #include "InvertedPixels.h"
 #include "raster/Colour.h"
-#include "raster/DeviceContext.h"
+#include "platform/DeviceContext.h"
 #include "raster/DrawMode.h"
 #include "raster/Raster.h"
 
@@ -34,7 +34,7 @@ namespace platform {
 class PictureBoxImages
 {
 public:
-    PictureBoxImages(int width, int height, Colour backColor);
+    PictureBoxImages(int width, int height, raster::Colour backColor);
 
     PictureBoxImages(const PictureBoxImages &) = delete;
     PictureBoxImages &operator=(const PictureBoxImages &) = delete;
@@ -46,20 +46,20 @@ public:
     // fit; the new parts show the background.
     void resizeClient(int width, int height);
 
-    Colour BackColor() const { return m_backColor; }
+    raster::Colour BackColor() const { return m_backColor; }
     // Rebuilds the background in the new colour and resets the current target to it.
-    void setBackColor(Colour colour);
-    void setForeColor(Colour colour) { m_foreColor = colour; }
+    void setBackColor(raster::Colour colour);
+    void setForeColor(raster::Colour colour) { m_foreColor = colour; }
 
     // Replaces the whole background, including what AutoRedraw left there,
     // and resets the current target to it. std::nullopt is no picture.
-    void setPicture(std::optional<Raster> picture);
+    void setPicture(std::optional<raster::Raster> picture);
 
     bool AutoRedraw() const { return m_autoRedraw; }
     void setAutoRedraw(bool autoRedraw);
 
-    DrawMode drawMode() const { return m_drawMode; }
-    void setDrawMode(DrawMode mode) { m_drawMode = mode; }
+    raster::DrawMode drawMode() const { return m_drawMode; }
+    void setDrawMode(raster::DrawMode mode) { m_drawMode = mode; }
     // The layer draws one-pixel lines only, which is all the program asks for.
     void setDrawWidth(int width);
 
@@ -70,13 +70,13 @@ public:
     // current draw mode and, in CopyPen mode, in `colour`. Each endpoint is
     // rounded to the nearest pixel (halves to even); pixels outside the client
     // area are dropped.
-    void Line(float x1, float y1, float x2, float y2, Colour colour);
+    void Line(float x1, float y1, float x2, float y2, raster::Colour colour);
 
     // The colour of the client pixel at (x, y) of what the control shows, or
     // -1 outside the client area (no colour has that value).
     std::int32_t Point(std::int64_t x, std::int64_t y) const
     {
-        const Raster &shown = this->shown().raster();
+        const raster::Raster &shown = this->shown().raster();
         return shown.contains(x, y) ? std::int32_t(shown.pixel(int(x), int(y))) : -1;
     }
 
@@ -92,14 +92,14 @@ public:
     // returns BackColor, with which the caller fills every pixel of the
     // target, and reports that as a change, before anything else draws on
     // or shows it; otherwise runs Cls and returns std::nullopt.
-    std::optional<Colour> ClsLeavingFillToCaller();
+    std::optional<raster::Colour> ClsLeavingFillToCaller();
 
     // The window system has the window painted afresh, `area` of this box
     // included. While AutoRedraw is False, what was drawn there straight to
     // the screen is lost: that part shows the background again.
     void systemRepaint(const QRect &area);
 
-    Raster background() const;
+    raster::Raster background() const;
     // What the control shows: the current target.
     const DeviceContext &shown() const { return m_autoRedraw ? m_persistent : m_screen; }
 
@@ -121,21 +121,21 @@ private:
     DeviceContext &target() { return m_autoRedraw ? m_persistent : m_screen; }
     void rebuildBackground();
     // Paints `area` of `image` with the background.
-    void paintBackground(Raster &image, const QRect &area) const;
+    void paintBackground(raster::Raster &image, const QRect &area) const;
     void resetTarget();
-    void applyDrawMode(Raster &raster, int x, int y, Colour colour);
+    void applyDrawMode(raster::Raster &raster, int x, int y, raster::Colour colour);
 
-    Colour m_backColor;
-    Colour m_foreColor = Black;
-    std::optional<Raster> m_picture;
+    raster::Colour m_backColor;
+    raster::Colour m_foreColor = raster::Black;
+    std::optional<raster::Raster> m_picture;
     bool m_autoRedraw = false;
-    DrawMode m_drawMode = DrawMode::CopyPen;
+    raster::DrawMode m_drawMode = raster::DrawMode::CopyPen;
     int m_drawWidth = 1;
     QSize m_size;
     // The background's pixels, except while it is plain BackColor (no
     // picture, nothing left by AutoRedraw): then it holds none and images are
     // filled with the colour instead of copied.
-    Raster m_background;
+    raster::Raster m_background;
     bool m_backgroundIsPlain = true;
     // Only the current target holds pixels; the other image is empty until
     // AutoRedraw makes it the target.

@@ -117,7 +117,7 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (m_borderWidth > 0)
         drawBorder(painter);
-    const Raster &shown = m_images.shown().raster();
+    const raster::Raster &shown = m_images.shown().raster();
     const bool scaled = zoomed();
     const QSize shownSize = scaled ? shownClientSize() : QSize(shown.width(), shown.height());
     const QRect client(clientOrigin, shownSize);
@@ -129,7 +129,7 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
             continue;
         const QRect inClient = part.translated(-clientOrigin);
         painter.drawImage(part.topLeft(), scaled ? zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient)
-                                                 : imageFromRaster(shown, inClient));
+                                                 : raster::imageFromRaster(shown, inClient));
     }
 }
 

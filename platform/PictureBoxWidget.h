@@ -1,6 +1,6 @@
 #pragma once
 
-#include "raster/DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 // Qt's RGB32 pixel, 0xFFRRGGBB, of a colour 0x00BBGGRR.
-QRgb rgbOf(Colour colour)
+QRgb rgbOf(raster::Colour colour)
 {
     return qRgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
@@ -33,11 +33,11 @@ struct ColumnSums
     }
 
     // Adds a row of pixels, one to each column: a loop the compiler vectorises.
-    void add(const Colour *row)
+    void add(const raster::Colour *row)
     {
         const std::size_t columns = red.size();
         for (std::size_t i = 0; i < columns; ++i) {
-            const Colour c = row[i];
+            const raster::Colour c = row[i];
             red[i] += c & 0xFF;
             green[i] += (c >> 8) & 0xFF;
             blue[i] += (c >> 16) & 0xFF;
@@ -46,7 +46,7 @@ struct ColumnSums
 
     // Counts the inverse of `counted` in column `i` instead of itself: each
     // channel v becomes 255 - v. Unsigned arithmetic wraps back to the sum.
-    void countInverted(std::size_t i, Colour counted)
+    void countInverted(std::size_t i, raster::Colour counted)
     {
         red[i] += 255 - 2 * (counted & 0xFF);
         green[i] += 255 - 2 * ((counted >> 8) & 0xFF);
@@ -55,14 +55,14 @@ struct ColumnSums
 
     // The mean of columns [first, end) over `rows` rows, rounded to the
     // nearest value, as 0x00BBGGRR.
-    Colour mean(std::size_t first, std::size_t end, std::uint64_t rows) const
+    raster::Colour mean(std::size_t first, std::size_t end, std::uint64_t rows) const
     {
         const std::uint64_t count = rows * (end - first);
         const auto channel = [&](const std::vector<std::uint32_t> &sums) {
             std::uint64_t sum = count / 2;
             for (std::size_t i = first; i < end; ++i)
                 sum += sums[i];
-            return Colour(sum / count);
+            return raster::Colour(sum / count);
         };
         return channel(red) | channel(green) << 8 | channel(blue) << 16;
     }
@@ -74,7 +74,7 @@ struct ColumnSums
 
 } // namespace
 
-QImage zoomedImage(const Raster &raster, const InvertedPixels &inverted, QSize shownSize, const QRect &part)
+QImage zoomedImage(const raster::Raster &raster, const InvertedPixels &inverted, QSize shownSize, const QRect &part)
 {
     const ZoomAxis across{raster.width(), shownSize.width()};
     const ZoomAxis down{raster.height(), shownSize.height()};
@@ -115,8 +115,8 @@ QImage zoomedImage(const Raster &raster, const InvertedPixels &inverted, QSize s
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(partRow)));
         for (int shownX = part.left(); shownX <= part.right(); ++shownX) {
             const std::size_t i = std::size_t(shownX - part.left());
-            const Colour mean = sums.mean(blockStarts[i], blockStarts[i + 1], std::uint64_t(endRow - firstRow));
-            line[i] = rgbOf(holdsInverted[partRow * std::size_t(part.width()) + i] ? platform::inverted(mean) : mean);
+            const raster::Colour mean = sums.mean(blockStarts[i], blockStarts[i + 1], std::uint64_t(endRow - firstRow));
+            line[i] = rgbOf(holdsInverted[partRow * std::size_t(part.width()) + i] ? raster::inverted(mean) : mean);
         }
     }
     return image;

@@ -33,6 +33,6 @@ struct ZoomAxis
 // picture is scaled down, where a mean would fade it and sampling would drop
 // most of it. Callers clip: `part` lies inside shownSize, which is no larger
 // than the raster and at least 1 x 1.
-QImage zoomedImage(const Raster &raster, const InvertedPixels &inverted, QSize shownSize, const QRect &part);
+QImage zoomedImage(const raster::Raster &raster, const InvertedPixels &inverted, QSize shownSize, const QRect &part);
 
 } // namespace platform

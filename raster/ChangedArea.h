@@ -4,7 +4,7 @@
 
 #include <climits>
 
-namespace platform {
+namespace raster {
 
 // The bounding rectangle of the pixels that changed, gathered a pixel or a
 // rectangle at a time; empty until the first. Adding a pixel is four
@@ -47,4 +47,4 @@ private:
     int m_bottom = INT_MIN;
 };
 
-} // namespace platform
+} // namespace raster

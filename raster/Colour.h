@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace raster {
 
 // A 24-bit RGB colour packed as 0x00BBGGRR, the layout every interface of the
 // forms layer uses. The top byte is always zero for a colour.
@@ -27,4 +27,4 @@ constexpr bool isColour(std::uint32_t value) { return (value & ~ColourMask) == 0
 // The colour an invert-mode line leaves on a pixel of colour `colour`.
 constexpr Colour inverted(Colour colour) { return colour ^ ColourMask; }
 
-} // namespace platform
+} // namespace raster

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace raster {
 
 // How a picture box's lines treat the pixels they cover, numbered as the
 // forms run time numbers its draw modes.
@@ -12,4 +12,4 @@ enum class DrawMode {
     CopyPen = 13,
 };
 
-} // namespace platform
+} // namespace raster

@@ -1,6 +1,6 @@
 #include "ImageConversion.h"
 
-namespace platform {
+namespace raster {
 
 namespace {
 
@@ -133,4 +133,4 @@ QImage imageFromRaster(const Raster &raster, const QRect &area)
     return image;
 }
 
-} // namespace platform
+} // namespace raster

@@ -6,7 +6,7 @@
 #include <QRgba64>
 #include <QString>
 
-namespace platform {
+namespace raster {
 
 // The pixels of `image` as a raster, alpha dropped.
 Raster rasterFromImage(const QImage &image);
@@ -31,4 +31,4 @@ QImage imageFromRaster(const Raster &raster);
 // clip: `area` lies inside the raster.
 QImage imageFromRaster(const Raster &raster, const QRect &area);
 
-} // namespace platform
+} // namespace raster

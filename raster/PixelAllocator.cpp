@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-namespace platform {
+namespace raster {
 
 namespace {
 
@@ -97,4 +97,4 @@ void deallocatePixelBytes(void *pointer, std::size_t bytes)
         std::free(pointer);
 }
 
-} // namespace platform
+} // namespace raster

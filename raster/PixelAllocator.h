@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <new>
 
-namespace platform {
+namespace raster {
 
 // Allocates the pixels of rasters. Large rasters are placed on huge pages
 // where the system offers them: drawing a turned picture writes along
@@ -69,4 +69,4 @@ template <class T> void PixelAllocator<T>::deallocateBytes(void *pointer, std::s
     deallocatePixelBytes(pointer, bytes);
 }
 
-} // namespace platform
+} // namespace raster

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace platform {
+namespace raster {
 
 // The one rounding rule for pixels, used for the drawing's computed
 // positions and for the sizes and places the forms layer realises: the
@@ -16,4 +16,4 @@ inline std::int64_t roundToPixel(double position)
     return std::llrint(position);
 }
 
-} // namespace platform
+} // namespace raster

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace raster {
 
 namespace {
 
@@ -150,4 +150,4 @@ QString writePng(const Raster &raster, QIODevice &device, int threads)
     return written ? QString() : QStringLiteral("the file could not be written");
 }
 
-} // namespace platform
+} // namespace raster

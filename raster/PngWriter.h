@@ -6,7 +6,7 @@
 
 class QIODevice;
 
-namespace platform {
+namespace raster {
 
 // Writes `raster` as an 8-bit RGB PNG to `device`, tuned for the large,
 // mostly black pictures a render makes: each row filtered by its left
@@ -17,4 +17,4 @@ namespace platform {
 // why it failed.
 QString writePng(const Raster &raster, QIODevice &device, int threads = 1);
 
-} // namespace platform
+} // namespace raster

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace platform {
+namespace raster {
 
 Raster::Raster(int width, int height, Colour fill)
     : m_width(std::max(width, 0))
@@ -106,4 +106,4 @@ void Raster::copyFrom(const Raster &source, const QRect &sourceArea, QPoint dest
     }
 }
 
-} // namespace platform
+} // namespace raster

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace raster {
 
 // A rectangle of pixels, row by row from the top-left, each a Colour.
 // Coordinates are pixels with x to the right and y downwards.
@@ -125,4 +125,4 @@ private:
     QExplicitlySharedDataPointer<Pixels> m_pixels;
 };
 
-} // namespace platform
+} // namespace raster

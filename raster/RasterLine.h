@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace platform {
+namespace raster {
 
 // Positions further than this from the origin are beyond any raster the
 // layer makes; a line with such an endpoint is not drawn. The bound keeps
@@ -64,4 +64,4 @@ void forEachLinePixel(QPoint from, QPoint to, const QRect &clip, Visit &&visit)
     }
 }
 
-} // namespace platform
+} // namespace raster

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace raster {
 
 // A raster's pixels as a drawing loop sees them: row after row, `width` to a
 // row. set() clips and drops a value that is not a colour, as SetPixel does.
@@ -28,4 +28,4 @@ struct RasterPixels
     }
 };
 
-} // namespace platform
+} // namespace raster

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -19,7 +19,7 @@ struct AboutTexts
 
 QString aboutTitle()
 {
-    return AboutTexts::tr("About %1").arg(QString::fromUtf8(ProgramName));
+    return AboutTexts::tr("About %1").arg(QString::fromUtf8(messages::ProgramName));
 }
 
 QString aboutText()
@@ -32,7 +32,7 @@ QString aboutText()
                "<p>The built-in photograph is \"chelsea.png\" (a cat) from scikit-image's sample data, "
                "CC0 by the photographer (Stefan van der Walt).</p>"
                "<p>Qt %3</p>")
-        .arg(QString::fromUtf8(ProgramName), QStringLiteral(KELVANE_VERSION), QString::fromLatin1(qVersion()));
+        .arg(QString::fromUtf8(messages::ProgramName), QStringLiteral(KELVANE_VERSION), QString::fromLatin1(qVersion()));
 }
 
-} // namespace app
+} // namespace window

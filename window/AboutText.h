@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace window {
 
 // The About box's title, "About Kelvane Bitmap", and its text: the
 // program's name and version, what it does, its licence, where the built-in
@@ -10,4 +10,4 @@ namespace app {
 QString aboutTitle();
 QString aboutText();
 
-} // namespace app
+} // namespace window

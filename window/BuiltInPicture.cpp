@@ -7,9 +7,9 @@
 
 #include <stdexcept>
 
-namespace app {
+namespace window {
 
-platform::Raster builtInPicture()
+raster::Raster builtInPicture()
 {
     // Read as BMP, which Qt reads itself: guessing the format would load
     // every image format plugin to ask it.
@@ -18,7 +18,7 @@ platform::Raster builtInPicture()
     const QImage image = reader.read();
     if (image.isNull())
         throw std::runtime_error("the built-in picture is missing from the program's resources");
-    return platform::rasterFromImage(image);
+    return raster::rasterFromImage(image);
 }
 
-} // namespace app
+} // namespace window

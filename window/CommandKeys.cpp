@@ -1,6 +1,6 @@
 #include "CommandKeys.h"
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -96,4 +96,4 @@ QString keyName(const QList<QKeySequence> &keys)
     return keys.value(0).toString(QKeySequence::NativeText);
 }
 
-} // namespace app
+} // namespace window

@@ -3,7 +3,7 @@
 #include <QKeySequence>
 #include <QList>
 
-namespace app {
+namespace window {
 
 // The keys of the window's commands, which its menu, its shortcuts and its
 // tooltips all show. Where Qt has a standard key for a command, its keys on
@@ -31,4 +31,4 @@ struct CommandKeys
 // The key a tooltip names: the first of `keys`, as the desktop writes it.
 QString keyName(const QList<QKeySequence> &keys);
 
-} // namespace app
+} // namespace window

@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -67,4 +67,4 @@ void focusFirstControl(const drawing::ViewControls &controls)
     controls.Ren.setFocus();
 }
 
-} // namespace app
+} // namespace window

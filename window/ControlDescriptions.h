@@ -2,7 +2,7 @@
 
 #include "drawing/ViewControls.h"
 
-namespace app {
+namespace window {
 
 // Tells the user what each control is: tooltips on the buttons, the readout
 // and the source box that say what each does and its key, and accessible
@@ -14,4 +14,4 @@ void describeControls(const drawing::ViewControls &controls);
 // Where the focus starts once the window is shown.
 void focusFirstControl(const drawing::ViewControls &controls);
 
-} // namespace app
+} // namespace window

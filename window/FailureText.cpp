@@ -10,7 +10,7 @@
 #include <array>
 #include <span>
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -66,7 +66,7 @@ constexpr std::array SavingWords{
 // A reason none of the tables knows, as a sentence of its own.
 QString asSentence(QString reason)
 {
-    reason = withControlsEscaped(reason.trimmed());
+    reason = messages::withControlsEscaped(reason.trimmed());
     if (reason.isEmpty())
         return QCoreApplication::translate("FailureText", "The reason is not known.");
     reason[0] = reason[0].toUpper();
@@ -83,8 +83,8 @@ QString plainReason(const QString &reason, Doing doing)
                    "FailureText",
                    "The picture is %1 × %2 pixels; the largest that can be opened is %3 on a side and %4 million pixels.")
             .arg(size.captured(1), size.captured(2))
-            .arg(LargestPictureSide)
-            .arg(LargestPictureArea / 1'000'000);
+            .arg(decoder::LargestPictureSide)
+            .arg(decoder::LargestPictureArea / 1'000'000);
     const auto &words = doing == Doing::Opening ? std::span<const PlainWords>(OpeningWords)
                                                 : std::span<const PlainWords>(SavingWords);
     for (const PlainWords &entry : words)
@@ -97,7 +97,7 @@ QString plainReason(const QString &reason, Doing doing)
 QString quotedName(const QString &path)
 {
     return QCoreApplication::translate("FailureText", "“%1”", "a file's name in a sentence")
-        .arg(withControlsEscaped(QFileInfo(path).fileName()));
+        .arg(messages::withControlsEscaped(QFileInfo(path).fileName()));
 }
 
 } // namespace
@@ -120,4 +120,4 @@ FailureText cannotSaveText(const QString &path, const QString &reason)
             plainReason(reason, Doing::Saving)};
 }
 
-} // namespace app
+} // namespace window

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace window {
 
 // What a dialog tells a person about something that failed: what could not
 // be done ("Cannot open “cut.png”."), and why in plain words as its
@@ -23,4 +23,4 @@ FailureText cannotPasteText(const QString &reason);
 // Saving to `path` failed for `reason`, as the picture writer gave it.
 FailureText cannotSaveText(const QString &path, const QString &reason);
 
-} // namespace app
+} // namespace window

@@ -9,7 +9,7 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -66,4 +66,4 @@ QString withFilterExtension(const QString &path, const QString &filter)
     return path + QLatin1Char('.') + extension.captured(1);
 }
 
-} // namespace app
+} // namespace window

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace window {
 
 // What the window's file dialogs offer.
 
@@ -25,4 +25,4 @@ QString proposedSavePath(const QString &picturePath, std::int64_t angle);
 // filter names one.
 QString withFilterExtension(const QString &path, const QString &filter);
 
-} // namespace app
+} // namespace window

@@ -9,17 +9,17 @@
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
-#include "raster/Gdi.h"
+#include "platform/Gdi.h"
 #include "raster/PixelRounding.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace window {
 
-using platform::roundToPixel;
+using raster::roundToPixel;
 
-Form1::Form1(platform::Raster sourcePicture, SourceBox box)
+Form1::Form1(raster::Raster sourcePicture, SourceBox box)
     : Form1(form1Definition(std::move(sourcePicture), box))
 {
 }
@@ -32,7 +32,7 @@ Form1::Form1(const platform::FormDefinition &definition)
     connectHandlers();
 }
 
-Form1::Form1(platform::Raster sourcePicture, SourceBox box, Form1 &replaced)
+Form1::Form1(raster::Raster sourcePicture, SourceBox box, Form1 &replaced)
     : m_form(form1Definition(std::move(sourcePicture), box), replaced.m_form)
     , m_controls{m_form.pictureBox("Rot"),    m_form.pictureBox("Store"),   m_form.commandButton("Ren"),
                  m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
@@ -231,7 +231,7 @@ void Form1::turnTo(std::int64_t angle)
 // the outline if one is shown.
 void Form1::eraseOutline()
 {
-    m_controls.Rot.setDrawMode(platform::DrawMode::Invert);
+    m_controls.Rot.setDrawMode(raster::DrawMode::Invert);
     if (m_state.OutlineShown == 1) {
         drawing::Kelvane(m_state, m_controls);
         m_state.OutlineShown = 0;
@@ -250,4 +250,4 @@ void Form1::Ren_Click()
     drawing::Render(m_state, m_controls);
 }
 
-} // namespace app
+} // namespace window

@@ -7,7 +7,7 @@
 #include "platform/FormDefinition.h"
 #include "raster/Raster.h"
 
-namespace app {
+namespace window {
 
 // The clicks of "L" or "R" in a quarter turn, 90 degrees in steps of 2.
 inline constexpr int ClicksInAQuarterTurn = 45;
@@ -18,12 +18,12 @@ inline constexpr int ClicksInAQuarterTurn = 45;
 class Form1
 {
 public:
-    explicit Form1(platform::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
+    explicit Form1(raster::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
     // A window made from another definition with the same controls.
     explicit Form1(const platform::FormDefinition &definition);
     // A window with `sourcePicture` that takes over the top-level window of
     // `replaced` (see platform::Form), which is then only to be destroyed.
-    Form1(platform::Raster sourcePicture, SourceBox box, Form1 &replaced);
+    Form1(raster::Raster sourcePicture, SourceBox box, Form1 &replaced);
 
     // Raises Load (the first time), without showing the window.
     void load();
@@ -92,4 +92,4 @@ private:
     QSize m_definedClientSize;
 };
 
-} // namespace app
+} // namespace window

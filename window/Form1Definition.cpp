@@ -3,18 +3,18 @@
 #include "messages/ProgramName.h"
 #include "platform/Twips.h"
 
-namespace app {
+namespace window {
 
 using platform::BorderStyle;
 using platform::ControlDefinition;
 using platform::ControlKind;
 
-platform::FormDefinition form1Definition(platform::Raster sourcePicture, SourceBox box)
+platform::FormDefinition form1Definition(raster::Raster sourcePicture, SourceBox box)
 {
     // Places and sizes in twips, 15 to the pixel: the outer place and size of
     // each control within the control it lies on.
     platform::FormDefinition form;
-    form.caption = ProgramName;
+    form.caption = messages::ProgramName;
     form.clientLeft = 1575;
     form.clientTop = 1530;
     form.clientWidth = 6690;
@@ -26,7 +26,7 @@ platform::FormDefinition form1Definition(platform::Raster sourcePicture, SourceB
     // The view: resized at start-up to the source box's diagonal.
     ControlDefinition rot{.name = "Rot", .kind = ControlKind::PictureBox,
                           .left = 0, .top = 0, .width = 975, .height = 735,
-                          .backColor = platform::Black, .foreColor = platform::LightGreen,
+                          .backColor = raster::Black, .foreColor = raster::LightGreen,
                           .autoRedraw = true, .borderStyle = BorderStyle::None};
 
     ControlDefinition ren{.name = "Ren", .kind = ControlKind::CommandButton, .container = "Rot",
@@ -53,4 +53,4 @@ platform::FormDefinition form1Definition(platform::Raster sourcePicture, SourceB
     return form;
 }
 
-} // namespace app
+} // namespace window

@@ -2,7 +2,7 @@
 
 #include "platform/FormDefinition.h"
 
-namespace app {
+namespace window {
 
 // How large the source box Store is.
 enum class SourceBox {
@@ -15,7 +15,7 @@ enum class SourceBox {
 
 // The definition of the program's one window, Form1, with `sourcePicture` as
 // the picture of the source box Store.
-platform::FormDefinition form1Definition(platform::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
+platform::FormDefinition form1Definition(raster::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
 
 // The definition's own distances, kept when a larger view needs more room:
 // the source box lies this far right of the view's right edge, the readout
@@ -26,4 +26,4 @@ inline constexpr int ReadoutGapBelowView = 11;
 inline constexpr int MarginRightOfSource = 21;
 inline constexpr int MarginBelowReadout = 73;
 
-} // namespace app
+} // namespace window

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -28,4 +28,4 @@ void rememberFolderOf(const QString &path)
     settings().setValue(Key, QFileInfo(path).absolutePath());
 }
 
-} // namespace app
+} // namespace window

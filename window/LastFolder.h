@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace window {
 
 // The folder the file dialogs start in: the one a picture was last opened
 // from or saved to, kept from one run to the next (QSettings); empty before
@@ -10,4 +10,4 @@ namespace app {
 QString lastFolder();
 void rememberFolderOf(const QString &path);
 
-} // namespace app
+} // namespace window

@@ -7,19 +7,19 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-namespace app {
+namespace window {
 
-PictureOpening::PictureOpening(const std::filesystem::path &path, std::function<void(DecodedPicture)> done)
-    : PictureOpening(std::make_unique<DecoderProcess>(path), std::move(done))
+PictureOpening::PictureOpening(const std::filesystem::path &path, std::function<void(decoder::DecodedPicture)> done)
+    : PictureOpening(std::make_unique<decoder::DecoderProcess>(path), std::move(done))
 {
 }
 
-PictureOpening::PictureOpening(const QByteArray &bytes, std::function<void(DecodedPicture)> done)
-    : PictureOpening(std::make_unique<DecoderProcess>(bytes), std::move(done))
+PictureOpening::PictureOpening(const QByteArray &bytes, std::function<void(decoder::DecodedPicture)> done)
+    : PictureOpening(std::make_unique<decoder::DecoderProcess>(bytes), std::move(done))
 {
 }
 
-PictureOpening::PictureOpening(std::unique_ptr<DecoderProcess> process, std::function<void(DecodedPicture)> done)
+PictureOpening::PictureOpening(std::unique_ptr<decoder::DecoderProcess> process, std::function<void(decoder::DecodedPicture)> done)
     : m_process(std::move(process)), m_done(std::move(done))
 {
     if (!m_process->running()) {
@@ -35,7 +35,7 @@ PictureOpening::PictureOpening(std::unique_ptr<DecoderProcess> process, std::fun
     m_deadline = new QTimer(this);
     m_deadline->setSingleShot(true);
     connect(m_deadline, &QTimer::timeout, this, [this] { complete(true); });
-    m_deadline->start(DecoderProcess::Deadline);
+    m_deadline->start(decoder::DecoderProcess::Deadline);
 }
 
 PictureOpening::~PictureOpening()
@@ -64,11 +64,11 @@ void PictureOpening::complete(bool timedOut)
         QGuiApplication::restoreOverrideCursor();
         m_busy = false;
     }
-    DecodedPicture decoded = m_process->finish(timedOut);
+    decoder::DecodedPicture decoded = m_process->finish(timedOut);
     // `done` may destroy this object.
     auto done = std::move(m_done);
     m_done = nullptr;
     done(std::move(decoded));
 }
 
-} // namespace app
+} // namespace window

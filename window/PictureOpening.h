@@ -13,9 +13,11 @@
 class QSocketNotifier;
 class QTimer;
 
-namespace app {
-
+namespace decoder {
 class DecoderProcess;
+} // namespace decoder
+
+namespace window {
 
 // Decodes a picture file in a decoder process while the event loop goes on:
 // the window keeps repainting and can be closed meanwhile, and shows the
@@ -25,21 +27,21 @@ class DecoderProcess;
 class PictureOpening : public QObject
 {
 public:
-    PictureOpening(const std::filesystem::path &path, std::function<void(DecodedPicture)> done);
+    PictureOpening(const std::filesystem::path &path, std::function<void(decoder::DecodedPicture)> done);
     // The same for a picture file's bytes held in memory.
-    PictureOpening(const QByteArray &bytes, std::function<void(DecodedPicture)> done);
+    PictureOpening(const QByteArray &bytes, std::function<void(decoder::DecodedPicture)> done);
     ~PictureOpening() override;
 
 private:
-    PictureOpening(std::unique_ptr<DecoderProcess> process, std::function<void(DecodedPicture)> done);
+    PictureOpening(std::unique_ptr<decoder::DecoderProcess> process, std::function<void(decoder::DecodedPicture)> done);
     void readAnswer();
     void complete(bool timedOut);
 
-    std::unique_ptr<DecoderProcess> m_process;
-    std::function<void(DecodedPicture)> m_done;
+    std::unique_ptr<decoder::DecoderProcess> m_process;
+    std::function<void(decoder::DecodedPicture)> m_done;
     QSocketNotifier *m_readable = nullptr;
     QTimer *m_deadline = nullptr;
     bool m_busy = false;
 };
 
-} // namespace app
+} // namespace window

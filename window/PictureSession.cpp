@@ -23,9 +23,9 @@
 #include <QStringList>
 #include <QTimer>
 
-namespace app {
+namespace window {
 
-PictureSession::PictureSession(platform::Raster picture, SourceBox box, const QString &filePath)
+PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<Form1>(std::move(picture), box))
     // Standard input has a name for the title but no file to save beside.
     , m_filePath(QFileInfo(filePath).isFile() ? filePath : QString())
@@ -51,12 +51,12 @@ void PictureSession::setErrorReporter(std::function<void(const FailureText &)> r
 bool PictureSession::open(const QString &path)
 {
     m_opening.reset();
-    return take(path, decodeInChild(picturePath(path)));
+    return take(path, decoder::decodeInChild(pictures::picturePath(path)));
 }
 
 void PictureSession::openInBackground(const QString &path)
 {
-    m_opening = std::make_unique<PictureOpening>(picturePath(path), [this, path](DecodedPicture loaded) {
+    m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](decoder::DecodedPicture loaded) {
         dropOpening();
         take(path, std::move(loaded));
     });
@@ -67,7 +67,7 @@ void PictureSession::dropOpening()
     QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
 }
 
-bool PictureSession::take(const QString &path, DecodedPicture loaded)
+bool PictureSession::take(const QString &path, decoder::DecodedPicture loaded)
 {
     if (!loaded.picture) {
         report(cannotOpenText(path, loaded.reason));
@@ -84,8 +84,8 @@ bool PictureSession::paste()
     m_opening.reset();
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     return takePasted(bytes && !bytes->isEmpty()
-                          ? decodeInChild(*bytes)
-                          : DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+                          ? decoder::decodeInChild(*bytes)
+                          : decoder::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
 }
 
 void PictureSession::pasteInBackground()
@@ -93,16 +93,16 @@ void PictureSession::pasteInBackground()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
-        takePasted(DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+        takePasted(decoder::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
         return;
     }
-    m_opening = std::make_unique<PictureOpening>(*bytes, [this](DecodedPicture loaded) {
+    m_opening = std::make_unique<PictureOpening>(*bytes, [this](decoder::DecodedPicture loaded) {
         dropOpening();
         takePasted(std::move(loaded));
     });
 }
 
-bool PictureSession::takePasted(DecodedPicture loaded)
+bool PictureSession::takePasted(decoder::DecodedPicture loaded)
 {
     if (!loaded.picture) {
         report(cannotPasteText(loaded.reason));
@@ -116,7 +116,7 @@ bool PictureSession::takePasted(DecodedPicture loaded)
 
 // The new picture's Form1 takes over the top-level window, which keeps its
 // place and state.
-void PictureSession::replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name)
+void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name)
 {
     auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
@@ -130,7 +130,7 @@ void PictureSession::copyView()
     platform::putPictureOnClipboard(viewPixels());
 }
 
-const platform::Raster &PictureSession::viewPixels() const
+const raster::Raster &PictureSession::viewPixels() const
 {
     return m_window->controls().Rot.shown().raster();
 }
@@ -204,7 +204,7 @@ void PictureSession::askAndSaveView()
         if (path.isEmpty())
             return;
         path = withFilterExtension(path, filter);
-        const QString failure = writePictureOutput(viewPixels(), path);
+        const QString failure = pictures::writePictureOutput(viewPixels(), path);
         if (failure.isEmpty()) {
             rememberFolderOf(path);
             return;
@@ -232,4 +232,4 @@ void PictureSession::pasteLater()
     QTimer::singleShot(0, &m_context, [this] { pasteInBackground(); });
 }
 
-} // namespace app
+} // namespace window

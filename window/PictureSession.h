@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace app {
+namespace window {
 
 // The window and the picture it turns, which the user can replace: Ctrl+O
 // asks for a picture file, a file dropped on the window is taken the same
@@ -33,7 +33,7 @@ class PictureSession
 
 public:
     // `filePath` names the file the picture came from, if any, for the title.
-    PictureSession(platform::Raster picture, SourceBox box, const QString &filePath = {});
+    PictureSession(raster::Raster picture, SourceBox box, const QString &filePath = {});
 
     void show();
 
@@ -63,7 +63,7 @@ public:
 
 private:
     void attachTo(Form1 &window);
-    void replaceWindow(platform::Raster picture, const std::function<void(platform::Form &)> &name);
+    void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name);
     void askAndOpen();
     // Asks for an angle, in the range --angle takes, and turns to it.
     void askAndTurn();
@@ -71,14 +71,14 @@ private:
     void showAbout();
     void report(const FailureText &failure);
     void openLater(const QString &path);
-    bool take(const QString &path, DecodedPicture loaded);
-    bool takePasted(DecodedPicture loaded);
+    bool take(const QString &path, decoder::DecodedPicture loaded);
+    bool takePasted(decoder::DecodedPicture loaded);
     // The opening is done with: it goes once the call that says so is over.
     void dropOpening();
     void pasteLater();
     // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole
     // square without the buttons.
-    const platform::Raster &viewPixels() const;
+    const raster::Raster &viewPixels() const;
 
     std::unique_ptr<Form1> m_window;
     std::function<void(const FailureText &)> m_reportError;
@@ -89,4 +89,4 @@ private:
     QObject m_context;
 };
 
-} // namespace app
+} // namespace window

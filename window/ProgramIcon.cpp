@@ -1,10 +1,10 @@
 #include "ProgramIcon.h"
 
-namespace app {
+namespace window {
 
 QIcon programIcon()
 {
     return QIcon(QStringLiteral(":/kelvane-bitmap.png"));
 }
 
-} // namespace app
+} // namespace window

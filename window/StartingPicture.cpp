@@ -7,13 +7,13 @@
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
 
-namespace app {
+namespace window {
 
 namespace {
 
 StartingPicture refused(const std::filesystem::path &file, const QString &reason)
 {
-    return StartingPicture{std::nullopt, SourceBox::FitsPicture, cannotOpenPictureMessage(pictureName(file), reason),
+    return StartingPicture{std::nullopt, SourceBox::FitsPicture, messages::cannotOpenPictureMessage(pictures::pictureName(file), reason),
                            reason};
 }
 
@@ -24,16 +24,16 @@ StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &
     if (!file)
         return StartingPicture{builtInPicture(), SourceBox::AsDefined, {}, {}};
     std::filesystem::path path = *file;
-    if (isStandardInput(*file)) {
-        const StandardInputFile input = standardInputFile();
+    if (pictures::isStandardInput(*file)) {
+        const pictures::StandardInputFile input = pictures::standardInputFile();
         if (!input.path)
             return refused(*file, input.reason);
         path = *input.path;
     }
-    DecodedPicture loaded = decodeInChild(path);
+    decoder::DecodedPicture loaded = decoder::decodeInChild(path);
     if (!loaded.picture)
         return refused(*file, loaded.reason);
     return StartingPicture{std::move(loaded.picture), SourceBox::FitsPicture, {}, {}};
 }
 
-} // namespace app
+} // namespace window

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <optional>
 
-namespace app {
+namespace window {
 
 // The picture a window starts with, and the source box that goes with it.
 struct StartingPicture
 {
     // Empty when the named file cannot be opened.
-    std::optional<platform::Raster> picture;
+    std::optional<raster::Raster> picture;
     SourceBox box = SourceBox::AsDefined;
     // When it cannot: the one-line message saying why, for the terminal, and
     // the reason alone, for a dialog.
@@ -27,4 +27,4 @@ struct StartingPicture
 // the picture from standard input.
 StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &file);
 
-} // namespace app
+} // namespace window

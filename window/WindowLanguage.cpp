@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -37,4 +37,4 @@ void installWindowTranslations(const QLocale &locale)
     }
 }
 
-} // namespace app
+} // namespace window

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace app {
+namespace window {
 
 // Gives the window's texts in the desktop's language: installs the
 // program's translation for the first of the locale's languages that it has
@@ -16,4 +16,4 @@ namespace app {
 // before it and stay English.
 void installWindowTranslations(const QLocale &locale = QLocale::system());
 
-} // namespace app
+} // namespace window

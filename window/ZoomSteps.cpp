@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace app {
+namespace window {
 
 namespace {
 
@@ -31,4 +31,4 @@ double zoomedOut(double zoom)
     return std::min(zoom, SmallestZoomStep);
 }
 
-} // namespace app
+} // namespace window

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace window {
 
 // The zooms Ctrl++ and Ctrl+- step through, from actual size down to 1/64;
 // fitting the window to the screen may choose any zoom between.
@@ -16,4 +16,4 @@ double zoomedIn(double zoom);
 // when it lies below that already.
 double zoomedOut(double zoom);
 
-} // namespace app
+} // namespace window

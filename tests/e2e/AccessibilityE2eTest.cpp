@@ -14,7 +14,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 // A real assistive-technology client: tests/e2e/atspi-client.py starts the
 // program in a real X server and reads and presses its controls over the

@@ -15,7 +15,7 @@
 
 namespace e2e {
 
-using platform::Raster;
+using raster::Raster;
 
 const QString Title = QStringLiteral("Kelvane Bitmap");
 const QRect ButtonAreas[] = {QRect(0, 0, 17, 17), QRect(70, 0, 33, 17), QRect(156, 0, 17, 17)};
@@ -51,7 +51,7 @@ protected:
                                          << "; " << x.describe();
         client = x.windowGeometry(windowId);
         // The window is mapped; wait until the start-up copy is on screen.
-        x.screenshotWhen([&](const QImage &shot) { return viewFrom(shot).pixel(84, 84) != platform::Black; });
+        x.screenshotWhen([&](const QImage &shot) { return viewFrom(shot).pixel(84, 84) != raster::Black; });
     }
 
     void TearDown() override

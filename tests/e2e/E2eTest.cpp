@@ -21,7 +21,7 @@ using e2e::LCentre;
 using e2e::RCentre;
 using e2e::RenCentre;
 using e2e::Title;
-using platform::Raster;
+using raster::Raster;
 
 TEST_F(E2eTest, StartupWindowShowsTheViewSourceAndTitle)
 {
@@ -80,7 +80,7 @@ TEST_F(E2eTest, ClickingLInvertsExactlyTheOutlinesPixels)
 
     EXPECT_EQ(differencesOutsideButtons(after, before), outline);
     for (const QPoint &p : outline)
-        ASSERT_EQ(after.pixel(p.x(), p.y()), platform::inverted(before.pixel(p.x(), p.y()))) << p.x() << "," << p.y();
+        ASSERT_EQ(after.pixel(p.x(), p.y()), raster::inverted(before.pixel(p.x(), p.y()))) << p.x() << "," << p.y();
 }
 
 TEST_F(E2eTest, RenderShowsTheTurnedPictureAndKeepsTheClipboard)
@@ -107,7 +107,7 @@ TEST_F(E2eTest, RenderShowsTheTurnedPictureAndKeepsTheClipboard)
     // the render drew straight to the screen.
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), windowId, QStringLiteral("500"),
                                           QStringLiteral("320")});
-    const Raster black(173, 173, platform::Black);
+    const Raster black(173, 173, raster::Black);
     shown = viewFrom(x.screenshotWhen([&](const QImage &s) { return sameOutsideButtons(viewFrom(s), black); }));
     EXPECT_TRUE(sameOutsideButtons(shown, black)) << differencesOutsideButtons(shown, black).size()
                                                   << " view pixels are not black after the repaint";
@@ -232,7 +232,7 @@ TEST_F(E2ePictureTest, StartsWithThePictureCopiedIntoTheMiddleOfTheView)
             if (std::any_of(std::begin(buttons), std::end(buttons), [&](QRect area) { return area.contains(x, y); }))
                 continue;
             const bool copied = x >= 32 && x < 332 && y >= 82 && y < 82 + 198;
-            const platform::Colour expected = copied ? testsupport::colourAt(source, x - 32, y - 82) : platform::Black;
+            const raster::Colour expected = copied ? testsupport::colourAt(source, x - 32, y - 82) : raster::Black;
             wrong += shown.pixel(x, y) != expected;
         }
     EXPECT_EQ(wrong, 0) << "view pixels differ";

@@ -34,9 +34,9 @@ struct LargeCase
 
 // Colours that tell every pixel from its neighbours and every 256-pixel
 // tile from the others.
-platform::Colour patternAt(int x, int y)
+raster::Colour patternAt(int x, int y)
 {
-    return platform::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t((x >> 8) * 7 + (y >> 8) * 13));
+    return raster::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t((x >> 8) * 7 + (y >> 8) * 13));
 }
 
 // The picture as an uncompressed BMP, quick to write and to decode.
@@ -46,8 +46,8 @@ QString writePicture(const QTemporaryDir &folder, QSize size)
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const platform::Colour colour = patternAt(x, y);
-            line[x] = qRgb(platform::redOf(colour), platform::greenOf(colour), platform::blueOf(colour));
+            const raster::Colour colour = patternAt(x, y);
+            line[x] = qRgb(raster::redOf(colour), raster::greenOf(colour), raster::blueOf(colour));
         }
     }
     const QString path = folder.filePath(QStringLiteral("photo-%1x%2.bmp").arg(size.width()).arg(size.height()));
@@ -59,27 +59,27 @@ QString writePicture(const QTemporaryDir &folder, QSize size)
 // A checksum of each row's colours.
 using RowSums = std::vector<QByteArray>;
 
-RowSums rowSums(const platform::Raster &raster)
+RowSums rowSums(const raster::Raster &raster)
 {
     RowSums sums;
     for (int y = 0; y < raster.height(); ++y)
         sums.push_back(QCryptographicHash::hash(
-            QByteArrayView(reinterpret_cast<const char *>(raster.row(y)), raster.width() * qsizetype(sizeof(platform::Colour))),
+            QByteArrayView(reinterpret_cast<const char *>(raster.row(y)), raster.width() * qsizetype(sizeof(raster::Colour))),
             QCryptographicHash::Sha1));
     return sums;
 }
 
 RowSums rowSums(const QImage &written)
 {
-    std::vector<platform::Colour> row(std::size_t(written.width()));
+    std::vector<raster::Colour> row(std::size_t(written.width()));
     RowSums sums;
     for (int y = 0; y < written.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(written.constScanLine(y));
         for (int x = 0; x < written.width(); ++x)
-            row[std::size_t(x)] = platform::rgb(std::uint8_t(qRed(line[x])), std::uint8_t(qGreen(line[x])),
+            row[std::size_t(x)] = raster::rgb(std::uint8_t(qRed(line[x])), std::uint8_t(qGreen(line[x])),
                                                 std::uint8_t(qBlue(line[x])));
         sums.push_back(QCryptographicHash::hash(
-            QByteArrayView(reinterpret_cast<const char *>(row.data()), qsizetype(row.size() * sizeof(platform::Colour))),
+            QByteArrayView(reinterpret_cast<const char *>(row.data()), qsizetype(row.size() * sizeof(raster::Colour))),
             QCryptographicHash::Sha1));
     }
     return sums;
@@ -88,14 +88,14 @@ RowSums rowSums(const QImage &written)
 // The render of `picture` at `angle`, one write after another, into the view
 // the window gives it: a square as large as the source box's diagonal, its
 // 2-pixel border included.
-RowSums expectedRows(const platform::Raster &picture, std::int64_t angle, int &side)
+RowSums expectedRows(const raster::Raster &picture, std::int64_t angle, int &side)
 {
     platform::PictureBoxImages Store(picture.width(), picture.height(), platform::DefaultBackColor);
     Store.setPicture(picture);
     const float outerWidth = float(picture.width() + 4);
     const float outerHeight = float(picture.height() + 4);
     side = int(std::nearbyint(std::sqrt(double(outerHeight * outerHeight + outerWidth * outerWidth))));
-    const platform::PictureBoxImages Rot(side, side, platform::Black);
+    const platform::PictureBoxImages Rot(side, side, raster::Black);
     drawing::ViewState state;
     state.HalfWidth = float(picture.width()) / 2.0f;
     state.HalfHeight = float(picture.height()) / 2.0f;
@@ -125,13 +125,13 @@ TEST_P(LargeBatchTest, WritesTheRenderMadeOneWriteAfterAnother)
     ASSERT_TRUE(program.waitForFinished(120000));
     ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 
-    platform::Raster picture(row.picture.width(), row.picture.height());
+    raster::Raster picture(row.picture.width(), row.picture.height());
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, patternAt(x, y));
     int side = 0;
     const RowSums expected = expectedRows(picture, row.angle, side);
-    picture = platform::Raster();
+    picture = raster::Raster();
 
     const QImage written(output);
     ASSERT_EQ(written.size(), QSize(side, side));

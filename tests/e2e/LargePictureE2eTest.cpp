@@ -55,9 +55,9 @@ TEST(LargePictureE2eTest, ATwelveMegapixelPictureOpensWithinTheScreenAndTurns)
     ASSERT_LT(shownView, 1000);
     const QPoint middle = client.topLeft() + QPoint(shownView / 2, shownView / 2);
     const QImage before = x.screenshotWhen([&](const QImage &shot) {
-        return testsupport::colourAt(shot, middle.x(), middle.y()) != platform::Black;
+        return testsupport::colourAt(shot, middle.x(), middle.y()) != raster::Black;
     });
-    ASSERT_NE(testsupport::colourAt(before, middle.x(), middle.y()), platform::Black) << "no picture in the view";
+    ASSERT_NE(testsupport::colourAt(before, middle.x(), middle.y()), raster::Black) << "no picture in the view";
     x.click(client.topLeft() + QPoint(8, 8));
     const QRect belowTheButtons(client.topLeft() + QPoint(0, 20), QSize(client.width() / 2, client.height() / 2));
     const auto changed = [&](const QImage &shot) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 // The view's buttons, in view pixels: what lies beneath them is not the view's.
 const QRect ButtonAreas[] = {QRect(0, 0, 17, 17), QRect(70, 0, 33, 17), QRect(156, 0, 17, 17)};
@@ -52,9 +52,9 @@ protected:
 
     // The colour of view pixel (x, y) in `shot` with the view's top-left at
     // `origin`, if its whole scale x scale block has that one colour.
-    std::optional<platform::Colour> viewPixel(const QImage &shot, QPoint origin, int x, int y) const
+    std::optional<raster::Colour> viewPixel(const QImage &shot, QPoint origin, int x, int y) const
     {
-        const platform::Colour colour = testsupport::colourAt(shot, origin.x() + x * scale(), origin.y() + y * scale());
+        const raster::Colour colour = testsupport::colourAt(shot, origin.x() + x * scale(), origin.y() + y * scale());
         for (int dy = 0; dy < scale(); ++dy)
             for (int dx = 0; dx < scale(); ++dx)
                 if (testsupport::colourAt(shot, origin.x() + x * scale() + dx, origin.y() + y * scale() + dy) != colour)

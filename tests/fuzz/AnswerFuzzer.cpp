@@ -24,28 +24,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t piece = std::size_t(data[0]) * 97 + 1;
     const char *answer = reinterpret_cast<const char *>(data) + 1;
     std::size_t answerSize = size - 1;
-    app::SharedPixels shared;
-    constexpr std::size_t header = app::DecoderAnswerHeaderSize;
+    decoder::SharedPixels shared;
+    constexpr std::size_t header = decoder::DecoderAnswerHeaderSize;
     if (answerSize >= header && qFromLittleEndian<std::uint32_t>(answer + 4) == 3 && shared.descriptor() >= 0) {
-        const std::size_t pixels = std::min(answerSize - header, app::SharedPixels::Bytes);
+        const std::size_t pixels = std::min(answerSize - header, decoder::SharedPixels::Bytes);
         if (pwrite(shared.descriptor(), answer + header, pixels, 0) != ssize_t(pixels))
             std::abort();
         if (data[0] % 2 == 0)
             answerSize = header;
     }
-    app::DecoderAnswerReader reader;
+    decoder::DecoderAnswerReader reader;
     for (std::size_t at = 0; at < answerSize; at += piece)
         if (!reader.consume(answer + at, std::min(piece, answerSize - at)))
             break;
-    const app::DecodedPicture decoded = reader.finish([&](int width, int height) { return shared.take(width, height); });
+    const decoder::DecodedPicture decoded = reader.finish([&](int width, int height) { return shared.take(width, height); });
     if (decoded.picture) {
-        const platform::Raster &picture = *decoded.picture;
-        if (picture.width() < 1 || picture.height() < 1 || !app::withinPictureLimits(picture.width(), picture.height()) ||
+        const raster::Raster &picture = *decoded.picture;
+        if (picture.width() < 1 || picture.height() < 1 || !decoder::withinPictureLimits(picture.width(), picture.height()) ||
             !decoded.reason.isEmpty())
             std::abort();
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                if (!platform::isColour(picture.pixel(x, y)))
+                if (!raster::isColour(picture.pixel(x, y)))
                     std::abort();
     } else if (decoded.reason.isEmpty()) {
         std::abort();

@@ -17,16 +17,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Lives until the process ends, never destroyed: libFuzzer leaves
     // through exit(), after which Qt may no longer be taken down.
     new platform::FormsApplication(*argc, *argv);
-    app::limitPictureAllocation();
+    decoder::limitPictureAllocation();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const app::DecodedPicture loaded =
-        app::decodePicture(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const decoder::DecodedPicture loaded =
+        decoder::decodePicture(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (loaded.picture) {
-        app::Form1 window(*loaded.picture, app::SourceBox::FitsPicture);
+        window::Form1 window(*loaded.picture, window::SourceBox::FitsPicture);
         window.load();
     }
     return 0;

@@ -21,15 +21,15 @@
 namespace {
 
 // The render one source pixel at a time, as its rule states it.
-platform::Raster renderedOneByOne(const drawing::ViewState &state, const platform::PictureBox &Store,
+raster::Raster renderedOneByOne(const drawing::ViewState &state, const platform::PictureBox &Store,
                                   const platform::PictureBox &Rot)
 {
-    platform::Raster view(int(Rot.ScaleWidth()), int(Rot.ScaleHeight()), platform::Black);
+    raster::Raster view(int(Rot.ScaleWidth()), int(Rot.ScaleHeight()), raster::Black);
     const auto setPixel = [&](double x, double y, std::int32_t colour) {
         const auto px = std::int64_t(std::nearbyint(x));
         const auto py = std::int64_t(std::nearbyint(y));
         if (colour >= 0 && view.contains(px, py))
-            view.setPixel(px, py, platform::Colour(colour));
+            view.setPixel(px, py, raster::Colour(colour));
     };
     const double angle = double(state.EdgeAngles[2]);
     double r = state.HalfHeight - 2;
@@ -72,36 +72,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int width = data[0] % 40 + 1;
     const int height = data[1] % 40 + 1;
     const auto angle = std::int64_t(std::int16_t(std::uint16_t(data[2]) << 8 | data[3]));
-    platform::Raster picture(width, height);
+    raster::Raster picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::size_t at = 4 + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
             picture.setPixel(x, y,
-                             size > 6 ? platform::rgb(data[4 + (at - 4) % (size - 4)], data[4 + (at - 3) % (size - 4)],
+                             size > 6 ? raster::rgb(data[4 + (at - 4) % (size - 4)], data[4 + (at - 3) % (size - 4)],
                                                       data[4 + (at - 2) % (size - 4)])
-                                      : platform::rgb(std::uint8_t(x * 37), std::uint8_t(y * 11), 99));
+                                      : raster::rgb(std::uint8_t(x * 37), std::uint8_t(y * 11), 99));
         }
 
-    app::Form1 window(std::move(picture), app::SourceBox::FitsPicture);
+    window::Form1 window(std::move(picture), window::SourceBox::FitsPicture);
     window.load();
     window.setAngle(angle - angle % 2);
     const drawing::ViewControls &controls = window.controls();
     controls.Ren.click();
-    const platform::Raster &shown = controls.Rot.shown().raster();
+    const raster::Raster &shown = controls.Rot.shown().raster();
     if (shown != renderedOneByOne(window.state(), controls.Store, controls.Rot))
         std::abort();
 
     // The outline in invert mode, twice at one angle.
-    const platform::Raster rendered = shown;
+    const raster::Raster rendered = shown;
     drawing::ViewState state = window.state();
-    controls.Rot.setDrawMode(platform::DrawMode::Invert);
+    controls.Rot.setDrawMode(raster::DrawMode::Invert);
     drawing::Kelvane(state, controls);
-    const platform::Raster &outlined = controls.Rot.shown().raster();
+    const raster::Raster &outlined = controls.Rot.shown().raster();
     for (int y = 0; y < outlined.height(); ++y)
         for (int x = 0; x < outlined.width(); ++x) {
-            const platform::Colour before = rendered.pixel(x, y);
-            const platform::Colour after = outlined.pixel(x, y);
-            if (after != before && after != platform::inverted(before))
+            const raster::Colour before = rendered.pixel(x, y);
+            const raster::Colour after = outlined.pixel(x, y);
+            if (after != before && after != raster::inverted(before))
                 std::abort();
         }
     drawing::Kelvane(state, controls);

@@ -11,32 +11,32 @@ QImage builtInImage()
     return QImage(QStringLiteral(":/source.bmp"));
 }
 
-platform::Colour colourAt(const QImage &image, int x, int y)
+raster::Colour colourAt(const QImage &image, int x, int y)
 {
     const QRgb pixel = image.pixel(x, y);
-    return platform::rgb(std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel)));
+    return raster::rgb(std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel)));
 }
 
-platform::Raster rasterOf(const QImage &image)
+raster::Raster rasterOf(const QImage &image)
 {
-    platform::Raster raster(image.width(), image.height());
+    raster::Raster raster(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             raster.setPixel(x, y, colourAt(image, x, y));
     return raster;
 }
 
-platform::Raster expectedStartupView()
+raster::Raster expectedStartupView()
 {
     const QImage source = builtInImage();
-    platform::Raster view(173, 173, platform::Black);
+    raster::Raster view(173, 173, raster::Black);
     for (int y = 0; y < 99; ++y)
         for (int x = 0; x < 133; ++x)
             view.setPixel(19 + x, 35 + y, colourAt(source, x, y));
     return view;
 }
 
-std::vector<QPoint> differences(const platform::Raster &a, const platform::Raster &b)
+std::vector<QPoint> differences(const raster::Raster &a, const raster::Raster &b)
 {
     std::vector<QPoint> found;
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
@@ -46,7 +46,7 @@ std::vector<QPoint> differences(const platform::Raster &a, const platform::Raste
     return found;
 }
 
-std::string describeDifferences(const platform::Raster &actual, const platform::Raster &expected)
+std::string describeDifferences(const raster::Raster &actual, const raster::Raster &expected)
 {
     std::ostringstream out;
     if (actual.width() != expected.width() || actual.height() != expected.height()) {
@@ -77,10 +77,10 @@ std::vector<QPoint> rectangleOutline(const QRect &corners)
 
 namespace testsupport {
 
-platform::Raster withInverted(platform::Raster raster, const std::vector<QPoint> &positions)
+raster::Raster withInverted(raster::Raster raster, const std::vector<QPoint> &positions)
 {
     for (const QPoint &p : positions)
-        raster.setPixel(p.x(), p.y(), platform::inverted(raster.pixel(p.x(), p.y())));
+        raster.setPixel(p.x(), p.y(), raster::inverted(raster.pixel(p.x(), p.y())));
     return raster;
 }
 

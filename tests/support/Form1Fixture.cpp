@@ -23,11 +23,11 @@ void Form1Fixture::click(const platform::CommandButton &button)
 
 std::vector<QPoint> Form1Fixture::outlinePixelsAt(std::int64_t angle)
 {
-    app::Form1 other(app::builtInPicture());
+    window::Form1 other(window::builtInPicture());
     other.load();
     drawing::ViewState copy = other.state();
     copy.Angle = angle;
-    other.controls().Rot.setDrawMode(platform::DrawMode::Invert);
+    other.controls().Rot.setDrawMode(raster::DrawMode::Invert);
     drawing::Kelvane(copy, other.controls());
     return differences(other.controls().Rot.shown().raster(), expectedStartupView());
 }

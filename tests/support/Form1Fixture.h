@@ -37,10 +37,10 @@ protected:
     const drawing::ViewControls &controls() const { return window.controls(); }
     const drawing::ViewState &state() const { return window.state(); }
     // What the view shows now.
-    const platform::Raster &view() const { return controls().Rot.shown().raster(); }
+    const raster::Raster &view() const { return controls().Rot.shown().raster(); }
     std::string readout() const { return controls().Text1.Text(); }
 
-    app::Form1 window{app::builtInPicture()};
+    window::Form1 window{window::builtInPicture()};
 };
 
 } // namespace testsupport

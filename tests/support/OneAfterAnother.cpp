@@ -1,16 +1,16 @@
 #include "OneAfterAnother.h"
 
 #include "drawing/AngleArithmetic.h"
-#include "raster/PixelWriter.h"
+#include "platform/PixelWriter.h"
 
 #include <cmath>
 
 namespace testsupport {
 
-platform::Raster renderOneWriteAfterAnother(const drawing::ViewState &state, const platform::PictureBoxImages &Store,
+raster::Raster renderOneWriteAfterAnother(const drawing::ViewState &state, const platform::PictureBoxImages &Store,
                                             QSize view)
 {
-    platform::DeviceContext context(platform::Raster(view.width(), view.height(), platform::Black));
+    platform::DeviceContext context(raster::Raster(view.width(), view.height(), raster::Black));
     // The same rules as a SetPixel call per pixel, without a writer per call.
     platform::PixelWriter writer(&context);
     // The same values for every pixel, so taken once.
@@ -25,7 +25,7 @@ platform::Raster renderOneWriteAfterAnother(const drawing::ViewState &state, con
         const double firstColumn = state.HalfWidth - 2;
         const double lastColumn = -state.HalfWidth + 2;
         for (double i = firstColumn; i >= lastColumn; i = i - 1) {
-            const auto c = platform::Colour(Store.Point(sx, sy));
+            const auto c = raster::Colour(Store.Point(sx, sy));
             sx = sx + 1;
             const double X0 = r * rowSin + state.CentreX;
             const double Y0 = r * rowCos + state.CentreY;

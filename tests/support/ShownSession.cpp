@@ -84,9 +84,9 @@ DialogCanceller::DialogCanceller()
 
 DialogCanceller::~DialogCanceller() = default;
 
-void collectFailures(app::PictureSession &session, QStringList &failures)
+void collectFailures(window::PictureSession &session, QStringList &failures)
 {
-    session.setErrorReporter([&failures](const app::FailureText &failure) {
+    session.setErrorReporter([&failures](const window::FailureText &failure) {
         failures << failure.text + QLatin1Char(' ') + failure.informativeText;
     });
 }

@@ -35,7 +35,7 @@ public:
     // The window's action whose text, without its mnemonic, is `text`.
     QAction *action(const QString &text);
 
-    app::PictureSession session{app::builtInPicture(), app::SourceBox::AsDefined};
+    window::PictureSession session{window::builtInPicture(), window::SourceBox::AsDefined};
     QStringList errors;
 
 private:
@@ -63,7 +63,7 @@ private:
 
 // Catches `session`'s failures in `failures` instead of showing them: each
 // as its dialog's text and informative text, joined by a space.
-void collectFailures(app::PictureSession &session, QStringList &failures);
+void collectFailures(window::PictureSession &session, QStringList &failures);
 
 // A picture whose every pixel differs from its neighbours'.
 QImage patterned(int width, int height);

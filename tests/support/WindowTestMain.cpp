@@ -15,7 +15,7 @@
 // again as the decoder process when a test opens a picture file.
 int main(int argc, char **argv)
 {
-    if (const auto status = app::runDecoderIfAsked(argc, argv))
+    if (const auto status = decoder::runDecoderIfAsked(argc, argv))
         return *status;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,4 +1,4 @@
-#include "raster/Gdi.h"
+#include "platform/Gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace {
 
 using platform::DeviceContext;
-using platform::Raster;
+using raster::Raster;
 
 // A source whose every pixel has its own colour, so a misplaced copy shows.
 Raster numbered(int width, int height)
@@ -15,7 +15,7 @@ Raster numbered(int width, int height)
     Raster raster(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            raster.setPixel(x, y, platform::Colour(0x010000 + y * 256 + x));
+            raster.setPixel(x, y, raster::Colour(0x010000 + y * 256 + x));
     return raster;
 }
 

@@ -102,17 +102,17 @@ long widened(std::uint32_t pixel, std::uint32_t mask, long absent)
     return std::lround(double((pixel & mask) >> std::countr_zero(mask)) * 255 / largest);
 }
 
-platform::Colour expectedColour(const BitFieldsCase &c, std::uint32_t pixel)
+raster::Colour expectedColour(const BitFieldsCase &c, std::uint32_t pixel)
 {
     const auto masks = masksOf(c);
     const long alpha = widened(pixel, masks[3], 255);
     const auto over = [&](long value, std::uint8_t background) {
         return std::uint8_t(std::lround((value * alpha + background * (255 - alpha)) / 255.0));
     };
-    const platform::Colour background = app::TransparencyBackground;
-    return platform::rgb(over(widened(pixel, masks[0], 0), platform::redOf(background)),
-                         over(widened(pixel, masks[1], 0), platform::greenOf(background)),
-                         over(widened(pixel, masks[2], 0), platform::blueOf(background)));
+    const raster::Colour background = decoder::TransparencyBackground;
+    return raster::rgb(over(widened(pixel, masks[0], 0), raster::redOf(background)),
+                         over(widened(pixel, masks[1], 0), raster::greenOf(background)),
+                         over(widened(pixel, masks[2], 0), raster::blueOf(background)));
 }
 
 class BmpBitFieldsTest : public ::testing::TestWithParam<BitFieldsCase>
@@ -122,7 +122,7 @@ class BmpBitFieldsTest : public ::testing::TestWithParam<BitFieldsCase>
 TEST_P(BmpBitFieldsTest, EachChannelAtItsFullRange)
 {
     const BitFieldsCase &c = GetParam();
-    const app::DecodedPicture decoded = app::decodePicture(bmpOf(c));
+    const decoder::DecodedPicture decoded = decoder::decodePicture(bmpOf(c));
     ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
     ASSERT_EQ(decoded.picture->width(), widthOf(c));
     ASSERT_EQ(decoded.picture->height(), heightOf(c));
@@ -130,8 +130,8 @@ TEST_P(BmpBitFieldsTest, EachChannelAtItsFullRange)
     std::string first;
     for (int y = 0; y < heightOf(c); ++y)
         for (int x = 0; x < widthOf(c); ++x) {
-            const platform::Colour expected = expectedColour(c, pixelAt(c, x, y));
-            const platform::Colour actual = decoded.picture->pixel(x, y);
+            const raster::Colour expected = expectedColour(c, pixelAt(c, x, y));
+            const raster::Colour actual = decoded.picture->pixel(x, y);
             if (actual != expected && wrong++ == 0)
                 first = "pixel " + std::to_string(pixelAt(c, x, y)) + " is " + std::to_string(actual) + ", not " +
                         std::to_string(expected);
@@ -162,23 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BmpBitFieldsTest565, WhiteIsWhite)
 {
     const BitFieldsCase c{"Rgb565", 16, 3, 40, {0xF800, 0x07E0, 0x001F, 0}};
-    const app::DecodedPicture decoded = app::decodePicture(bmpOf(c));
+    const decoder::DecodedPicture decoded = decoder::decodePicture(bmpOf(c));
     ASSERT_TRUE(decoded.picture);
-    EXPECT_EQ(decoded.picture->pixel(255, 255), platform::rgb(255, 255, 255));
-    EXPECT_EQ(decoded.picture->pixel(0, 248), platform::rgb(255, 0, 0));  // 0xF800
-    EXPECT_EQ(decoded.picture->pixel(224, 7), platform::rgb(0, 255, 0));  // 0x07E0
-    EXPECT_EQ(decoded.picture->pixel(31, 0), platform::rgb(0, 0, 255));   // 0x001F
-    EXPECT_EQ(decoded.picture->pixel(16, 0), platform::rgb(0, 0, 132));   // 16·255/31 = 131.6
+    EXPECT_EQ(decoded.picture->pixel(255, 255), raster::rgb(255, 255, 255));
+    EXPECT_EQ(decoded.picture->pixel(0, 248), raster::rgb(255, 0, 0));  // 0xF800
+    EXPECT_EQ(decoded.picture->pixel(224, 7), raster::rgb(0, 255, 0));  // 0x07E0
+    EXPECT_EQ(decoded.picture->pixel(31, 0), raster::rgb(0, 0, 255));   // 0x001F
+    EXPECT_EQ(decoded.picture->pixel(16, 0), raster::rgb(0, 0, 132));   // 16·255/31 = 131.6
 }
 
 TEST(BmpBitFieldsRefusalTest, CutShortAMaskWithGapsOrLyingHeaders)
 {
     const BitFieldsCase c{"Rgb565", 16, 3, 40, {0xF800, 0x07E0, 0x001F, 0}};
     const QByteArray whole = bmpOf(c);
-    EXPECT_EQ(app::decodePicture(whole.left(whole.size() - 1)).reason,
+    EXPECT_EQ(decoder::decodePicture(whole.left(whole.size() - 1)).reason,
               QStringLiteral("the picture is damaged (part of it is missing)"));
     const BitFieldsCase gaps{"Gaps", 16, 3, 40, {0xF801, 0x07E0, 0x001E, 0}};
-    EXPECT_EQ(app::decodePicture(bmpOf(gaps)).reason,
+    EXPECT_EQ(decoder::decodePicture(bmpOf(gaps)).reason,
               QStringLiteral("the picture is damaged (a BMP colour mask with gaps)"));
 
     // Headers that lie: the pixels said to start at the file's first byte,
@@ -187,13 +187,13 @@ TEST(BmpBitFieldsRefusalTest, CutShortAMaskWithGapsOrLyingHeaders)
     for (const quint32 pixelsAt : {0u, 14u + 40u + 4u}) {
         QByteArray lying = whole;
         qToLittleEndian(pixelsAt, lying.data() + 10);
-        EXPECT_EQ(app::decodePicture(lying).reason,
+        EXPECT_EQ(decoder::decodePicture(lying).reason,
                   QStringLiteral("the picture is damaged (the BMP's pixels start within its headers)"))
             << pixelsAt;
     }
     QByteArray negative = whole;
     qToLittleEndian(qint32(-widthOf(c)), negative.data() + 18);
-    EXPECT_EQ(app::decodePicture(negative).reason, QStringLiteral("the picture is damaged (a BMP of negative width)"));
+    EXPECT_EQ(decoder::decodePicture(negative).reason, QStringLiteral("the picture is damaged (a BMP of negative width)"));
 }
 
 } // namespace

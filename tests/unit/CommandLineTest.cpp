@@ -28,7 +28,7 @@ struct CommandLineCase
     // For RenderFolder: the folder is `output`.
     QByteArrayList pictures = {};
     QString format = QStringLiteral("png");
-    app::FolderRender::Replace replace = app::FolderRender::Replace::Nothing;
+    batch::FolderRender::Replace replace = batch::FolderRender::Replace::Nothing;
     // For OpenWindow: the angle it opens at, if --angle gives one.
     std::optional<std::int64_t> windowAngle = std::nullopt;
 
@@ -139,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "kelvane-bitmap: give --output only once"},
         // Without an output the window opens at the angle, with the built-in picture or a named one.
         CommandLineCase{"AngleWithoutOutput", {"--angle", "30"}, Action::OpenWindow, {}, {}, 0, {}, {},
-                        QStringLiteral("png"), app::FolderRender::Replace::Nothing, 30},
+                        QStringLiteral("png"), batch::FolderRender::Replace::Nothing, 30},
         CommandLineCase{"AngleAndPicture", {"--angle=-7", "cat.png"}, Action::OpenWindow, {}, QByteArray("cat.png"),
-                        0, {}, {}, QStringLiteral("png"), app::FolderRender::Replace::Nothing, -7},
+                        0, {}, {}, QStringLiteral("png"), batch::FolderRender::Replace::Nothing, -7},
         CommandLineCase{"WindowAtTheLargestAngle", {"cat.png", "--angle", "-9007199254740992"}, Action::OpenWindow,
                         {}, QByteArray("cat.png"), 0, {}, {}, QStringLiteral("png"),
-                        app::FolderRender::Replace::Nothing, -9007199254740992},
+                        batch::FolderRender::Replace::Nothing, -9007199254740992},
         CommandLineCase{"WindowAngleAboveTheLimit", {"--angle", "9007199254740993", "cat.png"}, Action::Refuse,
                         LimitMessage.arg(QStringLiteral("9007199254740993"))},
         CommandLineCase{"Folder", {"--angle", "30", "--output-dir", "out", "a.png", "b/c.jpg"}, Action::RenderFolder,
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"FolderAsJpeg", {"--output-dir", "out", "--format", "JPG", "a.png"}, Action::RenderFolder, {},
                         {}, 0, "out", {"a.png"}, "jpg"},
         CommandLineCase{"FolderForced", {"--output-dir", "out", "--force", "a.png"}, Action::RenderFolder, {}, {}, 0,
-                        "out", {"a.png"}, "png", app::FolderRender::Replace::Existing},
+                        "out", {"a.png"}, "png", batch::FolderRender::Replace::Existing},
         CommandLineCase{"FolderWithoutPictures", {"--output-dir", "out"}, Action::Refuse,
                         "kelvane-bitmap: --output-dir needs the pictures to render"},
         CommandLineCase{"FolderEmpty", {"--output-dir=", "a.png"}, Action::Refuse,

@@ -35,12 +35,12 @@ QByteArray words(std::initializer_list<std::uint32_t> values)
     return bytes;
 }
 
-platform::Raster picture(int width, int height)
+raster::Raster picture(int width, int height)
 {
-    platform::Raster raster(width, height);
+    raster::Raster raster(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            raster.setPixel(x, y, platform::rgb(std::uint8_t(x * 40), std::uint8_t(y * 70), 9));
+            raster.setPixel(x, y, raster::rgb(std::uint8_t(x * 40), std::uint8_t(y * 70), 9));
     return raster;
 }
 
@@ -50,15 +50,15 @@ const QString Malformed = QStringLiteral("its decoder gave a malformed answer");
 // pieces on the way.
 TEST(DecoderAnswerTest, APictureAndARefusalReadBackInPiecesOfAnySize)
 {
-    const platform::Raster sent = picture(5, 3);
-    const QByteArray answers[] = {app::encodeDecoderAnswer({sent, {}}),
-                                  app::encodeDecoderAnswer(app::refusedPicture(QStringLiteral("the picture is damaged")))};
+    const raster::Raster sent = picture(5, 3);
+    const QByteArray answers[] = {decoder::encodeDecoderAnswer({sent, {}}),
+                                  decoder::encodeDecoderAnswer(decoder::refusedPicture(QStringLiteral("the picture is damaged")))};
     for (const QByteArray &answer : answers)
         for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(7), answer.size()}) {
-            app::DecoderAnswerReader reader;
+            decoder::DecoderAnswerReader reader;
             for (qsizetype at = 0; at < answer.size(); at += piece)
                 ASSERT_TRUE(reader.consume(answer.constData() + at, std::size_t(std::min(piece, answer.size() - at))));
-            const app::DecodedPicture read = reader.finish();
+            const decoder::DecodedPicture read = reader.finish();
             if (read.picture) {
                 EXPECT_EQ(*read.picture, sent);
                 EXPECT_TRUE(read.reason.isEmpty());
@@ -100,7 +100,7 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        const app::DecodedPicture read = app::readDecoderAnswer(row.answer);
+        const decoder::DecodedPicture read = decoder::readDecoderAnswer(row.answer);
         EXPECT_FALSE(read.picture);
         EXPECT_EQ(read.reason, Malformed);
     }
@@ -109,15 +109,15 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
 TEST(DecoderAnswerTest, AReasonReachesTheTerminalOnOneLine)
 {
     const QByteArray reason = "damaged\n\x1b[31mred";
-    const app::DecodedPicture read =
-        app::readDecoderAnswer(header(2, std::uint32_t(reason.size()), 0) + reason);
+    const decoder::DecodedPicture read =
+        decoder::readDecoderAnswer(header(2, std::uint32_t(reason.size()), 0) + reason);
     EXPECT_EQ(read.reason, QStringLiteral("damaged\\n\\x1b[31mred"));
 }
 
 TEST(DecoderAnswerTest, TheLargestPictureIsTaken)
 {
     QByteArray answer = header(1, 16384, 1) + QByteArray(16384 * 4, '\0');
-    const app::DecodedPicture read = app::readDecoderAnswer(answer);
+    const decoder::DecodedPicture read = decoder::readDecoderAnswer(answer);
     ASSERT_TRUE(read.picture);
     EXPECT_EQ(read.picture->width(), 16384);
 }
@@ -125,31 +125,31 @@ TEST(DecoderAnswerTest, TheLargestPictureIsTaken)
 // What a decoder process does with the shared memory it was handed: the
 // picture it decodes next is made in it. The returned raster must go before
 // the memory can be taken, as the process must.
-platform::Raster madeInSharedMemory(app::SharedPixels &shared, int width, int height)
+raster::Raster madeInSharedMemory(decoder::SharedPixels &shared, int width, int height)
 {
-    const void *start = app::placePixelsInSharedMemory(shared.descriptor());
-    platform::Raster made = picture(width, height);
+    const void *start = decoder::placePixelsInSharedMemory(shared.descriptor());
+    raster::Raster made = picture(width, height);
     EXPECT_EQ(static_cast<const void *>(made.data()), start);
     return made;
 }
 
 TEST(DecoderAnswerTest, APictureLeftInTheSharedMemoryReadsBackAsItWas)
 {
-    app::SharedPixels shared;
+    decoder::SharedPixels shared;
     ASSERT_GE(shared.descriptor(), 0);
     QByteArray answer;
-    platform::Raster sent;
+    raster::Raster sent;
     {
-        const platform::Raster made = madeInSharedMemory(shared, 5, 3);
+        const raster::Raster made = madeInSharedMemory(shared, 5, 3);
         // Copied pixel by pixel: a plain copy would share the memory and
         // keep it mapped for writing, which sealing refuses.
-        sent = platform::Raster::uninitialised(made.width(), made.height());
+        sent = raster::Raster::uninitialised(made.width(), made.height());
         sent.copyFrom(made);
-        answer = app::decoderAnswerHead({made, {}}, app::AnswerPixels::InSharedMemory);
+        answer = decoder::decoderAnswerHead({made, {}}, decoder::AnswerPixels::InSharedMemory);
     }
     EXPECT_EQ(answer.size(), 16);
-    const app::DecodedPicture read =
-        app::readDecoderAnswer(answer, [&](int width, int height) { return shared.take(width, height); });
+    const decoder::DecodedPicture read =
+        decoder::readDecoderAnswer(answer, [&](int width, int height) { return shared.take(width, height); });
     ASSERT_TRUE(read.picture);
     EXPECT_EQ(*read.picture, sent);
 }
@@ -160,19 +160,19 @@ TEST(DecoderAnswerTest, AMalformedPictureInTheSharedMemoryIsRefused)
 {
     const auto givingPixels = [](std::initializer_list<std::uint32_t> list, int width) {
         return [values = std::vector<std::uint32_t>(list), width](int, int) {
-            platform::Raster given(width, int(values.size()) / width);
+            raster::Raster given(width, int(values.size()) / width);
             std::copy(values.begin(), values.end(), given.data());
-            return std::optional<platform::Raster>(given);
+            return std::optional<raster::Raster>(given);
         };
     };
     const struct
     {
         const char *name;
         QByteArray answer;
-        app::TakeSharedPixels take;
+        decoder::TakeSharedPixels take;
     } table[] = {
         {"a pixel that is not a colour", header(3, 2, 1), givingPixels({0, 0x01000000u}, 2)},
-        {"none there", header(3, 2, 1), [](int, int) { return std::optional<platform::Raster>(); }},
+        {"none there", header(3, 2, 1), [](int, int) { return std::optional<raster::Raster>(); }},
         {"another size than the header's", header(3, 2, 1), givingPixels({0, 0}, 1)},
         {"pixels in the pipe too", header(3, 1, 1) + words({0}), givingPixels({0}, 1)},
         {"wider than the largest picture", header(3, 16385, 1), givingPixels({0}, 1)},
@@ -181,7 +181,7 @@ TEST(DecoderAnswerTest, AMalformedPictureInTheSharedMemoryIsRefused)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        const app::DecodedPicture read = app::readDecoderAnswer(row.answer, row.take);
+        const decoder::DecodedPicture read = decoder::readDecoderAnswer(row.answer, row.take);
         EXPECT_FALSE(read.picture);
         EXPECT_EQ(read.reason, Malformed);
     }
@@ -191,9 +191,9 @@ TEST(DecoderAnswerTest, AMalformedPictureInTheSharedMemoryIsRefused)
 // pixels after they were checked: they are not taken.
 TEST(DecoderAnswerTest, SharedPixelsAProcessCanStillChangeAreNotTaken)
 {
-    app::SharedPixels shared;
+    decoder::SharedPixels shared;
     ASSERT_GE(shared.descriptor(), 0);
-    const platform::Raster made = madeInSharedMemory(shared, 2, 2);
+    const raster::Raster made = madeInSharedMemory(shared, 2, 2);
     EXPECT_FALSE(shared.take(2, 2));
 }
 
@@ -202,27 +202,27 @@ TEST(DecoderAnswerTest, SharedPixelsAProcessCanStillChangeAreNotTaken)
 // given the same address.
 TEST(DecoderAnswerTest, APictureMadeThereIsInTheSharedMemoryOnlyWhileItLives)
 {
-    app::SharedPixels shared;
+    decoder::SharedPixels shared;
     const void *start = nullptr;
     {
-        platform::Raster made = madeInSharedMemory(shared, 2, 2);
+        raster::Raster made = madeInSharedMemory(shared, 2, 2);
         start = made.data();
-        EXPECT_TRUE(platform::isPlacedPixels(start));
+        EXPECT_TRUE(raster::isPlacedPixels(start));
     }
-    EXPECT_FALSE(platform::isPlacedPixels(start));
-    platform::Raster elsewhere(2, 2);
-    EXPECT_FALSE(platform::isPlacedPixels(elsewhere.data()));
+    EXPECT_FALSE(raster::isPlacedPixels(start));
+    raster::Raster elsewhere(2, 2);
+    EXPECT_FALSE(raster::isPlacedPixels(elsewhere.data()));
 }
 
 TEST(DecoderAnswerTest, SharedPixelsAreTakenOnceAndNeverPlacedAnywhereElse)
 {
-    app::SharedPixels shared;
+    decoder::SharedPixels shared;
     static_cast<void>(madeInSharedMemory(shared, 3, 1));
     ASSERT_TRUE(shared.take(3, 1));
     EXPECT_FALSE(shared.take(3, 1));
     // A memory that is not the shared memory is not used.
-    EXPECT_EQ(app::placePixelsInSharedMemory(-1), nullptr);
-    EXPECT_EQ(app::placePixelsInSharedMemory(STDIN_FILENO), nullptr);
+    EXPECT_EQ(decoder::placePixelsInSharedMemory(-1), nullptr);
+    EXPECT_EQ(decoder::placePixelsInSharedMemory(STDIN_FILENO), nullptr);
 }
 
 } // namespace

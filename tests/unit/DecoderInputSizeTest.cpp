@@ -22,9 +22,9 @@ TEST(DecoderInputSizeTest, AFileAboveTheLargestInputIsRefusedBeforeItIsRead)
         long long size;
         bool refusedForItsSize;
     } table[] = {
-        {app::LargestInputBytes, false}, // read whole, then refused as no picture
-        {app::LargestInputBytes + 1, true},
-        {app::LargestInputBytes * 64, true},
+        {decoder::LargestInputBytes, false}, // read whole, then refused as no picture
+        {decoder::LargestInputBytes + 1, true},
+        {decoder::LargestInputBytes * 64, true},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.size);
@@ -33,7 +33,7 @@ TEST(DecoderInputSizeTest, AFileAboveTheLargestInputIsRefusedBeforeItIsRead)
         ASSERT_GE(file, 0);
         ASSERT_EQ(ftruncate(file, off_t(row.size)), 0);
         close(file);
-        const app::DecodedPicture decoded = app::decodeInChild(path);
+        const decoder::DecodedPicture decoded = decoder::decodeInChild(path);
         EXPECT_FALSE(decoded.picture);
         if (row.refusedForItsSize)
             EXPECT_EQ(decoded.reason.toStdString(), TooLarge);

@@ -85,7 +85,7 @@ QString lookInside()
 
 } // namespace
 
-app::DecoderProbe sandboxProbe()
+decoder::DecoderProbe sandboxProbe()
 {
     return {openStatusOnStandardInput, lookInside};
 }

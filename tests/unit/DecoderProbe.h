@@ -13,6 +13,6 @@ inline constexpr char SandboxProbeVariable[] = "KELVANE_TEST_SANDBOX_PROBE";
 // limits, and what becomes of a dup, an open, a socket, a fork and changes
 // to its limits. Answers "key=value" pairs separated by ';'; a call's value
 // is its error's name, or "allowed".
-app::DecoderProbe sandboxProbe();
+decoder::DecoderProbe sandboxProbe();
 
 } // namespace testsupport

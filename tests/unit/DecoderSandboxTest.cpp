@@ -34,7 +34,7 @@ const QByteArray OnePixel("P6\n1 1\n255\n\x10\x20\x30", 14);
 QMap<QString, QString> probeTheDecoder()
 {
     setenv(testsupport::SandboxProbeVariable, "1", 1);
-    const app::DecodedPicture answer = app::decodeInChild(OnePixel);
+    const decoder::DecodedPicture answer = decoder::decodeInChild(OnePixel);
     unsetenv(testsupport::SandboxProbeVariable);
     EXPECT_FALSE(answer.picture) << "the probe decodes nothing";
     QMap<QString, QString> facts;
@@ -49,7 +49,7 @@ TEST(DecoderSandboxTest, TheDecoderIsFilteredUnprivilegedAndLimitedFromInside)
 {
     const QMap<QString, QString> facts = probeTheDecoder();
     const QString noCapabilities = QStringLiteral("0000000000000000");
-    const QString cpu = QStringLiteral("%1/%2").arg(app::DecoderCpuSeconds).arg(app::DecoderCpuSeconds + 1);
+    const QString cpu = QStringLiteral("%1/%2").arg(decoder::DecoderCpuSeconds).arg(decoder::DecoderCpuSeconds + 1);
     const struct
     {
         const char *key;
@@ -92,7 +92,7 @@ TEST(DecoderSandboxTest, AsRootTheDecoderDropsTheBoundingSetTheGroupsAndRoot)
     if (geteuid() != 0)
         GTEST_SKIP() << "runs as root only";
     const QMap<QString, QString> facts = probeTheDecoder();
-    const QString nobody = QString::number(app::UnprivilegedId);
+    const QString nobody = QString::number(decoder::UnprivilegedId);
     const QString everyId = QStringList{nobody, nobody, nobody, nobody}.join(QLatin1Char(' '));
     EXPECT_EQ(facts.value(QStringLiteral("CapBnd")).toStdString(), "0000000000000000");
     EXPECT_EQ(facts.value(QStringLiteral("Groups"), QStringLiteral("(missing)")).toStdString(), "");
@@ -125,7 +125,7 @@ std::string decodedUnder(const FilterRefusal &refusal)
                          scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_SECCOMP, 0});
         if (seccomp_load(refusing) != 0)
             _exit(1);
-        const app::DecodedPicture answer = app::decodeInChild(OnePixel);
+        const decoder::DecodedPicture answer = decoder::decodeInChild(OnePixel);
         const QByteArray reason = answer.picture ? QByteArray("(decoded)") : answer.reason.toUtf8();
         write(ends[1], reason.constData(), std::size_t(reason.size()));
         _exit(0);

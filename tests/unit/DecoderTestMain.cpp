@@ -10,9 +10,9 @@
 // a test decodes a file; as the sandbox probe when the test asks for it.
 int main(int argc, char **argv)
 {
-    const app::DecoderProbe probe = std::getenv(testsupport::SandboxProbeVariable) ? testsupport::sandboxProbe()
-                                                                                  : app::DecoderProbe{};
-    if (const auto status = app::runDecoderIfAsked(argc, argv, probe))
+    const decoder::DecoderProbe probe = std::getenv(testsupport::SandboxProbeVariable) ? testsupport::sandboxProbe()
+                                                                                  : decoder::DecoderProbe{};
+    if (const auto status = decoder::runDecoderIfAsked(argc, argv, probe))
         return *status;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

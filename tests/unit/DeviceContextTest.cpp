@@ -1,4 +1,4 @@
-#include "raster/DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ public:
 
 TEST(DeviceContextTest, ChangedRectangleBoundsEveryMarkUntilTaken)
 {
-    platform::DeviceContext context(platform::Raster(10, 10));
+    platform::DeviceContext context(raster::Raster(10, 10));
     context.markChanged(2, 7);
     context.markChanged(5, 3);
     context.markChanged(QRect(-5, -5, 7, 7)); // only its part inside counts
@@ -25,7 +25,7 @@ TEST(DeviceContextTest, ChangedRectangleBoundsEveryMarkUntilTaken)
 
 TEST(DeviceContextTest, ObserverHearsFirstChangeAtOnceThenOncePerBatch)
 {
-    platform::DeviceContext context(platform::Raster(100, 100));
+    platform::DeviceContext context(raster::Raster(100, 100));
     CountingObserver observer;
     context.setObserver(&observer);
 

@@ -85,15 +85,15 @@ class ExifOrientationTest : public ::testing::TestWithParam<OrientationCase>
 TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
 {
     const OrientationCase &orientation = GetParam();
-    const app::DecodedPicture decoded = app::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
+    const decoder::DecodedPicture decoded = decoder::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
     ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
-    const platform::Raster &picture = *decoded.picture;
+    const raster::Raster &picture = *decoded.picture;
     ASSERT_EQ(QSize(picture.width(), picture.height()), QSize(W, H));
     int wrong = 0;
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const auto grey = std::uint8_t(greyAt(x, y));
-            wrong += picture.pixel(x, y) != platform::rgb(grey, grey, grey);
+            wrong += picture.pixel(x, y) != raster::rgb(grey, grey, grey);
         }
     }
     EXPECT_EQ(wrong, 0) << "pixels not upright";

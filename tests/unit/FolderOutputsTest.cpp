@@ -30,7 +30,7 @@ protected:
 TEST_P(PlanFolderOutputsTest, NamesEachOutputOnceAndRefusesTheRest)
 {
     const FolderOutputsCase &c = GetParam();
-    const std::vector<app::FolderOutput> outputs = app::planFolderOutputs(c.pictures, c.folder, c.format);
+    const std::vector<batch::FolderOutput> outputs = batch::planFolderOutputs(c.pictures, c.folder, c.format);
     ASSERT_EQ(outputs.size(), std::size_t(c.expected.size()));
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         // Exactly one of the two says what happens to the picture.

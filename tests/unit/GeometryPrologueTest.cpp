@@ -15,7 +15,7 @@ drawing::ViewState afterPrologue(std::int64_t angle, int viewWidth, int viewHeig
 {
     drawing::ViewState state;
     state.Angle = angle;
-    drawing::runGeometryPrologue(state, platform::PictureBoxImages(viewWidth, viewHeight, platform::Black));
+    drawing::runGeometryPrologue(state, platform::PictureBoxImages(viewWidth, viewHeight, raster::Black));
     return state;
 }
 

@@ -95,7 +95,7 @@ TEST(GifPixelsTest, WholeGifsOpenWithTheirPixels)
         SCOPED_TRACE(row.name);
         const int levels = 1 << row.codeSize;
         const QByteArray coded = indices(row.width * row.height, levels);
-        const app::DecodedPicture decoded = app::decodePicture(
+        const decoder::DecodedPicture decoded = decoder::decodePicture(
             gifFile({{row.width, row.height, lzwImageData(coded, row.codeSize, row.clearWhenFull), row.interlaced}}));
         ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
         std::vector<int> rows = interlacedRows(row.height);
@@ -124,7 +124,7 @@ class GifPixelsCutTest : public ::testing::TestWithParam<CutCase>
 
 TEST_P(GifPixelsCutTest, RefusedWhenPixelsAreMissing)
 {
-    const app::DecodedPicture decoded = app::decodePicture(GetParam().file());
+    const decoder::DecodedPicture decoded = decoder::decodePicture(GetParam().file());
     if (GetParam().problem.isEmpty())
         EXPECT_TRUE(decoded.picture) << decoded.reason.toStdString();
     else

@@ -32,8 +32,8 @@ TEST(IconOutputTest, AtMost256By256PixelsInEitherDirection)
             SCOPED_TRACE(testing::Message() << format << ' ' << row.width << " x " << row.height);
             QTemporaryDir folder;
             const QString path = folder.filePath(QStringLiteral("out.") + QLatin1String(format));
-            const platform::Raster picture(row.width, row.height, platform::rgb(10, 200, 30));
-            const QString problem = app::writePictureOutput(picture, path);
+            const raster::Raster picture(row.width, row.height, raster::rgb(10, 200, 30));
+            const QString problem = pictures::writePictureOutput(picture, path);
             if (row.written) {
                 EXPECT_EQ(problem.toStdString(), "");
                 // Read back by Qt's own reader: unshrunk, in its colour.
@@ -73,7 +73,7 @@ TEST(IconOutputTest, IcnsOnlyInTheSidesItHolds)
         SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("out.icns"));
-        const QString problem = app::writePictureOutput(platform::Raster(row.width, row.height, platform::rgb(10, 200, 30)), path);
+        const QString problem = pictures::writePictureOutput(raster::Raster(row.width, row.height, raster::rgb(10, 200, 30)), path);
         if (row.written) {
             EXPECT_EQ(problem.toStdString(), "");
             EXPECT_EQ(QImageReader(path).read().size(), QSize(row.width, row.height));

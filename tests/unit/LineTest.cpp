@@ -13,10 +13,10 @@
 
 namespace {
 
-using platform::Colour;
-using platform::DrawMode;
+using raster::Colour;
+using raster::DrawMode;
 using platform::PictureBoxImages;
-using platform::Raster;
+using raster::Raster;
 using Pixel = std::pair<int, int>;
 
 constexpr Colour Pen = 0x00123456;
@@ -33,7 +33,7 @@ std::set<Pixel> pixelsOfColour(const Raster &raster, Colour colour)
 
 std::set<Pixel> drawnPixels(float x1, float y1, float x2, float y2)
 {
-    PictureBoxImages box(20, 20, platform::Black);
+    PictureBoxImages box(20, 20, raster::Black);
     box.setDrawMode(DrawMode::CopyPen);
     box.Line(x1, y1, x2, y2, Pen);
     return pixelsOfColour(box.shown().raster(), Pen);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineTest, RectangleEdgesMeetWithEachCornerDrawnOnce)
 {
-    PictureBoxImages box(30, 30, platform::Black);
+    PictureBoxImages box(30, 30, raster::Black);
     box.setDrawMode(DrawMode::Invert);
     // Traced as an outline is: each edge starts where the last one stopped.
     box.Line(3, 20, 25, 20, Pen);
@@ -94,12 +94,12 @@ TEST(LineTest, RectangleEdgesMeetWithEachCornerDrawnOnce)
     for (int y = 4; y <= 20; ++y)
         perimeter.insert({{3, y}, {25, y}});
     // Inverted once each: white on black. A pixel inverted twice would be black.
-    EXPECT_EQ(pixelsOfColour(box.shown().raster(), platform::White), perimeter);
+    EXPECT_EQ(pixelsOfColour(box.shown().raster(), raster::White), perimeter);
 }
 
 TEST(LineTest, InvertIgnoresThePenAndTwiceRestoresEveryPixel)
 {
-    PictureBoxImages box(40, 30, platform::Black);
+    PictureBoxImages box(40, 30, raster::Black);
     Raster numbered(40, 30);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
@@ -107,8 +107,8 @@ TEST(LineTest, InvertIgnoresThePenAndTwiceRestoresEveryPixel)
     box.setPicture(numbered);
     box.setDrawMode(DrawMode::Invert);
 
-    box.Line(0, 0, 39, 0, platform::LightGreen);
-    EXPECT_EQ(Colour(box.Point(5, 0)), platform::inverted(numbered.pixel(5, 0)));
+    box.Line(0, 0, 39, 0, raster::LightGreen);
+    EXPECT_EQ(Colour(box.Point(5, 0)), raster::inverted(numbered.pixel(5, 0)));
 
     std::mt19937 random(7);
     std::uniform_real_distribution<float> coordinate(-60, 100);
@@ -130,8 +130,8 @@ TEST(LineTest, ClippedAndUnclippedDrawingAgreeInsideTheClip)
     const float lines[][4] = {{-30, 2, 60, 37}, {18, -40, 21, 70}, {40, 40, 0, 0},
                               {-5, 22, 50, 14}, {16, 16, 23, 30}, {24.5f, -3, 10.5f, 60}};
     for (const auto &line : lines) {
-        PictureBoxImages large(40, 40, platform::Black);
-        PictureBoxImages small(10, 10, platform::Black);
+        PictureBoxImages large(40, 40, raster::Black);
+        PictureBoxImages small(10, 10, raster::Black);
         large.setDrawMode(DrawMode::CopyPen);
         small.setDrawMode(DrawMode::CopyPen);
         large.Line(line[0], line[1], line[2], line[3], Pen);

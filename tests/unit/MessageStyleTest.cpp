@@ -75,7 +75,7 @@ TEST_P(MessageStyleTest, IsInTheOneStyle)
 
 QString cannotOpen(const QString &picture, const QString &reason)
 {
-    return app::cannotOpenPictureMessage(picture, reason);
+    return messages::cannotOpenPictureMessage(picture, reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,32 +90,32 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"UnknownOption", [] { return refusal({"--colour"}); },
                     Prefix + "unknown option '--colour'\n" + HelpPointer},
         MessageCase{"OpenFailure",
-                    [] { return cannotOpen(QStringLiteral("cat.jpg"), app::systemReason(EACCES, app::Access::Reading)); },
+                    [] { return cannotOpen(QStringLiteral("cat.jpg"), messages::systemReason(EACCES, messages::Access::Reading)); },
                     Prefix + "cannot open picture 'cat.jpg': permission denied"},
         MessageCase{"OpenFailureInTheSystemsWords",
-                    [] { return cannotOpen(QStringLiteral("cat.jpg"), app::systemReason(EIO, app::Access::Reading)); },
+                    [] { return cannotOpen(QStringLiteral("cat.jpg"), messages::systemReason(EIO, messages::Access::Reading)); },
                     Prefix + "cannot open picture 'cat.jpg': it cannot be read (input/output error)"},
         MessageCase{"WriteFailure",
-                    [] { return app::cannotWriteMessage(QStringLiteral("out.png"), app::systemReason(EACCES, app::Access::Writing)); },
+                    [] { return messages::cannotWriteMessage(QStringLiteral("out.png"), messages::systemReason(EACCES, messages::Access::Writing)); },
                     Prefix + "cannot write 'out.png': permission denied"},
         MessageCase{"WriteFailureInTheSystemsWords",
-                    [] { return app::cannotWriteMessage(QStringLiteral("out.png"), app::systemReason(EISDIR, app::Access::Writing)); },
+                    [] { return messages::cannotWriteMessage(QStringLiteral("out.png"), messages::systemReason(EISDIR, messages::Access::Writing)); },
                     Prefix + "cannot write 'out.png': is a directory"},
         MessageCase{"WriteFailureInQtsWords",
-                    [] { return app::cannotWriteMessage(QStringLiteral("out.jpg"), app::asReason(QStringLiteral("Unable to write image data."))); },
+                    [] { return messages::cannotWriteMessage(QStringLiteral("out.jpg"), messages::asReason(QStringLiteral("Unable to write image data."))); },
                     Prefix + "cannot write 'out.jpg': unable to write image data"},
         MessageCase{"FormatList",
                     [] {
                         // Up to the list, which depends on Qt's plugins.
-                        const QString line = app::cannotWriteMessage(
-                            QStringLiteral("out.gif"), app::unwritableFormatReason(QStringLiteral("gif")));
+                        const QString line = messages::cannotWriteMessage(
+                            QStringLiteral("out.gif"), pictures::unwritableFormatReason(QStringLiteral("gif")));
                         return line.left(line.indexOf(QStringLiteral("can: ")) + 4);
                     },
                     Prefix + "cannot write 'out.gif': GIF pictures cannot be written; these formats can:"},
-        MessageCase{"SizeLimit", [] { return cannotOpen(QStringLiteral("wide.png"), app::tooLargeReason(20000, 100)); },
+        MessageCase{"SizeLimit", [] { return cannotOpen(QStringLiteral("wide.png"), decoder::tooLargeReason(20000, 100)); },
                     Prefix + "cannot open picture 'wide.png': the picture is 20000 x 100 pixels; its width is larger than 16384"},
         MessageCase{"WrittenTwice",
-                    [] { return app::writtenTwiceMessage(QStringLiteral("out/cat.png"), QStringLiteral("b/cat.png"), QStringLiteral("a/cat.jpg")); },
+                    [] { return messages::writtenTwiceMessage(QStringLiteral("out/cat.png"), QStringLiteral("b/cat.png"), QStringLiteral("a/cat.jpg")); },
                     Prefix + "cannot write 'out/cat.png' for 'b/cat.png': the picture 'a/cat.jpg', given earlier, is "
                              "written under that name"}),
     [](const ::testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
@@ -124,12 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
 // pictures".
 TEST(WritableFormatsTest, NamedInCapitals)
 {
-    const QStringList names = app::writableFormatNames().split(QStringLiteral(", "));
+    const QStringList names = pictures::writableFormatNames().split(QStringLiteral(", "));
     EXPECT_TRUE(names.contains(QStringLiteral("PNG"))) << names.join(' ').toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("BMP"))) << names.join(' ').toStdString();
     for (const QString &name : names)
         EXPECT_EQ(name, name.toUpper());
-    EXPECT_TRUE(app::unwritableFormatReason(QStringLiteral("gif")).startsWith(QStringLiteral("GIF pictures cannot be written; these formats can: ")));
+    EXPECT_TRUE(pictures::unwritableFormatReason(QStringLiteral("gif")).startsWith(QStringLiteral("GIF pictures cannot be written; these formats can: ")));
 }
 
 // Reasons in another's words, as the messages write them.
@@ -150,7 +150,7 @@ TEST(AsReasonTest, StartsInLowerCaseUnlessANameDoes)
         {"", ""},
     };
     for (const auto &row : table)
-        EXPECT_EQ(app::asReason(QString::fromLatin1(row.text)).toStdString(), row.reason) << row.text;
+        EXPECT_EQ(messages::asReason(QString::fromLatin1(row.text)).toStdString(), row.reason) << row.text;
 }
 
 struct SizeLimitCase
@@ -168,12 +168,12 @@ class SizeLimitReasonTest : public ::testing::TestWithParam<SizeLimitCase>
 };
 
 // The limits the program is moving to: 16384 a side, 100 million pixels.
-constexpr app::PictureSizeLimits Limits{16384, 100000000};
+constexpr decoder::PictureSizeLimits Limits{16384, 100000000};
 
 TEST_P(SizeLimitReasonTest, NamesTheLimitPassed)
 {
     const SizeLimitCase &c = GetParam();
-    EXPECT_EQ(app::sizeLimitReason(c.width, c.height, Limits).toStdString(), c.expected.toStdString());
+    EXPECT_EQ(decoder::sizeLimitReason(c.width, c.height, Limits).toStdString(), c.expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A pixel limit that is no round number of millions is given as it is.
 TEST(SizeLimitReasonTest, PixelLimitNotInMillions)
 {
-    EXPECT_EQ(app::sizeLimitReason(4096, 4097, {8192, 4096 * 4096}).toStdString(),
+    EXPECT_EQ(decoder::sizeLimitReason(4096, 4097, {8192, 4096 * 4096}).toStdString(),
               "the picture is 4096 x 4097 pixels; it has more than 16777216 pixels");
 }
 

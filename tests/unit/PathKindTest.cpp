@@ -24,8 +24,8 @@ struct PathKindCase
 {
     const char *name;
     std::function<QString(const QString &folder)> make;
-    app::Links links;
-    app::PathKind expected;
+    pictures::Links links;
+    pictures::PathKind expected;
     QString reason;
 
     friend void PrintTo(const PathKindCase &value, std::ostream *out) { *out << value.name; }
@@ -63,14 +63,14 @@ TEST_P(PathKindTest, SaysWhatIsThere)
     const PathKindCase &c = GetParam();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const app::PathLook look = app::lookAtPath(QFile::encodeName(c.make(folder.path())), c.links);
+    const pictures::PathLook look = pictures::lookAtPath(QFile::encodeName(c.make(folder.path())), c.links);
     EXPECT_EQ(look.kind, c.expected);
     EXPECT_EQ(look.error, 0);
-    EXPECT_EQ(app::notRegularFileReason(look.kind).toStdString(), c.reason.toStdString());
+    EXPECT_EQ(pictures::notRegularFileReason(look.kind).toStdString(), c.reason.toStdString());
 }
 
-using app::Links;
-using app::PathKind;
+using pictures::Links;
+using pictures::PathKind;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PathKindTest,
@@ -102,16 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PathKindTest, BlockDeviceByItsMode)
 {
     // No block device can be made without privileges; its mode is enough.
-    EXPECT_EQ(app::pathKindOf(S_IFBLK | 0600), app::PathKind::BlockDevice);
-    EXPECT_EQ(app::notRegularFileReason(app::PathKind::BlockDevice).toStdString(), "not a regular file (a block device)");
+    EXPECT_EQ(pictures::pathKindOf(S_IFBLK | 0600), pictures::PathKind::BlockDevice);
+    EXPECT_EQ(pictures::notRegularFileReason(pictures::PathKind::BlockDevice).toStdString(), "not a regular file (a block device)");
 }
 
 TEST(PathKindTest, AFailedLookOtherThanMissingKeepsItsError)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const app::PathLook look =
-        app::lookAtPath(QFile::encodeName(regularFile(folder.path()) + QStringLiteral("/below")), Links::Follow);
+    const pictures::PathLook look =
+        pictures::lookAtPath(QFile::encodeName(regularFile(folder.path()) + QStringLiteral("/below")), Links::Follow);
     EXPECT_EQ(look.kind, PathKind::Missing);
     EXPECT_EQ(look.error, ENOTDIR);
 }
@@ -120,7 +120,7 @@ struct SystemReasonCase
 {
     const char *name;
     int error;
-    app::Access access;
+    messages::Access access;
     const char *expected;
 
     friend void PrintTo(const SystemReasonCase &value, std::ostream *out) { *out << value.name; }
@@ -132,10 +132,10 @@ class SystemReasonTest : public ::testing::TestWithParam<SystemReasonCase>
 
 TEST_P(SystemReasonTest, InTheProgramsWords)
 {
-    EXPECT_EQ(app::systemReason(GetParam().error, GetParam().access).toStdString(), GetParam().expected);
+    EXPECT_EQ(messages::systemReason(GetParam().error, GetParam().access).toStdString(), GetParam().expected);
 }
 
-using app::Access;
+using messages::Access;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SystemReasonTest,

@@ -1,14 +1,14 @@
 #include "platform/PictureBoxImages.h"
-#include "raster/Gdi.h"
+#include "platform/Gdi.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::Colour;
-using platform::DrawMode;
+using raster::Colour;
+using raster::DrawMode;
 using platform::PictureBoxImages;
-using platform::Raster;
+using raster::Raster;
 
 constexpr Colour Grey = 0x00808080;
 constexpr Colour PenColour = 0x00123456;
@@ -122,8 +122,8 @@ TEST_F(PictureBoxImagesTest, ResizingKeepsPixelsAndShowsTheBackgroundInNewParts)
 
 TEST_F(PictureBoxImagesTest, BackColorRebuildsTheBackground)
 {
-    box.setBackColor(platform::Black);
-    EXPECT_EQ(box.Point(5, 4), std::int32_t(platform::Black));
+    box.setBackColor(raster::Black);
+    EXPECT_EQ(box.Point(5, 4), std::int32_t(raster::Black));
     EXPECT_EQ(box.Point(0, 0), std::int32_t(Red));
 }
 
@@ -159,7 +159,7 @@ TEST(PictureBoxImagesSharingTest, ACoveringPictureIsHeldOnceUntilDrawnOn)
     EXPECT_NE(box.shown().raster(), box.background());
     box.Cls();
     EXPECT_EQ(box.shown().raster(), box.background());
-    EXPECT_EQ(box.Point(1, 1), std::int32_t(platform::inverted(0x00FFFFFF)));
+    EXPECT_EQ(box.Point(1, 1), std::int32_t(raster::inverted(0x00FFFFFF)));
 
     Raster given(4, 3, 0x00102030);
     given.setPixel(1, 1, 0x00FFFFFF);

@@ -59,7 +59,7 @@ TEST(PictureStructureTest, GifScreensFramesAndEnds)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(app::structuralProblem(row.file, "gif"), row.problem);
+        EXPECT_EQ(decoder::structuralProblem(row.file, "gif"), row.problem);
     }
 }
 
@@ -82,7 +82,7 @@ TEST(PictureStructureTest, TheDeclaredSizeIsTheLargestMet)
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
         QSize declared;
-        app::structuralProblem(row.file, row.format, declared);
+        decoder::structuralProblem(row.file, row.format, declared);
         EXPECT_EQ(declared, row.declared);
     }
 }
@@ -90,17 +90,17 @@ TEST(PictureStructureTest, TheDeclaredSizeIsTheLargestMet)
 TEST(PictureStructureTest, XbmHoldsTheBytesItsSizeNeeds)
 {
     const QByteArray head = "#define a_width 12\n#define a_height 2\nstatic char a_bits[] = {\n";
-    EXPECT_EQ(app::structuralProblem(head + "0x01, 0x02, 0x03, 0x04 };\n", "xbm"), QString());
-    EXPECT_EQ(app::structuralProblem(head + "0x01, 0x02, 0x03", "xbm"),
+    EXPECT_EQ(decoder::structuralProblem(head + "0x01, 0x02, 0x03, 0x04 };\n", "xbm"), QString());
+    EXPECT_EQ(decoder::structuralProblem(head + "0x01, 0x02, 0x03", "xbm"),
               QStringLiteral("the file ends before the picture does"));
-    EXPECT_EQ(app::structuralProblem("#define a_width 20000\n#define a_height 1\n{", "xbm"),
+    EXPECT_EQ(decoder::structuralProblem("#define a_width 20000\n#define a_height 1\n{", "xbm"),
               QStringLiteral("the picture is 20000 x 1 pixels; its width is larger than 16384"));
 }
 
 TEST(EscapedTextTest, ControlCharactersAndBackslashesAreEscaped)
 {
-    EXPECT_EQ(app::withControlsEscaped(QStringLiteral("plain name.png")), QStringLiteral("plain name.png"));
-    EXPECT_EQ(app::withControlsEscaped(QString::fromUtf8("a\nb\tc\rd\\e\x1b[0m\x7f\u0085é")),
+    EXPECT_EQ(messages::withControlsEscaped(QStringLiteral("plain name.png")), QStringLiteral("plain name.png"));
+    EXPECT_EQ(messages::withControlsEscaped(QString::fromUtf8("a\nb\tc\rd\\e\x1b[0m\x7f\u0085é")),
               QString::fromUtf8("a\\nb\\tc\\rd\\\\e\\x1b[0m\\x7f\\x85é"));
 }
 

@@ -16,7 +16,7 @@ TEST(PixelRoundingTest, RoundsToNearestWithHalvesToEven)
                  {0.49999999999999994, 0}, {-2.5000000000000004, -3}};
     for (const auto &row : table) {
         SCOPED_TRACE(row.value);
-        EXPECT_EQ(platform::roundToPixel(row.value), row.expected);
+        EXPECT_EQ(raster::roundToPixel(row.value), row.expected);
     }
 }
 

@@ -26,18 +26,18 @@ std::uint8_t blended(std::uint16_t value, std::uint16_t alpha, std::uint8_t back
     return std::uint8_t(std::lround(255.0 * (value / 65535.0 * a + background / 255.0 * (1 - a))));
 }
 
-platform::Colour expectedColour(const testpictures::Rgba16 &pixel)
+raster::Colour expectedColour(const testpictures::Rgba16 &pixel)
 {
-    const platform::Colour background = app::TransparencyBackground;
-    return platform::rgb(blended(pixel[0], pixel[3], platform::redOf(background)),
-                         blended(pixel[1], pixel[3], platform::greenOf(background)),
-                         blended(pixel[2], pixel[3], platform::blueOf(background)));
+    const raster::Colour background = decoder::TransparencyBackground;
+    return raster::rgb(blended(pixel[0], pixel[3], raster::redOf(background)),
+                         blended(pixel[1], pixel[3], raster::greenOf(background)),
+                         blended(pixel[2], pixel[3], raster::blueOf(background)));
 }
 
-std::string describe(platform::Colour colour)
+std::string describe(raster::Colour colour)
 {
-    return std::to_string(platform::redOf(colour)) + "," + std::to_string(platform::greenOf(colour)) + "," +
-           std::to_string(platform::blueOf(colour));
+    return std::to_string(raster::redOf(colour)) + "," + std::to_string(raster::greenOf(colour)) + "," +
+           std::to_string(raster::blueOf(colour));
 }
 
 // The pixels where the program's decode of `png` differs from the
@@ -46,16 +46,16 @@ void expectReferenceColours(const QByteArray &png)
 {
     const auto reference = testpictures::referenceDecode(png);
     ASSERT_TRUE(reference) << "libpng refuses the test's own picture";
-    const app::DecodedPicture decoded = app::decodePicture(png);
+    const decoder::DecodedPicture decoded = decoder::decodePicture(png);
     ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
-    const platform::Raster &picture = *decoded.picture;
+    const raster::Raster &picture = *decoded.picture;
     ASSERT_EQ(picture.width(), reference->width);
     ASSERT_EQ(picture.height(), reference->height);
     int wrong = 0;
     std::string first;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
-            const platform::Colour expected = expectedColour(reference->pixels[std::size_t(y * reference->width + x)]);
+            const raster::Colour expected = expectedColour(reference->pixels[std::size_t(y * reference->width + x)]);
             if (picture.pixel(x, y) != expected && wrong++ == 0)
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + describe(picture.pixel(x, y)) +
                         ", not " + describe(expected);
@@ -136,16 +136,16 @@ TEST(TransparentPixelsTest, ShowTheBackgroundAndNotTheColourTheyHide)
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->pixels[0], (testpictures::Rgba16{65535, 0, 0, 0})) << "the file does not hide red";
 
-    const app::DecodedPicture decoded = app::decodePicture(png);
+    const decoder::DecodedPicture decoded = decoder::decodePicture(png);
     ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
     int red = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 20; ++x)
-            red += decoded.picture->pixel(x, y) != app::TransparencyBackground;
+            red += decoded.picture->pixel(x, y) != decoder::TransparencyBackground;
     EXPECT_EQ(red, 0) << "transparent pixels show something other than the background";
-    EXPECT_EQ(decoded.picture->pixel(20, 0), platform::rgb(128, 128, 128));
+    EXPECT_EQ(decoded.picture->pixel(20, 0), raster::rgb(128, 128, 128));
     // 240·127/255 rounded for red and green; (255·128 + 240·127)/255 for blue.
-    EXPECT_EQ(decoded.picture->pixel(39, 0), platform::rgb(120, 120, 248));
+    EXPECT_EQ(decoded.picture->pixel(39, 0), raster::rgb(120, 120, 248));
 }
 
 } // namespace

@@ -11,13 +11,13 @@ namespace {
 // Colours that change along both directions, with runs of black as a
 // render leaves around the turned picture, so that both the filter and the
 // run-length matches are at work across the bands' edges.
-platform::Raster pattern(int width, int height)
+raster::Raster pattern(int width, int height)
 {
-    platform::Raster raster(width, height);
+    raster::Raster raster(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if ((x + y) % 7 != 0)
-                raster.setPixel(x, y, platform::rgb(std::uint8_t(x * 13 + y), std::uint8_t(y * 29), std::uint8_t(x ^ y)));
+                raster.setPixel(x, y, raster::rgb(std::uint8_t(x * 13 + y), std::uint8_t(y * 29), std::uint8_t(x ^ y)));
     return raster;
 }
 
@@ -30,7 +30,7 @@ void keepWarning(QtMsgType, const QMessageLogContext &, const QString &message)
 
 // Read back by Qt's own PNG reader, pixel by pixel, without a warning from
 // it: libpng reads on past a wrong checksum with only a warning.
-void expectReadsBackAs(const QByteArray &png, const platform::Raster &raster)
+void expectReadsBackAs(const QByteArray &png, const raster::Raster &raster)
 {
     QImage image;
     readerWarnings.clear();
@@ -44,7 +44,7 @@ void expectReadsBackAs(const QByteArray &png, const platform::Raster &raster)
     for (int y = 0; y < raster.height(); ++y)
         for (int x = 0; x < raster.width(); ++x) {
             const QRgb read = image.pixel(x, y);
-            ASSERT_EQ(platform::rgb(std::uint8_t(qRed(read)), std::uint8_t(qGreen(read)), std::uint8_t(qBlue(read))),
+            ASSERT_EQ(raster::rgb(std::uint8_t(qRed(read)), std::uint8_t(qGreen(read)), std::uint8_t(qBlue(read))),
                       raster.pixel(x, y))
                 << "at " << x << ", " << y;
         }
@@ -63,11 +63,11 @@ TEST(PngWriterTest, ThePictureReadsBackOnAnyNumberOfThreads)
     for (const auto size : sizes)
         for (const int threads : {1, 2, 3, 16}) {
             SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << " on " << threads << " threads");
-            const platform::Raster raster = pattern(size.width, size.height);
+            const raster::Raster raster = pattern(size.width, size.height);
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            ASSERT_EQ(platform::writePng(raster, buffer, threads), QString());
+            ASSERT_EQ(raster::writePng(raster, buffer, threads), QString());
             expectReadsBackAs(png, raster);
         }
 }
@@ -76,10 +76,10 @@ TEST(PngWriterTest, AFailedWriteIsReported)
 {
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
-    EXPECT_EQ(platform::writePng(pattern(4, 4), readOnly, 2), QStringLiteral("the file could not be written"));
+    EXPECT_EQ(raster::writePng(pattern(4, 4), readOnly, 2), QStringLiteral("the file could not be written"));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_EQ(platform::writePng(platform::Raster(), buffer), QStringLiteral("the picture is empty"));
+    EXPECT_EQ(raster::writePng(raster::Raster(), buffer), QStringLiteral("the picture is empty"));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ class ProgressLineTest : public ::testing::TestWithParam<ProgressLineCase>
 TEST_P(ProgressLineTest, FitsTheWidth)
 {
     const ProgressLineCase &c = GetParam();
-    const QString line = app::progressLine(c.done, c.total, c.left, c.current, c.width);
+    const QString line = batch::progressLine(c.done, c.total, c.left, c.current, c.width);
     EXPECT_EQ(line.toStdString(), c.expected.toStdString());
     EXPECT_LE(line.size(), c.width);
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-using platform::Colour;
-using platform::Raster;
+using raster::Colour;
+using raster::Raster;
 
 constexpr Colour Blue = 0x00FF0000;
 constexpr Colour Green = 0x0000FF00;

@@ -19,14 +19,14 @@ namespace {
 // Runs `body` in a child process shut in the sandbox, after `prepare`;
 // returns how the child ended (a wait status). The body's return value is
 // the exit status.
-int inSandbox(const app::SandboxLimits &limits, const std::function<int()> &body,
+int inSandbox(const decoder::SandboxLimits &limits, const std::function<int()> &body,
               const std::function<void()> &prepare = {})
 {
     const pid_t child = fork();
     if (child == 0) {
         if (prepare)
             prepare();
-        if (!app::enterSandbox(limits).isEmpty())
+        if (!decoder::enterSandbox(limits).isEmpty())
             _exit(100);
         _exit(body());
     }
@@ -35,7 +35,7 @@ int inSandbox(const app::SandboxLimits &limits, const std::function<int()> &body
     return status;
 }
 
-constexpr app::SandboxLimits Limits{2, 64 << 20};
+constexpr decoder::SandboxLimits Limits{2, 64 << 20};
 
 TEST(SandboxTest, NothingNewCanBeOpenedStartedOrReached)
 {

@@ -1,16 +1,16 @@
-#include "raster/Gdi.h"
+#include "platform/Gdi.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::Colour;
+using raster::Colour;
 using platform::DeviceContext;
-using platform::Raster;
+using raster::Raster;
 
 TEST(SetPixelTest, WritesInsideAndDropsEverythingElse)
 {
-    DeviceContext context(Raster(4, 3, platform::Black));
+    DeviceContext context(Raster(4, 3, raster::Black));
     const Raster before = context.raster();
 
     struct Drop

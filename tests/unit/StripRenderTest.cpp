@@ -21,8 +21,8 @@
 
 namespace {
 
-using platform::Colour;
-using platform::Raster;
+using raster::Colour;
+using raster::Raster;
 
 struct PictureCase
 {
@@ -48,8 +48,8 @@ Raster pictureFor(const PictureCase &row)
     if (row.builtIn) {
         // The window's source box: the picture on one more row of the box's
         // white background.
-        Raster box(row.width, row.height, platform::White);
-        box.copyFrom(app::builtInPicture());
+        Raster box(row.width, row.height, raster::White);
+        box.copyFrom(window::builtInPicture());
         return box;
     }
     Raster picture(row.width, row.height);
@@ -60,7 +60,7 @@ Raster pictureFor(const PictureCase &row)
             state ^= state >> 17;
             state ^= state << 5;
             const bool bad = row.notColours && (y * row.width + x) % 7 == 3;
-            picture.setPixel(x, y, bad ? 0xFF000000u | (state & 0xFF) : state & platform::ColourMask);
+            picture.setPixel(x, y, bad ? 0xFF000000u | (state & 0xFF) : state & raster::ColourMask);
         }
     return picture;
 }
@@ -111,9 +111,9 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
 {
     const PictureCase &row = GetParam();
     const QSize view = viewFor(row);
-    platform::PictureBoxImages Store(row.width, row.height, platform::White);
+    platform::PictureBoxImages Store(row.width, row.height, raster::White);
     Store.setPicture(pictureFor(row));
-    const platform::PictureBoxImages Rot(view.width(), view.height(), platform::Black);
+    const platform::PictureBoxImages Rot(view.width(), view.height(), raster::Black);
     const Raster &shown = Store.shown().raster();
     const drawing::SourcePixels source{shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
 
@@ -133,7 +133,7 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
             const bool pauseAlways = (angle / 2 + pool->workers()) % 2 == 0;
             int coveredTo = 0;
             drawing::drawInStrips(
-                picture, {drawn.data(), drawn.width(), drawn.height()}, platform::Black, *pool, pool->workers(),
+                picture, {drawn.data(), drawn.width(), drawn.height()}, raster::Black, *pool, pool->workers(),
                 pauseAlways ? std::chrono::nanoseconds(0) : std::chrono::hours(1),
                 [&](const QRect &band, std::int64_t) {
                     EXPECT_EQ(band, QRect(0, coveredTo, view.width(), band.height()));
@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StripRenderTest, ::testing::ValuesIn(Pictures),
 
 TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
 {
-    platform::PictureBoxImages Store(300, 200, platform::White);
+    platform::PictureBoxImages Store(300, 200, raster::White);
     for (const QSize view : {QSize(364, 364), QSize(5, 3), QSize(40, 1)}) {
-        const platform::PictureBoxImages Rot(view.width(), view.height(), platform::Black);
+        const platform::PictureBoxImages Rot(view.width(), view.height(), raster::Black);
         drawing::ViewState state;
         state.HalfWidth = 150;
         state.HalfHeight = 100;

@@ -25,7 +25,7 @@ struct PlayedRun
 
 PlayedRun play(const std::vector<long long> &sizes, int parallel, double each, double startUp)
 {
-    app::TimeEstimate estimate(sizes);
+    batch::TimeEstimate estimate(sizes);
     // When each of the parallel workers is free.
     std::vector<double> free(std::size_t(parallel), startUp);
     struct Event
@@ -60,7 +60,7 @@ PlayedRun play(const std::vector<long long> &sizes, int parallel, double each, d
 
 TEST(TimeEstimateTest, NothingBeforeTheFirstPictureNorAfterTheLast)
 {
-    app::TimeEstimate estimate({100, 100, 100});
+    batch::TimeEstimate estimate({100, 100, 100});
     EXPECT_FALSE(estimate.expectedEnd());
     estimate.begun(0, milliseconds(500));
     EXPECT_FALSE(estimate.expectedEnd());
@@ -106,9 +106,9 @@ TEST(TimeEstimateTest, AStartUpAndPicturesSideBySideAreNotTakenForASlowPace)
 // it takes.
 TEST(TimeEstimateTest, ThePicturesSizesCount)
 {
-    app::TimeEstimate small({100, 100, 100, 100});
-    app::TimeEstimate large({100, 100, 100, 1000});
-    for (app::TimeEstimate *estimate : {&small, &large})
+    batch::TimeEstimate small({100, 100, 100, 100});
+    batch::TimeEstimate large({100, 100, 100, 1000});
+    for (batch::TimeEstimate *estimate : {&small, &large})
         for (std::size_t i = 0; i < 3; ++i) {
             estimate->begun(i, milliseconds(1000 * long(i) + 500));
             estimate->finished(i, milliseconds(1000 * long(i + 1)));
@@ -124,7 +124,7 @@ TEST(TimeEstimateTest, ThePicturesSizesCount)
 TEST(TimeEstimateTest, OneSlowPictureDoesNotMakeItJump)
 {
     const std::vector<long long> sizes(10, 100);
-    app::TimeEstimate estimate(sizes);
+    batch::TimeEstimate estimate(sizes);
     long long at = 0;
     std::optional<milliseconds> before;
     for (std::size_t i = 0; i < 5; ++i) {
@@ -148,7 +148,7 @@ TEST(TimeEstimateTest, OneSlowPictureDoesNotMakeItJump)
 // from the pace.
 TEST(TimeEstimateTest, PicturesNeverBegunLeaveTheTotal)
 {
-    app::TimeEstimate estimate({100, 100, 100, 100});
+    batch::TimeEstimate estimate({100, 100, 100, 100});
     estimate.finished(3, milliseconds(1));
     EXPECT_FALSE(estimate.expectedEnd());
     estimate.begun(0, milliseconds(500));

@@ -22,12 +22,12 @@ drawing::RowTurn rowAt(double firstColumn, std::int64_t angle, double r, double 
 
 // Colours that differ from column to column; with `notColours`, a value
 // that is not a colour now and then, which must be skipped.
-std::vector<platform::Colour> sourceOf(std::int64_t columns, bool notColours)
+std::vector<raster::Colour> sourceOf(std::int64_t columns, bool notColours)
 {
-    std::vector<platform::Colour> source(static_cast<std::size_t>(columns));
+    std::vector<raster::Colour> source(static_cast<std::size_t>(columns));
     for (std::size_t k = 0; k < source.size(); ++k)
-        source[k] = notColours && k % 7 == 5 ? 0xFF000000u | platform::Colour(k)
-                                             : platform::Colour(k * 2654435761u) & platform::ColourMask;
+        source[k] = notColours && k % 7 == 5 ? 0xFF000000u | raster::Colour(k)
+                                             : raster::Colour(k * 2654435761u) & raster::ColourMask;
     return source;
 }
 
@@ -50,15 +50,15 @@ TEST(TurnedRowTest, FourAtATimeDrawsWhatOneAtATimeDraws)
             for (const double r : {48.5, 0.0, -47.5}) {
                 const drawing::RowTurn turn =
                     rowAt(row.firstColumn, angle, std::clamp(r, 3 - row.centre, row.centre - 3), row.centre);
-                const std::vector<platform::Colour> source = sourceOf(row.columns, r == 0.0);
+                const std::vector<raster::Colour> source = sourceOf(row.columns, r == 0.0);
                 // The whole row, and a part that starts off a multiple of four.
                 for (const drawing::Columns columns :
                      {drawing::Columns{0, row.columns}, drawing::Columns{row.columns / 3, row.columns - 1}}) {
                     const QRect area = drawing::turnedRowArea(turn, columns);
                     ASSERT_TRUE(columns.from >= columns.to || QRect(0, 0, row.view, row.view).contains(area))
                         << "angle " << angle;
-                    platform::Raster fast(row.view, row.view, platform::White);
-                    platform::Raster reference(row.view, row.view, platform::White);
+                    raster::Raster fast(row.view, row.view, raster::White);
+                    raster::Raster reference(row.view, row.view, raster::White);
                     const std::int64_t setFast = drawing::drawTurnedRow(turn, columns, source.data(),
                                                                         {fast.data(), row.view, row.view}, area);
                     const std::int64_t setReference = drawing::drawTurnedRowOneByOne(

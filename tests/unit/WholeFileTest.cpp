@@ -22,8 +22,8 @@
 
 namespace {
 
-using app::Replacing;
-using app::WholeFileResult;
+using pictures::Replacing;
+using pictures::WholeFileResult;
 
 constexpr char Written[] = "the new file's bytes";
 constexpr char Earlier[] = "what was there before";
@@ -86,7 +86,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkdir(folder()));
         makeFile(elsewhere(), Earlier);
-        app::KeptFiles kept;
+        pictures::KeptFiles kept;
         switch (c.before) {
         case Before::Nothing:
         case Before::AppearsWhileWritten: break;
@@ -96,13 +96,13 @@ protected:
             makeFile(target(), Earlier);
             struct stat status = {};
             ASSERT_EQ(::stat(QFile::encodeName(target()).constData(), &status), 0);
-            kept.push_back(app::identityOf(status));
+            kept.push_back(pictures::identityOf(status));
             break;
         }
         }
         const int descriptor = ::open(QFile::encodeName(folder()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(descriptor, 0);
-        const WholeFileResult result = app::writeWholeFile(descriptor, "picture.png", c.replacing, kept, [&](QIODevice &device) {
+        const WholeFileResult result = pictures::writeWholeFile(descriptor, "picture.png", c.replacing, kept, [&](QIODevice &device) {
             // Another program makes the file meanwhile.
             if (c.before == Before::AppearsWhileWritten)
                 makeFile(target(), Earlier);
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WholeFileFailureTest, AFailedFillLeavesNothing)
 {
     QTemporaryDir work;
-    const WholeFileResult result = app::writeWholeFileAt(QFile::encodeName(work.filePath(QStringLiteral("a.png"))),
+    const WholeFileResult result = pictures::writeWholeFileAt(QFile::encodeName(work.filePath(QStringLiteral("a.png"))),
                                                          Replacing::Allowed, {}, [](QIODevice &device) {
                                                              device.write("part of it");
                                                              return QStringLiteral("the encoder gave up");

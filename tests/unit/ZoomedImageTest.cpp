@@ -34,9 +34,9 @@ TEST(ZoomAxisTest, BlocksCoverEveryPixelOnceInOrder)
 // inverted pixel shows the inverse of the mean with that pixel restored.
 TEST(ZoomedImageTest, BlocksShowTheirMeanAndInvertedLinesShowInFull)
 {
-    platform::Raster raster(4, 2, 0x00102030);
+    raster::Raster raster(4, 2, 0x00102030);
     raster.setPixel(1, 0, 0x00305070); // block (0, 0): mean of 3 x 0x102030 and this
-    raster.setPixel(2, 1, platform::inverted(0x00102030));
+    raster.setPixel(2, 1, raster::inverted(0x00102030));
     platform::InvertedPixels inverted;
     inverted.toggle(2, 1);
     const QImage shown = platform::zoomedImage(raster, inverted, QSize(2, 1), QRect(0, 0, 2, 1));

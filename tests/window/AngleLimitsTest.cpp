@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
@@ -24,7 +24,7 @@ protected:
     // The view of a start-up window at `angle` after "Ren", never shown.
     static Raster renderedAt(std::int64_t angle)
     {
-        app::Form1 other(app::builtInPicture());
+        window::Form1 other(window::builtInPicture());
         other.load();
         other.setAngle(angle);
         drawing::ViewState copy = other.state();

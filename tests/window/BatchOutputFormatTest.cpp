@@ -16,13 +16,13 @@ namespace {
 const QSet<QByteArray> LossyFormats = {"jpeg", "jpg", "pbm", "pgm", "xbm", "wbmp", "webp", "jp2"};
 
 // `raster` as an image, set pixel by pixel.
-QImage imageOf(const platform::Raster &raster)
+QImage imageOf(const raster::Raster &raster)
 {
     QImage image(raster.width(), raster.height(), QImage::Format_RGB32);
     for (int y = 0; y < raster.height(); ++y)
         for (int x = 0; x < raster.width(); ++x) {
-            const platform::Colour c = raster.pixel(x, y);
-            image.setPixel(x, y, qRgb(platform::redOf(c), platform::greenOf(c), platform::blueOf(c)));
+            const raster::Colour c = raster.pixel(x, y);
+            image.setPixel(x, y, qRgb(raster::redOf(c), raster::greenOf(c), raster::blueOf(c)));
         }
     return image;
 }
@@ -73,17 +73,17 @@ TEST_F(BatchOutputFormatTest, EveryFormatHoldsTheView)
     for (const QByteArray &format : formats) {
         SCOPED_TRACE(format.toStdString());
         const QString path = folder.filePath(QStringLiteral("turned.") + QString::fromLatin1(format));
-        app::BatchRender batch;
+        batch::BatchRender batch;
         batch.angle = 30;
         batch.output = path;
         if (format == "icns") {
             // An Apple icon holds only squares of a power of two a side, and
             // the view is 173 pixels: refused rather than shrunk.
-            EXPECT_EQ(app::runBatchRender(batch), 2);
+            EXPECT_EQ(batch::runBatchRender(batch), 2);
             EXPECT_FALSE(QFileInfo::exists(path));
             continue;
         }
-        ASSERT_EQ(app::runBatchRender(batch), 0);
+        ASSERT_EQ(batch::runBatchRender(batch), 0);
 
         const QImage written = readAs(path, format);
         if (written.isNull() || written.size() != view.size()) {

@@ -34,7 +34,7 @@ class ClipboardTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(shown.ready()); }
 
-    const platform::Raster &view() { return shown.controls().Rot.shown().raster(); }
+    const raster::Raster &view() { return shown.controls().Rot.shown().raster(); }
     // An outline at 32 degrees over a render at 30.
     void drawSomething()
     {
@@ -48,9 +48,9 @@ protected:
 };
 
 // What drawSomething() leaves in the view, from a window that is never shown.
-platform::Raster somethingDrawnElsewhere()
+raster::Raster somethingDrawnElsewhere()
 {
-    app::Form1 hidden(app::builtInPicture());
+    window::Form1 hidden(window::builtInPicture());
     hidden.load();
     for (int i = 0; i < 15; ++i)
         hidden.controls().Rl.click();
@@ -62,7 +62,7 @@ platform::Raster somethingDrawnElsewhere()
 TEST_F(ClipboardTest, CopyThenPasteRoundTripsTheViewExactly)
 {
     drawSomething();
-    const platform::Raster drawn = somethingDrawnElsewhere();
+    const raster::Raster drawn = somethingDrawnElsewhere();
     shown.press(QKeySequence(Qt::CTRL | Qt::Key_C));
 
     const QImage copied = QImage::fromData(clipboardPng(), "PNG");
@@ -102,8 +102,8 @@ TEST_F(ClipboardTest, PasteRefusesWhatIsNoPictureOrTooLargeAndChangesNothing)
          QStringLiteral("The file is damaged or incomplete.")},
     };
     shown.press(QKeySequence(Qt::Key_Left));
-    const platform::Raster before = view();
-    const app::Form1 *window = &shown.session.window();
+    const raster::Raster before = view();
+    const window::Form1 *window = &shown.session.window();
     for (const auto &row : table) {
         shown.errors.clear();
         row.fill();

@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 struct ViewSide
 {
@@ -38,7 +38,7 @@ TEST_P(ClippingTest, EveryEvenAngleStaysInsideTheView)
 
     for (std::int64_t angle = -720; angle <= 720; angle += 2) {
         copy.Angle = angle;
-        Rot.setDrawMode(platform::DrawMode::Invert);
+        Rot.setDrawMode(raster::DrawMode::Invert);
         const Raster before = view();
         drawing::Kelvane(copy, controls());
         drawing::Kelvane(copy, controls());

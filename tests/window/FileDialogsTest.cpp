@@ -43,9 +43,9 @@ protected:
 TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
 {
     for (int i = 0; i < 15; ++i)
-        press(app::CommandKeys::turnLeft());
+        press(window::CommandKeys::turnLeft());
     const testsupport::FileDialogAnswer cancel(QString{});
-    press(app::CommandKeys::saveView());
+    press(window::CommandKeys::saveView());
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("cat-30.png"));
     EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
@@ -53,7 +53,7 @@ TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
     EXPECT_EQ(filters.front(), QStringLiteral("PNG picture (*.png)"));
     EXPECT_EQ(filters.back(), QStringLiteral("All files (*)"));
     for (const QByteArray &format : QImageWriter::supportedImageFormats()) {
-        ASSERT_TRUE(app::isWritableFormat(format));
+        ASSERT_TRUE(pictures::isWritableFormat(format));
         EXPECT_TRUE(filters.contains(QStringLiteral("%1 picture (*.%2)").arg(QString::fromLatin1(format.toUpper()),
                                                                               QString::fromLatin1(format))))
             << format.constData();
@@ -68,15 +68,15 @@ TEST(SaveProposalTest, APictureFromNoFileIsOfferedAsTurnedInTheLastFolder)
     const QString opened = folder.filePath(QStringLiteral("cat.png"));
     ASSERT_TRUE(testsupport::patterned(60, 40).save(opened));
     // Started from a file: its folder is the last used.
-    const app::PictureSession fromFile(testsupport::rasterOf(testsupport::patterned(60, 40)),
-                                       app::SourceBox::FitsPicture, opened);
-    app::PictureSession fromInput(app::builtInPicture(), app::SourceBox::FitsPicture, QStringLiteral("standard input"));
+    const window::PictureSession fromFile(testsupport::rasterOf(testsupport::patterned(60, 40)),
+                                       window::SourceBox::FitsPicture, opened);
+    window::PictureSession fromInput(window::builtInPicture(), window::SourceBox::FitsPicture, QStringLiteral("standard input"));
     fromInput.show();
     QWidget *window = fromInput.window().form().widget();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const testsupport::FileDialogAnswer cancel(QString{});
-    const QKeyCombination save = app::CommandKeys::saveView().front()[0];
+    const QKeyCombination save = window::CommandKeys::saveView().front()[0];
     QTest::keyClick(window, save.key(), save.keyboardModifiers());
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("turned-0.png"));
@@ -89,7 +89,7 @@ TEST_F(FileDialogsTest, AFailedSaveSaysWhyAndAsksAgain)
     const QString nowhere = folder.filePath(QStringLiteral("no such folder/view.png"));
     const QString saved = folder.filePath(QStringLiteral("view.bmp"));
     const testsupport::FileDialogAnswer answers(QStringList{nowhere, saved});
-    press(app::CommandKeys::saveView());
+    press(window::CommandKeys::saveView());
     ASSERT_TRUE(answers.answered()) << answers.offers().size() << " dialogs";
     EXPECT_EQ(shown.errors, QStringList{QStringLiteral("Cannot save “view.png”. Its folder does not exist.")});
     EXPECT_TRUE(QFileInfo(saved).isFile());
@@ -102,7 +102,7 @@ TEST_F(FileDialogsTest, TheOpenDialogStartsWhereThePictureCameFrom)
     testsupport::ShownSession later;
     ASSERT_TRUE(later.ready());
     const testsupport::FileDialogAnswer cancel(QString{});
-    later.press(app::CommandKeys::open().front());
+    later.press(window::CommandKeys::open().front());
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
 }
@@ -111,7 +111,7 @@ TEST_F(FileDialogsTest, TheOpenDialogStartsWhereThePictureCameFrom)
 // and why in plain words.
 TEST(FailureDialogTest, SaysWhatFailedAndWhyInPlainWords)
 {
-    app::PictureSession session(app::builtInPicture(), app::SourceBox::AsDefined);
+    window::PictureSession session(window::builtInPicture(), window::SourceBox::AsDefined);
     session.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(session.window().form().widget()));
     QTemporaryDir folder;

@@ -86,7 +86,7 @@ TEST(FocusTest, ARenderLeavesTheFocusWhereItWas)
         QWidget *button = row.focused(shown.controls()).widget();
         button->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), button);
-        const platform::Raster before = shown.controls().Rot.shown().raster();
+        const raster::Raster before = shown.controls().Rot.shown().raster();
 
         const FocusEvents events;
         row.render(shown);

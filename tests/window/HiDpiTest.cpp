@@ -33,11 +33,11 @@ void HiDpiTest::TestBody()
         for (int x = 0; x < 173; ++x) {
             if (QRect(0, 0, 173, 17).contains(x, y))
                 continue; // the buttons
-            const platform::Colour pixel = view().pixel(x, y);
+            const raster::Colour pixel = view().pixel(x, y);
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
                     ASSERT_EQ(painted.pixel(2 * x + dx, 2 * y + dy) & 0xFFFFFF,
-                              qRgb(platform::redOf(pixel), platform::greenOf(pixel), platform::blueOf(pixel)) & 0xFFFFFF)
+                              qRgb(raster::redOf(pixel), raster::greenOf(pixel), raster::blueOf(pixel)) & 0xFFFFFF)
                         << x << "," << y;
         }
 }

@@ -28,7 +28,7 @@ using testsupport::ShownSession;
 void installOnce()
 {
     static const bool installed = [] {
-        app::installWindowTranslations();
+        window::installWindowTranslations();
         return true;
     }();
     (void)installed;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 using testsupport::expectedStartupView;
 
 class OutlineTest : public testsupport::Form1Fixture
@@ -21,7 +21,7 @@ protected:
     {
         drawing::ViewState copy = state();
         copy.Angle = angle;
-        controls().Rot.setDrawMode(platform::DrawMode::Invert);
+        controls().Rot.setDrawMode(raster::DrawMode::Invert);
         drawing::Kelvane(copy, controls());
     }
 };
@@ -121,7 +121,7 @@ TEST_F(OutlineTest, WhollyOutsideTheViewLeavesItUnchanged)
     drawing::ViewState copy = state();
     copy.HalfWidth = 500;
     copy.HalfHeight = 400;
-    controls().Rot.setDrawMode(platform::DrawMode::Invert);
+    controls().Rot.setDrawMode(raster::DrawMode::Invert);
     const Raster before = view();
     drawing::Kelvane(copy, controls());
     EXPECT_EQ(view(), before);
@@ -129,18 +129,18 @@ TEST_F(OutlineTest, WhollyOutsideTheViewLeavesItUnchanged)
 
 TEST_F(OutlineTest, EachCallWritesTheLaterReadoutAndNeverSetsTheDrawMode)
 {
-    controls().Rot.setDrawMode(platform::DrawMode::CopyPen);
+    controls().Rot.setDrawMode(raster::DrawMode::CopyPen);
     drawing::ViewState copy = state();
     copy.Angle = -36;
     drawing::Kelvane(copy, controls());
     EXPECT_EQ(readout(), "  -36 Degrees");
-    EXPECT_EQ(controls().Rot.drawMode(), platform::DrawMode::CopyPen);
+    EXPECT_EQ(controls().Rot.drawMode(), raster::DrawMode::CopyPen);
 
     // In copy mode the lines take the pen colour, light green: at 0 the
     // bottom edge runs along row 135.
     copy.Angle = 0;
     drawing::Kelvane(copy, controls());
-    EXPECT_EQ(view().pixel(84, 135), platform::LightGreen);
+    EXPECT_EQ(view().pixel(84, 135), raster::LightGreen);
 }
 
 } // namespace

@@ -16,11 +16,11 @@
 namespace {
 
 using platform::ControlDefinition;
-using platform::DrawMode;
+using raster::DrawMode;
 using platform::PictureBox;
-using platform::Raster;
+using raster::Raster;
 
-constexpr platform::Colour Pen = 0x00123456;
+constexpr raster::Colour Pen = 0x00123456;
 
 // A picture box on a window of its own, shown on the offscreen platform.
 class PictureBoxTest : public ::testing::Test
@@ -38,7 +38,7 @@ protected:
     static ControlDefinition definition()
     {
         return ControlDefinition{.name = "Box", .left = 150, .top = 150, .width = 900, .height = 600,
-                                 .backColor = platform::Black, .borderStyle = platform::BorderStyle::None};
+                                 .backColor = raster::Black, .borderStyle = platform::BorderStyle::None};
     }
 
     // Delivers the repaints that drawing asked for.
@@ -49,7 +49,7 @@ protected:
     }
 
     // What Qt paints for the box, read back from its widget.
-    Raster painted() const { return platform::rasterFromImage(box->widget()->grab().toImage()); }
+    Raster painted() const { return raster::rasterFromImage(box->widget()->grab().toImage()); }
 
     // The window system has the window painted afresh: here the window is
     // hidden and shown again, which drops what Qt's backing store held.
@@ -108,7 +108,7 @@ TEST_F(PictureBoxTest, SystemRepaintLosesWhatWasDrawnStraightToTheScreen)
     EXPECT_EQ(box->Point(30, 5), std::int32_t(Pen)) << "the program's own repaints reset nothing";
 
     systemRepaint();
-    EXPECT_EQ(box->shown().raster(), Raster(60, 40, platform::Black));
+    EXPECT_EQ(box->shown().raster(), Raster(60, 40, raster::Black));
 }
 
 TEST_F(PictureBoxTest, RepaintsQtMakesForItsOwnWidgetsKeepWhatWasDrawnStraightToTheScreen)
@@ -149,7 +149,7 @@ TEST_F(PictureBoxTest, ResizedWindowRepaintsTheBoxAsTheSystemDoes)
         window.resize(size);
         settle();
     }
-    EXPECT_EQ(box->shown().raster(), Raster(60, 40, platform::Black));
+    EXPECT_EQ(box->shown().raster(), Raster(60, 40, raster::Black));
 }
 
 TEST(PictureBoxBorderTest, SunkenBorderTakesTwoPixelsASide)

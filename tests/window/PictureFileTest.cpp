@@ -70,7 +70,7 @@ struct FileCase
 class PictureFileTest : public ::testing::TestWithParam<FileCase>
 {
 protected:
-    static void SetUpTestSuite() { app::limitPictureAllocation(); }
+    static void SetUpTestSuite() { decoder::limitPictureAllocation(); }
     QTemporaryDir folder;
 };
 
@@ -78,11 +78,11 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
 {
     const FileCase &c = GetParam();
     const QString path = c.make(folder);
-    const app::DecodedPicture loaded = app::decodeInChild(app::picturePath(path));
+    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
         EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
-        EXPECT_EQ(app::cannotOpenPictureMessage(path, loaded.reason),
+        EXPECT_EQ(messages::cannotOpenPictureMessage(path, loaded.reason),
                   QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") +
                       loaded.reason);
         return;
@@ -91,7 +91,7 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), c.size);
 
     // The window builds with it and renders it.
-    app::Form1 window(*loaded.picture, app::SourceBox::FitsPicture);
+    window::Form1 window(*loaded.picture, window::SourceBox::FitsPicture);
     window.load();
     EXPECT_EQ(window.controls().Store.ScaleWidth(), c.size.width());
     EXPECT_EQ(window.controls().Store.ScaleHeight(), c.size.height());
@@ -152,10 +152,10 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
     QTemporaryDir folder;
     const QImage image = patterned(7, 5);
     const QString made = writeImage(folder, QStringLiteral("a.png"), image, "PNG");
-    const std::filesystem::path path = app::picturePath(folder.path()) / std::string("caf\xe9.png");
-    std::filesystem::rename(app::picturePath(made), path);
+    const std::filesystem::path path = pictures::picturePath(folder.path()) / std::string("caf\xe9.png");
+    std::filesystem::rename(pictures::picturePath(made), path);
 
-    const app::DecodedPicture loaded = app::decodeInChild(path);
+    const decoder::DecodedPicture loaded = decoder::decodeInChild(path);
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     ASSERT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), image.size());
     int wrong = 0;
@@ -163,8 +163,8 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
         for (int x = 0; x < image.width(); ++x)
             wrong += loaded.picture->pixel(x, y) != testsupport::colourAt(image, x, y);
     EXPECT_EQ(wrong, 0) << "pixels differ";
-    EXPECT_EQ(app::pictureName(path), folder.path() + QString::fromUtf8("/caf\xef\xbf\xbd.png"));
-    EXPECT_EQ(app::decodeInChild(app::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
+    EXPECT_EQ(pictures::pictureName(path), folder.path() + QString::fromUtf8("/caf\xef\xbf\xbd.png"));
+    EXPECT_EQ(decoder::decodeInChild(pictures::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
               QStringLiteral("no such file"));
 }
 
@@ -192,20 +192,20 @@ TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfTwiceItsSizeAndNot
     QTemporaryDir folder;
 
     const QString largest = write16BitPng(folder, QSize(4096, 4096));
-    const app::DecodedPicture loaded = app::decodeInChild(app::picturePath(largest));
+    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(largest));
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), QSize(4096, 4096));
-    EXPECT_EQ(loaded.picture->pixel(0, 0), platform::rgb(0x12, 0x56, 0x9A));
-    EXPECT_EQ(loaded.picture->pixel(4095, 4095), platform::rgb(0xFF, 0x00, 0x80));
+    EXPECT_EQ(loaded.picture->pixel(0, 0), raster::rgb(0x12, 0x56, 0x9A));
+    EXPECT_EQ(loaded.picture->pixel(4095, 4095), raster::rgb(0xFF, 0x00, 0x80));
 
-    QImageReader::setAllocationLimit(app::allocationLimitMegabytes(QSize(1024, 1024)));
+    QImageReader::setAllocationLimit(decoder::allocationLimitMegabytes(QSize(1024, 1024)));
     QImage decoded;
     QImageReader twice(write16BitPng(folder, QSize(1024, 2048)));
     EXPECT_TRUE(twice.read(&decoded)) << twice.errorString().toStdString();
     QImageReader tooTall(write16BitPng(folder, QSize(1024, 2049)));
     EXPECT_FALSE(tooTall.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
                                          << decoded.height() << " through";
-    app::limitPictureAllocation();
+    decoder::limitPictureAllocation();
 }
 
 } // namespace

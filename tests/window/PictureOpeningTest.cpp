@@ -46,7 +46,7 @@ QList<pid_t> runningDecoderIds()
             continue;
         // "pid (name) state ppid ...": the name may hold spaces.
         const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
-        if (fields.size() > 1 && fields[1] == parent.toLatin1() && command.readAll().contains(app::DecoderOption))
+        if (fields.size() > 1 && fields[1] == parent.toLatin1() && command.readAll().contains(decoder::DecoderOption))
             ids << pid_t(pid.toInt());
     }
     return ids;
@@ -69,7 +69,7 @@ class PictureOpeningTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        session = std::make_unique<app::PictureSession>(app::builtInPicture(), app::SourceBox::AsDefined);
+        session = std::make_unique<window::PictureSession>(window::builtInPicture(), window::SourceBox::AsDefined);
         testsupport::collectFailures(*session, errors);
         session->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session->window().form().widget()));
@@ -91,14 +91,14 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<app::PictureSession> session;
+    std::unique_ptr<window::PictureSession> session;
     QStringList errors;
 };
 
 TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsItsPicture)
 {
     turnAndRender();
-    app::Form1 *before = &session->window();
+    window::Form1 *before = &session->window();
     const QString path = writeFile(folder, "slow.jpg", slowJpeg());
 
     int ticks = 0;
@@ -143,8 +143,8 @@ TEST_F(PictureOpeningTest, ClosingTheWindowWhileAPictureDecodesEndsTheDecoder)
 TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
 {
     turnAndRender();
-    app::Form1 *before = &session->window();
-    const platform::Raster view = controls().Rot.shown().raster();
+    window::Form1 *before = &session->window();
+    const raster::Raster view = controls().Rot.shown().raster();
     const QString path = writeFile(folder, "slow.jpg", slowJpeg());
     session->openInBackground(path);
     ASSERT_TRUE(QTest::qWaitFor([] { return runningDecoders() == 1; }, 5000));
@@ -177,8 +177,8 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
                         "is 16384 on a side and 100 million pixels.")},
     };
     turnAndRender();
-    app::Form1 *before = &session->window();
-    const platform::Raster view = controls().Rot.shown().raster();
+    window::Form1 *before = &session->window();
+    const raster::Raster view = controls().Rot.shown().raster();
     for (const auto &row : table) {
         SCOPED_TRACE(row.path.toStdString());
         errors.clear();
@@ -201,7 +201,7 @@ TEST_F(PictureOpeningTest, AGoodFileOpensInTheBackground)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(controls().Store.ScaleWidth(), 300);
     EXPECT_EQ(controls().Store.ScaleHeight(), 200);
-    EXPECT_EQ(controls().Store.Point(17, 9), std::int32_t(platform::rgb(std::uint8_t(qRed(picture.pixel(17, 9))),
+    EXPECT_EQ(controls().Store.Point(17, 9), std::int32_t(raster::rgb(std::uint8_t(qRed(picture.pixel(17, 9))),
                                                                         std::uint8_t(qGreen(picture.pixel(17, 9))),
                                                                         std::uint8_t(qBlue(picture.pixel(17, 9))))));
     EXPECT_EQ(session->window().state().Angle, 0);

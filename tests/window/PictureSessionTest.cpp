@@ -56,7 +56,7 @@ protected:
         EXPECT_EQ(controls().Text1.Text(), drawing::startupReadout(0));
     }
 
-    app::PictureSession session{app::builtInPicture(), app::SourceBox::AsDefined};
+    window::PictureSession session{window::builtInPicture(), window::SourceBox::AsDefined};
     QStringList errors;
     QTemporaryDir folder;
     QString picturePath;
@@ -117,8 +117,8 @@ TEST_F(PictureSessionTest, AFailedOpenKeepsThePictureAngleAndView)
 {
     clickL();
     clickL();
-    const platform::Raster viewBefore = controls().Rot.shown().raster();
-    app::Form1 *before = &session.window();
+    const raster::Raster viewBefore = controls().Rot.shown().raster();
+    window::Form1 *before = &session.window();
 
     EXPECT_FALSE(session.open(folder.filePath("missing.png")));
     ASSERT_EQ(errors.size(), 1);
@@ -169,7 +169,7 @@ TEST_F(PictureSessionTest, KeysActAsTheButtons)
     QTest::keyClick(window(), Qt::Key_Return);
     EXPECT_EQ(session.window().state().OutlineShown, 0);
     EXPECT_FALSE(controls().Rot.AutoRedraw()) << "Return rendered";
-    const platform::Raster rendered = controls().Rot.shown().raster();
+    const raster::Raster rendered = controls().Rot.shown().raster();
     QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(controls().Rot.shown().raster(), rendered) << "Enter rendered again at the same angle";
 }
@@ -185,7 +185,7 @@ TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     const QImage saved(path);
     ASSERT_EQ(saved.size(), QSize(173, 173));
-    const platform::Raster &view = controls().Rot.shown().raster();
+    const raster::Raster &view = controls().Rot.shown().raster();
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)
             ASSERT_EQ(testsupport::colourAt(saved, x, y), view.pixel(x, y)) << x << "," << y;
@@ -206,7 +206,7 @@ TEST_F(PictureSessionTest, CtrlQAndCtrlWCloseTheWindow)
 
 // Shows the session's window and makes it the active one; its window, or
 // null if it never became active.
-QWidget *showActive(app::PictureSession &session)
+QWidget *showActive(window::PictureSession &session)
 {
     session.show();
     QWidget *window = session.window().form().widget();
@@ -227,7 +227,7 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
     };
     for (const auto &[what, widgetOf] : clicked) {
         SCOPED_TRACE(what);
-        app::PictureSession session(app::builtInPicture(), app::SourceBox::AsDefined);
+        window::PictureSession session(window::builtInPicture(), window::SourceBox::AsDefined);
         QWidget *window = showActive(session);
         ASSERT_NE(window, nullptr);
         const Controls &controls = session.window().controls();
@@ -249,7 +249,7 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
         EXPECT_EQ(readout->text(), "   2 Degrees") << "Left after " << what << " (was '" << before.toStdString() << "')";
         press(Qt::Key_Right);
         EXPECT_EQ(readout->text(), "   0 Degrees");
-        const platform::Raster outlined = controls.Rot.shown().raster();
+        const raster::Raster outlined = controls.Rot.shown().raster();
         press(Qt::Key_Return);
         EXPECT_NE(controls.Rot.shown().raster(), outlined) << "Return rendered";
     }
@@ -267,7 +267,7 @@ TEST(PictureSessionFocusTest, TheFocusedButtonKeepsTheFocusThroughARender)
     };
     for (const auto &[what, buttonOf] : focused) {
         SCOPED_TRACE(what);
-        app::PictureSession session(app::builtInPicture(), app::SourceBox::AsDefined);
+        window::PictureSession session(window::builtInPicture(), window::SourceBox::AsDefined);
         QWidget *window = showActive(session);
         ASSERT_NE(window, nullptr);
         QWidget *button = buttonOf(session.window().controls()).widget();

@@ -19,7 +19,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 // The source pixel a view position shows, or none for black.
 using Footprint = std::function<std::optional<QPoint>(int x, int y)>;
@@ -71,7 +71,7 @@ const RenderedQuarterTurn RenderedQuarterTurns[] = {
 Raster expectedRender(const Footprint &shows)
 {
     const QImage source = testsupport::builtInImage();
-    Raster view(173, 173, platform::Black);
+    Raster view(173, 173, raster::Black);
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)
             if (const std::optional<QPoint> from = shows(x, y))
@@ -102,7 +102,7 @@ TEST_F(RenderTest, At0FillsColumns20To149AndRows36To133)
     QRect filled;
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)
-            if (view().pixel(x, y) != platform::Black)
+            if (view().pixel(x, y) != raster::Black)
                 filled |= QRect(x, y, 1, 1);
     EXPECT_EQ(filled, QRect(QPoint(20, 36), QPoint(149, 133)));
 }
@@ -119,15 +119,15 @@ TEST_F(RenderTest, A172ViewPutsTwoSourceColumnsOnEveryOtherViewColumn)
     const QImage source = testsupport::builtInImage();
     std::vector<int> reached;
     for (int x = 0; x < 172; ++x) {
-        std::vector<platform::Colour> shown;
+        std::vector<raster::Colour> shown;
         for (int y = 0; y < 172; ++y)
-            if (view().pixel(x, y) != platform::Black)
+            if (view().pixel(x, y) != raster::Black)
                 shown.push_back(view().pixel(x, y));
         if (shown.empty())
             continue;
         reached.push_back(x);
         const int sourceColumn = x - 20 + 1;
-        for (const platform::Colour colour : shown) {
+        for (const raster::Colour colour : shown) {
             bool inColumn = false;
             for (int sy = 0; sy <= 96 && !inColumn; ++sy)
                 inColumn = testsupport::colourAt(source, sourceColumn, sy) == colour;
@@ -150,7 +150,7 @@ TEST_F(RenderTest, At30EveryPixelComesFromTheSourceNearItsTurnedPlace)
     // source's row offset r and column offset i, and so to (sx, sy).
     const QImage source = testsupport::builtInImage();
     const double a = 30 * 3.14159265358979323846 / 180;
-    const auto sourceNear = [&](double x, double y, platform::Colour colour) {
+    const auto sourceNear = [&](double x, double y, raster::Colour colour) {
         const double dx = x - 84.5, dy = y - 84.5;
         const double r = -(dx * std::sin(a) + dy * std::cos(a));
         const double i = -dx * std::cos(a) + dy * std::sin(a);
@@ -166,8 +166,8 @@ TEST_F(RenderTest, At30EveryPixelComesFromTheSourceNearItsTurnedPlace)
     int drawn = 0;
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x) {
-            const platform::Colour colour = view().pixel(x, y);
-            if (colour == platform::Black)
+            const raster::Colour colour = view().pixel(x, y);
+            if (colour == raster::Black)
                 continue;
             ++drawn;
             // The pixel itself or, as a lower copy, the one above it.
@@ -194,7 +194,7 @@ TEST_F(RenderTest, LeavesNoOutlineAndTheReadoutAsItWas)
     EXPECT_EQ(state().OutlineShown, 0);
     EXPECT_EQ(readout(), "   0 Degrees");
     EXPECT_FALSE(controls().Rot.AutoRedraw());
-    EXPECT_EQ(controls().Rot.drawMode(), platform::DrawMode::CopyPen);
+    EXPECT_EQ(controls().Rot.drawMode(), raster::DrawMode::CopyPen);
 }
 
 TEST_F(RenderTest, FirstClickAfterARenderDrawsOverItAndErasesNothing)
@@ -216,7 +216,7 @@ TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
     QWidget *form = window.form().widget();
     form->resize(form->size() + QSize(40, 30));
     QCoreApplication::processEvents();
-    EXPECT_EQ(view(), Raster(173, 173, platform::Black));
+    EXPECT_EQ(view(), Raster(173, 173, raster::Black));
 }
 
 // Watches the buttons: each time one is hidden or shown, records what the
@@ -278,8 +278,8 @@ TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsH
     Raster picture(720, 540);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, platform::rgb(std::uint8_t(x * 3), std::uint8_t(y * 5), std::uint8_t(x ^ y)));
-    app::Form1 window(std::move(picture), app::SourceBox::FitsPicture);
+            picture.setPixel(x, y, raster::rgb(std::uint8_t(x * 3), std::uint8_t(y * 5), std::uint8_t(x ^ y)));
+    window::Form1 window(std::move(picture), window::SourceBox::FitsPicture);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form().widget()));
     QCoreApplication::processEvents();
@@ -300,7 +300,7 @@ TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsH
     QWidget *form = window.form().widget();
     form->resize(form->size() + QSize(40, 30));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Rot.shown().raster(), Raster(Rot.ScaleWidth(), Rot.ScaleHeight(), platform::Black));
+    EXPECT_EQ(Rot.shown().raster(), Raster(Rot.ScaleWidth(), Rot.ScaleHeight(), raster::Black));
 }
 
 TEST_F(RenderTest, LeavesTheClipboardAsItWas)

@@ -16,10 +16,10 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 using testsupport::withInverted;
 
-const Raster Black(173, 173, platform::Black);
+const Raster Black(173, 173, raster::Black);
 
 // What a picture box shows each time Qt paints its widget.
 class PaintRecorder : public QObject
@@ -49,7 +49,7 @@ private:
 // The view at `angle` after a render, from a window that is never shown.
 Raster renderedView(std::int64_t angle)
 {
-    app::Form1 hidden(app::builtInPicture());
+    window::Form1 hidden(window::builtInPicture());
     hidden.load();
     hidden.setAngle(angle);
     hidden.controls().Ren.click();
@@ -152,7 +152,7 @@ TEST_F(RepaintTest, TheButtonsCoverTheRenderedPixelsBeneathThemAndEraseNone)
     // What Qt paints for the view with its buttons hidden is that image too.
     for (const platform::CommandButton *button : {&controls().Rl, &controls().Ren, &controls().Rr})
         button->widget()->hide();
-    const Raster painted = platform::rasterFromImage(controls().Rot.widget()->grab().toImage());
+    const Raster painted = raster::rasterFromImage(controls().Rot.widget()->grab().toImage());
     EXPECT_EQ(painted, expected) << testsupport::describeDifferences(painted, expected);
 }
 
@@ -175,17 +175,17 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     // own and reset nothing. The same render in a window that is never shown
     // is the reference. The picture is large enough to be drawn in strips,
     // more of them than two per worker, which are presented as they finish.
-    platform::Raster picture(2000, 1500);
+    raster::Raster picture(2000, 1500);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, platform::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
-    const platform::FormDefinition definition = app::form1Definition(picture, app::SourceBox::FitsPicture);
+            picture.setPixel(x, y, raster::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
+    const platform::FormDefinition definition = window::form1Definition(picture, window::SourceBox::FitsPicture);
 
-    app::Form1 shown(definition);
+    window::Form1 shown(definition);
     shown.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.form().widget()));
     QCoreApplication::processEvents();
-    app::Form1 hidden(definition);
+    window::Form1 hidden(definition);
     hidden.load();
 
     auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(shown.controls().Rot.widget());
@@ -193,7 +193,7 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     rotWidget->setPresentInterval(std::chrono::milliseconds(0));
     PaintRecorder paints(shown.controls().Rot);
     rotWidget->installEventFilter(&paints);
-    for (app::Form1 *window : {&shown, &hidden}) {
+    for (window::Form1 *window : {&shown, &hidden}) {
         drawing::ViewState copy = window->state();
         copy.Angle = 30;
         drawing::Render(copy, window->controls());
@@ -205,7 +205,7 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
 
     // Presented while it drew: some paint showed the picture partly drawn,
     // neither the emptied view nor the finished render.
-    const Raster empty(final.width(), final.height(), platform::Black);
+    const Raster empty(final.width(), final.height(), raster::Black);
     EXPECT_TRUE(std::any_of(paints.shownAtPaint.begin(), paints.shownAtPaint.end(),
                             [&](const Raster &shownThen) { return shownThen != empty && shownThen != final; }))
         << paints.shownAtPaint.size() << " paints, none of a partly drawn view";

@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 // What the clicks should do to the angle and the outline, in a few lines of
 // its own.

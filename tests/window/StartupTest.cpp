@@ -118,14 +118,14 @@ class StoreSizeTest : public ::testing::TestWithParam<StoreSize>
 TEST_P(StoreSizeTest, ViewSideIsTheRoundedDiagonal)
 {
     const StoreSize &size = GetParam();
-    platform::Raster picture(size.widthTwips / 15, size.heightTwips / 15, 0x00336699);
-    platform::FormDefinition definition = app::form1Definition(picture);
+    raster::Raster picture(size.widthTwips / 15, size.heightTwips / 15, 0x00336699);
+    platform::FormDefinition definition = window::form1Definition(picture);
     for (platform::ControlDefinition &control : definition.controls)
         if (control.name == "Store") {
             control.width = size.widthTwips;
             control.height = size.heightTwips;
         }
-    app::Form1 window(std::move(definition));
+    window::Form1 window(std::move(definition));
     window.show();
     // At actual size: the larger box's window is just too wide for the
     // offscreen screen once framed.

@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 std::string repeated(char click, int times)
 {
@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SteppingTest, ClickingSetsInvertModeEvenAtTheLimit)
 {
     clickSequence(repeated('L', 181));
-    controls().Rot.setDrawMode(platform::DrawMode::CopyPen);
+    controls().Rot.setDrawMode(raster::DrawMode::CopyPen);
     clickL();
-    EXPECT_EQ(controls().Rot.drawMode(), platform::DrawMode::Invert);
+    EXPECT_EQ(controls().Rot.drawMode(), raster::DrawMode::Invert);
     EXPECT_EQ(view(), testsupport::expectedStartupView());
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 TEST(SystemRepaintRuleTest, ResizesInEitherDirectionAndShowsTheProgramMadeAreRepaints)
 {
@@ -70,7 +70,7 @@ protected:
     // The view after a render at angle 0, from a window that is never shown.
     static Raster renderedView()
     {
-        app::Form1 hidden(app::builtInPicture());
+        window::Form1 hidden(window::builtInPicture());
         hidden.load();
         hidden.controls().Ren.click();
         return hidden.controls().Rot.shown().raster();
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(WindowRepaintTest, ResizingInEitherDirectionOrShowingAgainLosesWhatWasDrawnStraightToTheScreen)
 {
-    const Raster background(173, 173, platform::Black);
+    const Raster background(173, 173, raster::Black);
     const Raster rendered = renderedView();
     ASSERT_NE(rendered, background);
     const struct

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr platform::Colour Grey = platform::rgb(128, 128, 128);
+constexpr raster::Colour Grey = raster::rgb(128, 128, 128);
 
 class TransparencyTest : public ::testing::Test
 {
@@ -33,12 +33,12 @@ protected:
     }
 
     // The picture as it should look: the background, then grey.
-    static platform::Raster expectedPicture()
+    static raster::Raster expectedPicture()
     {
-        platform::Raster picture(40, 30);
+        raster::Raster picture(40, 30);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
-                picture.row(y)[x] = x < 20 ? app::TransparencyBackground : Grey;
+                picture.row(y)[x] = x < 20 ? decoder::TransparencyBackground : Grey;
         return picture;
     }
 
@@ -48,14 +48,14 @@ protected:
 
 TEST_F(TransparencyTest, TheSourceBoxShowsItsOwnBackColourThrough)
 {
-    const app::DecodedPicture loaded = app::decodeInChild(app::picturePath(path));
+    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
-    app::Form1 window(*loaded.picture, app::SourceBox::AsDefined);
+    window::Form1 window(*loaded.picture, window::SourceBox::AsDefined);
     window.load();
     const platform::PictureBox &Store = window.controls().Store;
     // Beyond the picture lies the box's own back colour.
     const std::int32_t boxColour = Store.Point(100, 90);
-    EXPECT_EQ(boxColour, std::int32_t(app::TransparencyBackground));
+    EXPECT_EQ(boxColour, std::int32_t(decoder::TransparencyBackground));
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
@@ -66,14 +66,14 @@ TEST_F(TransparencyTest, TheSourceBoxShowsItsOwnBackColourThrough)
 TEST_F(TransparencyTest, TheBatchRendersTheBackgroundNotTheHiddenColour)
 {
     const QString output = folder.filePath(QStringLiteral("out.png"));
-    ASSERT_EQ(app::runBatchRender({30, output, app::picturePath(path)}), 0);
-    const platform::Raster written = testsupport::rasterOf(QImageReader(output).read());
-    const platform::Raster expected = app::renderedView(expectedPicture(), app::SourceBox::FitsPicture, 30);
+    ASSERT_EQ(batch::runBatchRender({30, output, pictures::picturePath(path)}), 0);
+    const raster::Raster written = testsupport::rasterOf(QImageReader(output).read());
+    const raster::Raster expected = batch::renderedView(expectedPicture(), window::SourceBox::FitsPicture, 30);
     EXPECT_EQ(written, expected) << testsupport::describeDifferences(written, expected);
     int red = 0;
     for (int y = 0; y < written.height(); ++y)
         for (int x = 0; x < written.width(); ++x)
-            red += written.pixel(x, y) == platform::rgb(255, 0, 0);
+            red += written.pixel(x, y) == raster::rgb(255, 0, 0);
     EXPECT_EQ(red, 0);
 }
 

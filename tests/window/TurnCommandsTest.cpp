@@ -26,7 +26,7 @@ struct Outcome
 {
     std::int64_t angle = 0;
     int outlineShown = 0;
-    platform::Raster view{1, 1};
+    raster::Raster view{1, 1};
     std::string readout;
 
     bool operator==(const Outcome &) const = default;
@@ -218,7 +218,7 @@ protected:
         return "  " + std::string(angle < 0 ? "" : " ") + std::to_string(angle) + " Degrees";
     }
 
-    static platform::Raster startupWithOutlineAt(std::int64_t angle)
+    static raster::Raster startupWithOutlineAt(std::int64_t angle)
     {
         return testsupport::withInverted(testsupport::expectedStartupView(),
                                          outlinePixelsAt(angle));
@@ -240,8 +240,8 @@ TEST_F(TurnToTest, AnglesNoClicksReachDrawAndRenderAtThatAngle)
         ::turnTo(fresh, angle);
         EXPECT_EQ(outcomeOf(fresh), (Outcome{angle, 1, startupWithOutlineAt(angle), readoutAt(angle)}));
         clickInSession(fresh, "N");
-        const platform::Raster rendered =
-            app::renderedView(app::builtInPicture(), app::SourceBox::AsDefined, angle);
+        const raster::Raster rendered =
+            batch::renderedView(window::builtInPicture(), window::SourceBox::AsDefined, angle);
         EXPECT_EQ(fresh.controls().Rot.shown().raster(), rendered)
             << testsupport::describeDifferences(fresh.controls().Rot.shown().raster(), rendered);
     }

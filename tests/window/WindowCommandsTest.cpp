@@ -37,7 +37,7 @@ struct Effect
 {
     std::int64_t angle = 0;
     int outlineShown = 0;
-    platform::Raster view{1, 1};
+    raster::Raster view{1, 1};
     QSize source;
     // How large the view is shown.
     QSize shownView;
@@ -60,7 +60,7 @@ void PrintTo(const Effect &effect, std::ostream *out)
 
 Effect observe(ShownSession &shown, const QStringList &dialogs)
 {
-    const app::Form1 &window = shown.session.window();
+    const window::Form1 &window = shown.session.window();
     return Effect{window.state().Angle,
                   window.state().OutlineShown,
                   window.controls().Rot.shown().raster(),
@@ -332,7 +332,7 @@ TEST_F(WindowCommandsTest, TooltipAndMenuOverARenderedViewChangeNoPixel)
     shown.press(QKeySequence(Qt::Key_Left));
     ASSERT_FALSE(controls().Rot.AutoRedraw()) << "no render happened";
     QWidget *view = controls().Rot.widget();
-    const platform::Raster before = controls().Rot.shown().raster();
+    const raster::Raster before = controls().Rot.shown().raster();
     const QImage shownBefore = view->grab().toImage();
 
     QWidget *L = controls().Rl.widget();
@@ -358,7 +358,7 @@ TEST_F(WindowCommandsTest, TooltipAndMenuOverARenderedViewChangeNoPixel)
 TEST_F(WindowCommandsTest, StartupPixelsAreThoseOfABareWindow)
 {
     const QImage withCommands = shown.window()->grab().toImage();
-    app::Form1 bare(app::builtInPicture());
+    window::Form1 bare(window::builtInPicture());
     bare.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bare.form().widget()));
     bare.form().widget()->activateWindow();

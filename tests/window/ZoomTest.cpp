@@ -26,7 +26,7 @@
 
 namespace {
 
-using platform::Raster;
+using raster::Raster;
 
 // Larger than the offscreen platform's 800 x 600 screen takes at actual
 // size: the view alone is 1146 pixels square.
@@ -74,7 +74,7 @@ protected:
 
     void expectTheOutlineVisible();
 
-    app::PictureSession session{testsupport::rasterOf(largePicture()), app::SourceBox::FitsPicture};
+    window::PictureSession session{testsupport::rasterOf(largePicture()), window::SourceBox::FitsPicture};
     QStringList errors;
 };
 
@@ -100,8 +100,8 @@ TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)
     EXPECT_EQ(c.Rl.widget()->size(), QSize(17, 17));
     EXPECT_EQ(c.Rr.widget()->size(), QSize(17, 17));
     // The readout beneath the shown view, the source box right of it.
-    EXPECT_EQ(onScreen(*c.Text1.widget()).top(), shownView.bottom() + 1 + app::ReadoutGapBelowView);
-    EXPECT_EQ(onScreen(*c.Store.widget()).left(), shownView.right() + 1 + app::SourceGapRightOfView);
+    EXPECT_EQ(onScreen(*c.Text1.widget()).top(), shownView.bottom() + 1 + window::ReadoutGapBelowView);
+    EXPECT_EQ(onScreen(*c.Store.widget()).left(), shownView.right() + 1 + window::SourceGapRightOfView);
     // The source box is scaled alike, inside its border of 2 pixels a side.
     const double zoom = double(shownView.width()) / c.Rot.ScaleWidth();
     EXPECT_NEAR(c.Store.widget()->width() - 4, 900 * zoom, 1.0);
@@ -110,7 +110,7 @@ TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)
 
 TEST_F(ZoomTest, RenButtonSitsInTheMiddleOfTheShownView)
 {
-    press(app::CommandKeys::turnLeft());
+    press(window::CommandKeys::turnLeft());
     const QRect shownView = onScreen(*controls().Rot.widget());
     const QRect ren = onScreen(*controls().Ren.widget());
     EXPECT_EQ(ren.top(), shownView.top());
@@ -132,11 +132,11 @@ TEST(WindowPlaceTest, TheFrameLiesWithinTheAvailableArea)
     };
     for (const auto &place : places) {
         SCOPED_TRACE(place.where);
-        platform::FormDefinition definition = app::form1Definition(testsupport::rasterOf(largePicture()),
-                                                                   app::SourceBox::FitsPicture);
+        platform::FormDefinition definition = window::form1Definition(testsupport::rasterOf(largePicture()),
+                                                                   window::SourceBox::FitsPicture);
         definition.clientLeft = place.left;
         definition.clientTop = place.top;
-        app::Form1 window(definition);
+        window::Form1 window(definition);
         window.show();
         QWidget *widget = window.form().widget();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
@@ -149,22 +149,22 @@ TEST(WindowPlaceTest, TheFrameLiesWithinTheAvailableArea)
 // a batch render at the same angle writes, and Ctrl+C copies it.
 TEST_F(ZoomTest, AtFitCtrlSAndCtrlCGiveTheFullSizeRender)
 {
-    press(app::CommandKeys::turnLeft());
-    press(app::CommandKeys::turnLeft());
-    press(app::CommandKeys::render());
+    press(window::CommandKeys::turnLeft());
+    press(window::CommandKeys::turnLeft());
+    press(window::CommandKeys::render());
     QTemporaryDir folder;
     const QString path = folder.filePath("view.png");
     const testsupport::FileDialogAnswer answer(path);
-    press(app::CommandKeys::saveView());
+    press(window::CommandKeys::saveView());
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
-    const Raster batch = app::renderedView(testsupport::rasterOf(largePicture()), app::SourceBox::FitsPicture, 4);
+    const Raster batch = batch::renderedView(testsupport::rasterOf(largePicture()), window::SourceBox::FitsPicture, 4);
     const Raster saved = testsupport::rasterOf(QImage(path));
     EXPECT_EQ(saved.width(), 1146);
     EXPECT_TRUE(saved == batch) << testsupport::describeDifferences(saved, batch);
     // The window is active again once the dialog has gone.
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    press(app::CommandKeys::copyView());
+    press(window::CommandKeys::copyView());
     const Raster copied = testsupport::rasterOf(QImage::fromData(testsupport::clipboardPng(), "PNG"));
     EXPECT_TRUE(copied == batch) << testsupport::describeDifferences(copied, batch);
 }
@@ -180,7 +180,7 @@ void ZoomTest::expectTheOutlineVisible()
     ASSERT_LT(shown.width(), view().width());
     const Raster before = view();
     const QImage shownBefore = shownPixels(shown);
-    press(app::CommandKeys::turnLeft());
+    press(window::CommandKeys::turnLeft());
     const QImage shownAfter = shownPixels(shown);
     const std::vector<QPoint> outline = testsupport::differences(before, view());
     ASSERT_FALSE(outline.empty());
@@ -193,8 +193,8 @@ void ZoomTest::expectTheOutlineVisible()
     int wrong = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
-            const platform::Colour was = testsupport::colourAt(shownBefore, x, y);
-            const platform::Colour expected = overOutline.count({x, y}) ? platform::inverted(was) : was;
+            const raster::Colour was = testsupport::colourAt(shownBefore, x, y);
+            const raster::Colour expected = overOutline.count({x, y}) ? raster::inverted(was) : was;
             wrong += testsupport::colourAt(shownAfter, x, y) != expected;
         }
     EXPECT_EQ(wrong, 0) << "of " << overOutline.size() << " shown pixels over the outline";
@@ -215,14 +215,14 @@ TEST_F(ZoomTest, TheOutlineStaysVisibleAtFit)
 // is a system repaint, which takes the render away as it always did.
 TEST_F(ZoomTest, AZoomChangeKeepsARenderAndAResizeStillResetsIt)
 {
-    press(app::CommandKeys::turnLeft());
-    press(app::CommandKeys::render());
+    press(window::CommandKeys::turnLeft());
+    press(window::CommandKeys::render());
     const Raster rendered = view();
     ASSERT_FALSE(controls().Rot.AutoRedraw());
-    for (const auto &[name, keys] : {std::pair{"zoom out", app::CommandKeys::zoomOut()},
-                                     std::pair{"zoom in", app::CommandKeys::zoomIn()},
-                                     std::pair{"actual size", app::CommandKeys::actualSize()},
-                                     std::pair{"fit", app::CommandKeys::zoomToFit()}}) {
+    for (const auto &[name, keys] : {std::pair{"zoom out", window::CommandKeys::zoomOut()},
+                                     std::pair{"zoom in", window::CommandKeys::zoomIn()},
+                                     std::pair{"actual size", window::CommandKeys::actualSize()},
+                                     std::pair{"fit", window::CommandKeys::zoomToFit()}}) {
         SCOPED_TRACE(name);
         const QSize shownBefore = controls().Rot.widget()->size();
         press(keys);
@@ -239,14 +239,14 @@ TEST_F(ZoomTest, AZoomChangeKeepsARenderAndAResizeStillResetsIt)
 // it, and the client area scrolls.
 TEST_F(ZoomTest, AtActualSizeTheWindowFitsAndTheViewScrolls)
 {
-    press(app::CommandKeys::actualSize());
+    press(window::CommandKeys::actualSize());
     EXPECT_EQ(session.window().zoom(), 1.0);
     EXPECT_EQ(controls().Rot.widget()->size(), QSize(1146, 1146));
     EXPECT_TRUE(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
     // One step out from actual size, and back.
-    press(app::CommandKeys::zoomOut());
+    press(window::CommandKeys::zoomOut());
     EXPECT_DOUBLE_EQ(session.window().zoom(), 2.0 / 3);
-    press(app::CommandKeys::zoomIn());
+    press(window::CommandKeys::zoomIn());
     EXPECT_EQ(session.window().zoom(), 1.0);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colour.h"
+#include "raster/Colour.h"
 #include "DeviceContext.h"
 #include "PixelWriter.h"
 
@@ -23,7 +23,7 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
 // value that is not a colour (top byte set), is dropped.
 // Drawing many pixels at once is faster through a PixelWriter, which obeys
 // the same rules.
-inline void SetPixel(HDC context, std::int64_t x, std::int64_t y, Colour colour)
+inline void SetPixel(HDC context, std::int64_t x, std::int64_t y, raster::Colour colour)
 {
     PixelWriter(context).SetPixel(x, y, colour);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChangedArea.h"
+#include "raster/ChangedArea.h"
 #include "DeviceContext.h"
-#include "RasterPixels.h"
+#include "raster/RasterPixels.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,7 +33,7 @@ public:
     PixelWriter(const PixelWriter &) = delete;
     PixelWriter &operator=(const PixelWriter &) = delete;
 
-    void SetPixel(std::int64_t x, std::int64_t y, Colour colour)
+    void SetPixel(std::int64_t x, std::int64_t y, raster::Colour colour)
     {
         if (!write(x, y, colour))
             return;
@@ -52,11 +52,11 @@ public:
     }
 
 private:
-    bool write(std::int64_t x, std::int64_t y, Colour colour) { return m_raster.set(x, y, colour); }
+    bool write(std::int64_t x, std::int64_t y, raster::Colour colour) { return m_raster.set(x, y, colour); }
 
     HDC m_context;
-    RasterPixels m_raster;
-    ChangedArea m_changed;
+    raster::RasterPixels m_raster;
+    raster::ChangedArea m_changed;
     // Writes since the last report.
     std::int64_t m_writes = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChangedArea.h"
-#include "Raster.h"
+#include "raster/ChangedArea.h"
+#include "raster/Raster.h"
 
 #include <QRect>
 
@@ -32,13 +32,13 @@ class DeviceContext
 public:
     static constexpr int WritesPerNotice = 4096;
 
-    explicit DeviceContext(Raster raster = {}) : m_raster(std::move(raster)) {}
+    explicit DeviceContext(raster::Raster raster = {}) : m_raster(std::move(raster)) {}
 
     DeviceContext(const DeviceContext &) = delete;
     DeviceContext &operator=(const DeviceContext &) = delete;
 
-    Raster &raster() { return m_raster; }
-    const Raster &raster() const { return m_raster; }
+    raster::Raster &raster() { return m_raster; }
+    const raster::Raster &raster() const { return m_raster; }
 
     // Records that the pixel at (x, y) changed. Callers clip: (x, y) lies
     // inside the raster.
@@ -71,8 +71,8 @@ public:
 private:
     void notice();
 
-    Raster m_raster;
-    ChangedArea m_changed;
+    raster::Raster m_raster;
+    raster::ChangedArea m_changed;
     std::uint64_t m_changes = 0;
     // 1 while nothing changed, so the first change is noticed at once.
     int m_writesUntilNotice = 1;

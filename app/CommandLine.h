@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/BatchRender.h"
+#include "batch/OnePictureRender.h"
 #include "batch/FolderRender.h"
 
 #include <QByteArrayList>
@@ -28,7 +28,7 @@ struct Invocation
     // The angle the window opens at, as "Turn to" would turn it; none for
     // the start-up angle and no outline.
     std::optional<std::int64_t> windowAngle;
-    batch::BatchRender batch;
+    batch::OnePictureRender batch;
     batch::FolderRender folder;
     QString text;
 };

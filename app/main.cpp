@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "QuietQt.h"
-#include "batch/BatchRender.h"
+#include "batch/OnePictureRender.h"
 #include "batch/FolderRender.h"
 #include "batch/RenderLanes.h"
 #include "decoder/DecoderChild.h"
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     QGuiApplication::setWindowIcon(window::programIcon());
     decoder::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
-        return batch::runBatchRender(invocation.batch);
+        return batch::renderOnePicture(invocation.batch);
     if (lane)
         return batch::runAsLane(*lane);
     if (invocation.action == app::Invocation::Action::RenderFolder)

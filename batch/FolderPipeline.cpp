@@ -1,6 +1,6 @@
 #include "FolderPipeline.h"
 
-#include "BatchRender.h"
+#include "OnePictureRender.h"
 #include "StopRequest.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"

@@ -1,7 +1,7 @@
 #include "BenchmarkPictures.h"
 
 #include "window/BuiltInPicture.h"
-#include "window/Form1Definition.h"
+#include "window/MainWindowDefinition.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -41,7 +41,7 @@ raster::Raster pictureOfWidth(int width)
 platform::FormDefinition definitionFor(const raster::Raster &picture)
 {
     const bool builtIn = picture.width() == 133 && picture.height() == 100;
-    return window::form1Definition(picture, builtIn ? window::SourceBox::AsDefined : window::SourceBox::FitsPicture);
+    return window::mainWindowDefinition(picture, builtIn ? window::SourceBox::AsDefined : window::SourceBox::FitsPicture);
 }
 
 std::int64_t renderedSourcePixels(int clientWidth, int clientHeight)

@@ -1,6 +1,6 @@
 #include "platform/CommandButton.h"
 #include "window/BuiltInPicture.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +13,15 @@ namespace {
 // click moves the outline.
 void BM_Outline(benchmark::State &state)
 {
-    window::Form1 window(window::builtInPicture());
+    window::MainWindow window(window::builtInPicture());
     window.load();
-    auto *l = static_cast<QAbstractButton *>(window.controls().Rl.widget());
-    auto *r = static_cast<QAbstractButton *>(window.controls().Rr.widget());
+    auto *l = static_cast<QAbstractButton *>(window.controls().turnLeftButton.widget());
+    auto *r = static_cast<QAbstractButton *>(window.controls().turnRightButton.widget());
     bool rising = true;
     for (auto _ : state) {
-        if (window.state().Angle >= 360)
+        if (window.state().angle >= 360)
             rising = false;
-        else if (window.state().Angle <= 0)
+        else if (window.state().angle <= 0)
             rising = true;
         (rising ? l : r)->click();
     }
@@ -33,9 +33,9 @@ void BM_Load(benchmark::State &state)
 {
     const raster::Raster picture = window::builtInPicture();
     for (auto _ : state) {
-        window::Form1 window(picture);
+        window::MainWindow window(picture);
         window.load();
-        benchmark::DoNotOptimize(window.state().HalfWidth);
+        benchmark::DoNotOptimize(window.state().halfWidth);
     }
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);

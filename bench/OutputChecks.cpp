@@ -2,7 +2,7 @@
 
 #include "drawing/TurnedPicture.h"
 #include "platform/PictureBox.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QPointF>
 
@@ -10,16 +10,16 @@
 
 namespace bench {
 
-bool matchesOneThreadRender(const window::Form1 &window)
+bool matchesOneThreadRender(const window::MainWindow &window)
 {
-    const platform::PictureBox &Rot = window.controls().Rot;
-    const raster::Raster &shown = window.controls().Store.shown().raster();
-    const raster::Raster &view = Rot.shown().raster();
+    const platform::PictureBox &viewBox = window.controls().view;
+    const raster::Raster &shown = window.controls().sourceBox.shown().raster();
+    const raster::Raster &view = viewBox.shown().raster();
     raster::Raster expected(view.width(), view.height(), 0x00ABCDEF);
     const drawing::TurnedPicture picture(window.state(), {shown.row(0), shown.width(), shown.height()},
                                          QSize(view.width(), view.height()));
     picture.drawStrip({expected.data(), expected.width(), expected.height()}, 0, expected.height(),
-                      Rot.BackColor());
+                      viewBox.BackColor());
     return expected == view;
 }
 

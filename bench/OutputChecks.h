@@ -9,7 +9,7 @@
 #include <cstdint>
 
 namespace window {
-class Form1;
+class MainWindow;
 }
 
 namespace bench {
@@ -17,7 +17,7 @@ namespace bench {
 // Whether what the view shows equals the render drawn on one thread, the
 // route Render takes for a small picture: the whole view cleared and drawn
 // by one strip, from the window's state after its last render.
-bool matchesOneThreadRender(const window::Form1 &window);
+bool matchesOneThreadRender(const window::MainWindow &window);
 
 // Where a peer's nearest-neighbour turn reads a destination pixel: at the
 // pixel's centre (Qt, pixman) or at its whole coordinates, rounded to the

@@ -8,7 +8,7 @@
 #include "drawing/WorkerPool.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +25,13 @@ constexpr std::int64_t Angle = bench::TurnDegrees;
 // Between a person's clicks the pool's threads have long gone to sleep.
 constexpr auto IdleBeforeClick = std::chrono::milliseconds(5);
 
-std::int64_t sourceBoxPixels(const window::Form1 &window)
+std::int64_t sourceBoxPixels(const window::MainWindow &window)
 {
-    const platform::PictureBox &Store = window.controls().Store;
-    return std::int64_t(Store.ScaleWidth()) * Store.ScaleHeight();
+    const platform::PictureBox &sourceBox = window.controls().sourceBox;
+    return std::int64_t(sourceBox.ScaleWidth()) * sourceBox.ScaleHeight();
 }
 
-void reportOn(benchmark::State &state, const window::Form1 &window)
+void reportOn(benchmark::State &state, const window::MainWindow &window)
 {
     const std::int64_t sourcePixels = sourceBoxPixels(window);
     state.SetItemsProcessed(state.iterations() * sourcePixels);
@@ -39,7 +39,7 @@ void reportOn(benchmark::State &state, const window::Form1 &window)
 }
 
 // Ends the benchmark with an error unless the view is the one-thread render's.
-bool checked(benchmark::State &state, const window::Form1 &window)
+bool checked(benchmark::State &state, const window::MainWindow &window)
 {
     if (bench::matchesOneThreadRender(window))
         return true;
@@ -56,15 +56,15 @@ bool checked(benchmark::State &state, const window::Form1 &window)
 void BM_RenderClick(benchmark::State &state)
 {
     const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
-    window::Form1 window(bench::definitionFor(picture));
+    window::MainWindow window(bench::definitionFor(picture));
     window.load();
     const drawing::ViewControls &controls = window.controls();
     const auto clickAfterL = [&] {
         window.setAngle(Angle - 2);
-        controls.Rl.click();
+        controls.turnLeftButton.click();
         std::this_thread::sleep_for(IdleBeforeClick);
         const auto start = Clock::now();
-        controls.Ren.click();
+        controls.renderButton.click();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
     // The first click finds the upright copy from start-up; the later ones
@@ -86,14 +86,14 @@ BENCHMARK(BM_RenderClick)->Arg(512)->Arg(768)->Iterations(200)->Unit(benchmark::
 void BM_Render(benchmark::State &state)
 {
     const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
-    window::Form1 window(bench::definitionFor(picture));
+    window::MainWindow window(bench::definitionFor(picture));
     window.load();
     window.setAngle(Angle);
-    window.controls().Ren.click();
+    window.controls().renderButton.click();
     if (!checked(state, window))
         return;
     for (auto _ : state)
-        window.controls().Ren.click();
+        window.controls().renderButton.click();
     reportOn(state, window);
 }
 BENCHMARK(BM_Render)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -105,11 +105,11 @@ BENCHMARK(BM_Render)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicroseco
 void BM_RenderStoreBound(benchmark::State &state)
 {
     const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
-    window::Form1 window(bench::definitionFor(picture));
+    window::MainWindow window(bench::definitionFor(picture));
     window.load();
     window.setAngle(Angle);
-    window.controls().Ren.click();
-    raster::Raster &view = window.controls().Rot.hDC()->raster();
+    window.controls().renderButton.click();
+    raster::Raster &view = window.controls().view.hDC()->raster();
     const int workers = drawing::renderWorkers(sourceBoxPixels(window));
     drawing::WorkerPool &pool = drawing::WorkerPool::shared();
     const int strips = workers == 1 ? 1 : 2 * workers;

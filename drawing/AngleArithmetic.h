@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace drawing {
+
+// What one degree is in radians, as the drawing turns whole degrees into
+// the arguments of sin and cos.
+inline constexpr double DegreesToRadians = std::numbers::pi / 180.0;
 
 // The largest angle the program takes, either way (--angle, "Turn to"):
 // 2^53, beyond which an angle has no exact double and its sums would not

@@ -1,6 +1,6 @@
 #include "Render.h"
 
-#include "GeometryPrologue.h"
+#include "TurnGeometry.h"
 #include "RenderStrips.h"
 #include "TurnedPicture.h"
 #include "WorkerPool.h"
@@ -27,14 +27,14 @@ bool drawnInStrips(std::int64_t sourcePixels)
     return sourcePixels >= ThreadsFromSourcePixels;
 }
 
-std::int64_t sourceBoxPixels(const platform::PictureBox &Store)
+std::int64_t sourceBoxPixels(const platform::PictureBox &sourceBox)
 {
-    return std::int64_t(Store.ScaleWidth()) * Store.ScaleHeight();
+    return std::int64_t(sourceBox.ScaleWidth()) * sourceBox.ScaleHeight();
 }
 
-SourcePixels sourceOf(const platform::PictureBox &Store)
+SourcePixels sourceOf(const platform::PictureBox &sourceBox)
 {
-    const raster::Raster &shown = Store.shown().raster();
+    const raster::Raster &shown = sourceBox.shown().raster();
     return {shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
 }
 
@@ -49,49 +49,49 @@ int renderWorkers(std::int64_t sourcePixels)
 
 void Render(ViewState &state, const ViewControls &controls)
 {
-    auto &[Rot, Store, Ren, Rl, Rr, Text1] = controls;
+    auto &[view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout] = controls;
 
     // The pool's threads wake while this thread prepares the drawing.
-    const std::int64_t sourcePixels = sourceBoxPixels(Store);
+    const std::int64_t sourcePixels = sourceBoxPixels(sourceBox);
     const bool inStrips = drawnInStrips(sourcePixels);
     const int workers = renderWorkers(sourcePixels);
     if (inStrips)
         WorkerPool::shared().wake(workers - 1);
 
-    state.OutlineShown = 0;
-    Ren.setVisible(false);
-    Rr.setVisible(false);
-    Rl.setVisible(false);
-    Rot.setAutoRedraw(false);
-    runGeometryPrologue(state, Rot);
-    Rot.setDrawWidth(1);
+    state.outlineShown = false;
+    renderButton.setVisible(false);
+    turnRightButton.setVisible(false);
+    turnLeftButton.setVisible(false);
+    view.setAutoRedraw(false);
+    computeTurnGeometry(state, view);
+    view.setDrawWidth(1);
     // Removes the start-up copy and any outline the persistent image kept;
     // with a plain background there is none, and Cls below does the rest.
-    if (!Rot.backgroundIsPlain())
-        Rot.setPicture(std::nullopt);
-    Rot.setDrawMode(raster::DrawMode::CopyPen);
+    if (!view.backgroundIsPlain())
+        view.setPicture(std::nullopt);
+    view.setDrawMode(raster::DrawMode::CopyPen);
 
     // The drawing below clears the view itself, strip by strip.
-    const std::optional<raster::Colour> clear = Rot.ClsLeavingFillToCaller();
+    const std::optional<raster::Colour> clear = view.ClsLeavingFillToCaller();
 
-    platform::HDC view = Rot.hDC();
-    raster::Raster &raster = view->raster();
+    platform::HDC context = view.hDC();
+    raster::Raster &raster = context->raster();
     const raster::RasterPixels pixels{raster.data(), raster.width(), raster.height()};
-    const TurnedPicture picture(state, sourceOf(Store), QSize(raster.width(), raster.height()));
+    const TurnedPicture picture(state, sourceOf(sourceBox), QSize(raster.width(), raster.height()));
     // Only this thread tells the view what changed, once no strip is being drawn.
     const auto changed = [&](const QRect &band, std::int64_t set) {
-        view->markWritten(band, int(std::min<std::int64_t>(std::max<std::int64_t>(set, 1), INT_MAX)));
+        context->markWritten(band, int(std::min<std::int64_t>(std::max<std::int64_t>(set, 1), INT_MAX)));
     };
     // A large render goes in strips even with one worker, so that a render
     // that outlasts a frame shows its progress.
     if (inStrips)
-        drawInStrips(picture, pixels, clear, WorkerPool::shared(), workers, Rot.presentInterval(), changed);
+        drawInStrips(picture, pixels, clear, WorkerPool::shared(), workers, view.presentInterval(), changed);
     else
         changed(raster.rect(), picture.drawStrip(pixels, 0, raster.height(), clear));
 
-    Ren.setVisible(true);
-    Rl.setVisible(true);
-    Rr.setVisible(true);
+    renderButton.setVisible(true);
+    turnLeftButton.setVisible(true);
+    turnRightButton.setVisible(true);
 }
 
 } // namespace drawing

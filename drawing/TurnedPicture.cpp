@@ -141,27 +141,27 @@ TurnedPicture::TurnedPicture(const ViewState &state, SourcePixels source, QSize 
 {
     // The same values for every pixel, so taken once: the row direction is
     // that of Angle + 180, the column direction that of Angle + 270.
-    const double rowSin = std::sin(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double rowCos = std::cos(double(state.EdgeAngles[2]) * state.DegToRad);
-    const double tx = std::sin(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
-    const double ty = std::cos(double(addDegrees(state.EdgeAngles[2], 90)) * state.DegToRad);
+    const double rowSin = std::sin(double(state.edgeAngles[2]) * DegreesToRadians);
+    const double rowCos = std::cos(double(state.edgeAngles[2]) * DegreesToRadians);
+    const double tx = std::sin(double(addDegrees(state.edgeAngles[2], 90)) * DegreesToRadians);
+    const double ty = std::cos(double(addDegrees(state.edgeAngles[2], 90)) * DegreesToRadians);
 
     // i runs from firstColumn down to lastColumn inclusive in steps of -1;
     // every i is a whole or half number, so firstColumn - k is exactly the
     // value repeated subtraction gives.
-    const double firstColumn = state.HalfWidth - 2;
-    const double lastColumn = -state.HalfWidth + 2;
+    const double firstColumn = state.halfWidth - 2;
+    const double lastColumn = -state.halfWidth + 2;
     m_columns = {0, firstColumn >= lastColumn ? std::int64_t(std::floor(firstColumn - lastColumn)) + 1 : 0};
 
     // The row loop's offsets, as the loop makes them; its body runs at
     // least once.
-    double r = state.HalfHeight - 2;
-    m_rows.reserve(std::size_t(std::max(0.0, std::ceil(2 * double(state.HalfHeight)))));
+    double r = state.halfHeight - 2;
+    m_rows.reserve(std::size_t(std::max(0.0, std::ceil(2 * double(state.halfHeight)))));
     do {
-        const RowTurn turn{firstColumn, tx, ty, r * rowSin + state.CentreX, r * rowCos + state.CentreY};
+        const RowTurn turn{firstColumn, tx, ty, r * rowSin + state.centreX, r * rowCos + state.centreY};
         m_rows.push_back({turn, turnedRowArea(turn, m_columns)});
         r = r - 1;
-    } while (r > -state.HalfHeight + 2);
+    } while (r > -state.halfHeight + 2);
 
     if (std::int64_t(view.width()) * view.height() * std::int64_t(sizeof(raster::Colour)) > PrefetchFromBytes)
         m_prefetchAhead = std::ptrdiff_t(std::llrint(-PrefetchRowsAhead * rowSin) +

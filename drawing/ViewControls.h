@@ -11,12 +11,12 @@ namespace drawing {
 // The window's controls that the drawing code reaches.
 struct ViewControls
 {
-    platform::PictureBox &Rot;   // the view
-    platform::PictureBox &Store; // the source picture
-    platform::CommandButton &Ren;
-    platform::CommandButton &Rl;
-    platform::CommandButton &Rr;
-    platform::TextBox &Text1;    // the angle readout
+    platform::PictureBox &view;   // the view
+    platform::PictureBox &sourceBox; // the source picture
+    platform::CommandButton &renderButton;
+    platform::CommandButton &turnLeftButton;
+    platform::CommandButton &turnRightButton;
+    platform::TextBox &angleReadout;    // the angle readout
 };
 
 } // namespace drawing

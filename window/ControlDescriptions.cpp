@@ -39,32 +39,32 @@ QString quarterTurn(const QList<QKeySequence> &keys)
 
 void describeControls(const drawing::ViewControls &controls)
 {
-    auto &[Rot, Store, Ren, Rl, Rr, Text1] = controls;
-    describe(Rl, ControlTexts::tr("Turn left"),
+    auto &[view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout] = controls;
+    describe(turnLeftButton, ControlTexts::tr("Turn left"),
              withKey(ControlTexts::tr("Turn the outline 2° counter-clockwise, up to 360°"), CommandKeys::turnLeft()) +
                  quarterTurn(CommandKeys::quarterTurnLeft()));
-    describe(Rr, ControlTexts::tr("Turn right"),
+    describe(turnRightButton, ControlTexts::tr("Turn right"),
              withKey(ControlTexts::tr("Turn the outline 2° clockwise"), CommandKeys::turnRight()) +
                  quarterTurn(CommandKeys::quarterTurnRight()));
-    describe(Ren, ControlTexts::tr("Render"),
+    describe(renderButton, ControlTexts::tr("Render"),
              withKey(ControlTexts::tr("Draw the picture turned by the angle"), CommandKeys::render()));
-    describe(Text1, ControlTexts::tr("Angle"),
+    describe(angleReadout, ControlTexts::tr("Angle"),
              ControlTexts::tr("The angle the picture is turned by, in degrees: %1 and %2 change it, %3 asks for one")
                  .arg(keyName(CommandKeys::turnLeft()), keyName(CommandKeys::turnRight()),
                       keyName(CommandKeys::turnTo())));
-    describe(Store, ControlTexts::tr("Source picture"),
+    describe(sourceBox, ControlTexts::tr("Source picture"),
              ControlTexts::tr("The picture to turn: open another (%1), paste one (%2) or drop a picture file here")
                  .arg(keyName(CommandKeys::open()), keyName(CommandKeys::pastePicture())));
     // The view has no tooltip, which would cover the picture being looked at.
-    Rot.setAccessibleName(ControlTexts::tr("Turned picture"));
-    Rot.setAccessibleDescription(ControlTexts::tr("The picture turned by the angle, and the outline of its next turn"));
+    view.setAccessibleName(ControlTexts::tr("Turned picture"));
+    view.setAccessibleDescription(ControlTexts::tr("The picture turned by the angle, and the outline of its next turn"));
 
-    platform::Control::setFocusOrder({&Rl, &Ren, &Rr});
+    platform::Control::setFocusOrder({&turnLeftButton, &renderButton, &turnRightButton});
 }
 
 void focusFirstControl(const drawing::ViewControls &controls)
 {
-    controls.Ren.setFocus();
+    controls.renderButton.setFocus();
 }
 
 } // namespace window

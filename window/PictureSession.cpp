@@ -26,7 +26,7 @@
 namespace window {
 
 PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QString &filePath)
-    : m_window(std::make_unique<Form1>(std::move(picture), box))
+    : m_window(std::make_unique<MainWindow>(std::move(picture), box))
     // Standard input has a name for the title but no file to save beside.
     , m_filePath(QFileInfo(filePath).isFile() ? filePath : QString())
 {
@@ -118,7 +118,7 @@ bool PictureSession::takePasted(decoder::DecodedPicture loaded)
 // place and state.
 void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name)
 {
-    auto replacement = std::make_unique<Form1>(std::move(picture), SourceBox::FitsPicture, *m_window);
+    auto replacement = std::make_unique<MainWindow>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
     attachTo(*replacement);
     m_window.swap(replacement);
@@ -132,7 +132,7 @@ void PictureSession::copyView()
 
 const raster::Raster &PictureSession::viewPixels() const
 {
-    return m_window->controls().Rot.shown().raster();
+    return m_window->controls().view.shown().raster();
 }
 
 void PictureSession::report(const FailureText &failure)
@@ -143,21 +143,21 @@ void PictureSession::report(const FailureText &failure)
         m_window->form().showError(failure.text, failure.informativeText);
 }
 
-void PictureSession::attachTo(Form1 &window)
+void PictureSession::attachTo(MainWindow &window)
 {
     platform::Form &form = window.form();
     const drawing::ViewControls &controls = window.controls();
     describeControls(controls);
     platform::setWindowCommands(
         form, {
-                  {tr("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.Rl.click(); }},
-                  {tr("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.Rr.click(); }},
+                  {tr("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.turnLeftButton.click(); }},
+                  {tr("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.turnRightButton.click(); }},
                   {tr("Turn l&eft 90°"), CommandKeys::quarterTurnLeft(),
                    [&window] { window.turnLeft(ClicksInAQuarterTurn); }},
                   {tr("Turn ri&ght 90°"), CommandKeys::quarterTurnRight(),
                    [&window] { window.turnRight(ClicksInAQuarterTurn); }},
                   {tr("&Turn to…"), CommandKeys::turnTo(), [this] { askAndTurn(); }},
-                  {tr("Re&nder"), CommandKeys::render(), [&controls] { controls.Ren.click(); }},
+                  {tr("Re&nder"), CommandKeys::render(), [&controls] { controls.renderButton.click(); }},
                   platform::menuSeparator(),
                   {tr("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
                   {tr("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
@@ -178,10 +178,10 @@ void PictureSession::attachTo(Form1 &window)
 
 void PictureSession::askAndTurn()
 {
-    Form1 &window = *m_window;
+    MainWindow &window = *m_window;
     const std::optional<std::int64_t> angle = platform::askForWholeNumber(
         window.form(), tr("Turn To"),
-        tr("Angle in degrees, from -%1 to %1:").arg(drawing::LargestAngle), window.state().Angle,
+        tr("Angle in degrees, from -%1 to %1:").arg(drawing::LargestAngle), window.state().angle,
         -drawing::LargestAngle, drawing::LargestAngle);
     if (angle)
         window.turnTo(*angle);
@@ -196,7 +196,7 @@ void PictureSession::showAbout()
 // that fails says why and asks again, where the user last chose.
 void PictureSession::askAndSaveView()
 {
-    QString path = proposedSavePath(m_filePath, m_window->state().Angle);
+    QString path = proposedSavePath(m_filePath, m_window->state().angle);
     for (;;) {
         QString filter;
         path = m_window->form().askForFileToSave(tr("Save View"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FailureText.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "PictureOpening.h"
 #include "decoder/DecodedPicture.h"
 
@@ -59,10 +59,10 @@ public:
     // How failures are reported; by default in a message box over the window.
     void setErrorReporter(std::function<void(const FailureText &failure)> reporter);
 
-    Form1 &window() { return *m_window; }
+    MainWindow &window() { return *m_window; }
 
 private:
-    void attachTo(Form1 &window);
+    void attachTo(MainWindow &window);
     void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name);
     void askAndOpen();
     // Asks for an angle, in the range --angle takes, and turns to it.
@@ -80,7 +80,7 @@ private:
     // square without the buttons.
     const raster::Raster &viewPixels() const;
 
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::function<void(const FailureText &)> m_reportError;
     // The file the picture came from; empty for the built-in or a pasted one.
     QString m_filePath;

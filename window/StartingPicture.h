@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form1Definition.h"
+#include "MainWindowDefinition.h"
 #include "raster/Raster.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 #include "XSession.h"
 
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,12 +19,12 @@ using raster::Raster;
 // A real assistive-technology client: tests/e2e/atspi-client.py starts the
 // program in a real X server and reads and presses its controls over the
 // accessibility bus, as a screen reader does.
-class AccessibilityE2eTest : public testsupport::Form1Fixture
+class AccessibilityE2eTest : public testsupport::MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(x.isRunning()) << "Xvfb did not start";
         ASSERT_TRUE(client.started());
     }

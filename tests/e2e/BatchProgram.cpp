@@ -23,7 +23,7 @@ BatchRun runBatchProgram(const QString &program, const QStringList &arguments, c
             process.readAllStandardError()};
 }
 
-BatchRun runKelvane(const QStringList &arguments, const QString &runtimeFolder, const QByteArray &input)
+BatchRun runBatchProgram(const QStringList &arguments, const QString &runtimeFolder, const QByteArray &input)
 {
     return runBatchProgram(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments, runtimeFolder, input);
 }

@@ -24,7 +24,7 @@ BatchRun runBatchProgram(const QString &program, const QStringList &arguments, c
                          const QByteArray &input = {});
 
 // The same for the built kelvane-bitmap.
-BatchRun runKelvane(const QStringList &arguments, const QString &runtimeFolder, const QByteArray &input = {});
+BatchRun runBatchProgram(const QStringList &arguments, const QString &runtimeFolder, const QByteArray &input = {});
 
 // The lines of a program's output, empty ones left out.
 QStringList linesOf(const QByteArray &text);

@@ -1,7 +1,7 @@
 #include "BatchProgram.h"
 
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +12,11 @@
 
 namespace {
 
-using e2e::runKelvane;
+using e2e::runBatchProgram;
 
 // The batch render's file against the real window after "Ren" at the same
 // angle, clicked there (or, for an odd angle, set there).
-class BatchRenderTest : public testsupport::Form1Fixture, public ::testing::WithParamInterface<int>
+class BatchRenderTest : public testsupport::MainWindowFixture, public ::testing::WithParamInterface<int>
 {
 protected:
     QTemporaryDir folder;
@@ -27,7 +27,7 @@ TEST_P(BatchRenderTest, WritesWhatTheWindowShowsAfterRen)
     const int angle = GetParam();
     const QString output = folder.filePath(QStringLiteral("turned.png"));
     const e2e::BatchRun run =
-        runKelvane({QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), output}, folder.path());
+        runBatchProgram({QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), output}, folder.path());
     ASSERT_EQ(run.status, 0) << run.error.toStdString();
 
     if (angle % 2 == 0)
@@ -71,7 +71,7 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
          QStringLiteral("kelvane-bitmap: cannot open picture '%1': no such file").arg(folder.filePath("none.png"))},
     };
     for (const auto &row : table) {
-        const e2e::BatchRun run = runKelvane(row.arguments, folder.path());
+        const e2e::BatchRun run = runBatchProgram(row.arguments, folder.path());
         EXPECT_EQ(run.status, 2) << row.name;
         EXPECT_EQ(QString::fromLocal8Bit(run.error).trimmed(), row.message) << row.name;
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << row.name << ": nothing is written";
@@ -81,12 +81,12 @@ TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
 TEST(HelpAndVersionTest, NeedNoDisplay)
 {
     QTemporaryDir folder;
-    const e2e::BatchRun version = runKelvane({QStringLiteral("--version")}, folder.path());
+    const e2e::BatchRun version = runBatchProgram({QStringLiteral("--version")}, folder.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, QByteArray("kelvane-bitmap " KELVANE_VERSION "\n"));
 
     for (const QString &asking : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
-        const e2e::BatchRun run = runKelvane({asking}, folder.path());
+        const e2e::BatchRun run = runBatchProgram({asking}, folder.path());
         EXPECT_EQ(run.status, 0) << asking.toStdString();
         const QString help = QString::fromLocal8Bit(run.output);
         EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kelvane-bitmap [options] [PICTURE...]"))) << help.toStdString();

@@ -3,7 +3,7 @@
 #include "XSession.h"
 
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QProcess>
 
@@ -26,7 +26,7 @@ constexpr QPoint RCentre(164, 8);
 // The built program in a fresh X server, and an in-process Form1 on the
 // offscreen platform that is clicked the same way: what the real window
 // shows is compared with what the forms layer says the view holds.
-class E2eTest : public testsupport::Form1Fixture
+class E2eTest : public testsupport::MainWindowFixture
 {
 protected:
     // What the program is started with, and the title its window then has.
@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(x.isRunning()) << "Xvfb did not start";
         program.setProcessEnvironment(x.environment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

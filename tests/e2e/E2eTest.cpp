@@ -3,7 +3,7 @@
 #include "ProgramEnvironment.h"
 
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ShownSession.h"
 
 #include <QFile>
@@ -122,7 +122,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     constexpr int angle = 54; // the render reaches beneath "Ren"
     QTemporaryDir folder;
     const QString batchPath = folder.filePath(QStringLiteral("batch.png"));
-    ASSERT_EQ(e2e::runKelvane({QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath},
+    ASSERT_EQ(e2e::runBatchProgram({QStringLiteral("--angle"), QString::number(angle), QStringLiteral("--output"), batchPath},
                               folder.path())
                   .status,
               0);

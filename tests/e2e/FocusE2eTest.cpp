@@ -1,7 +1,7 @@
 #include "AtSpiClient.h"
 #include "XSession.h"
 
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,7 +14,7 @@ namespace {
 // tests/e2e/atspi-focus-client.py: the window is a frame, the readout only
 // read-only, a render moves no focus, and a turn is a value change of the
 // readout, to the angle the same clicks reach in a window of our own.
-class FocusE2eTest : public testsupport::Form1Fixture
+class FocusE2eTest : public testsupport::MainWindowFixture
 {
 protected:
     // Gives the window the keyboard focus (the server has no window
@@ -45,7 +45,7 @@ TEST_F(FocusE2eTest, ARenderMovesNoFocusAndTheAngleIsTheReadoutsValue)
     const QJsonObject listening = client.nextReport();
     ASSERT_TRUE(listening.value(QStringLiteral("listening")).toBool());
     clickL();
-    EXPECT_EQ(listening.value(QStringLiteral("value")).toDouble(), double(state().Angle));
+    EXPECT_EQ(listening.value(QStringLiteral("value")).toDouble(), double(state().angle));
 
     const QString window = x.waitForWindow(QStringLiteral("Kelvane Bitmap"));
     ASSERT_FALSE(window.isEmpty()) << x.describe();
@@ -61,7 +61,7 @@ TEST_F(FocusE2eTest, ARenderMovesNoFocusAndTheAngleIsTheReadoutsValue)
     EXPECT_EQ(focusEvents.join(QStringLiteral(", ")).toStdString(), "");
 
     clickSequence("NL");
-    EXPECT_EQ(rendered.value(QStringLiteral("value")).toDouble(), double(state().Angle));
+    EXPECT_EQ(rendered.value(QStringLiteral("value")).toDouble(), double(state().angle));
 }
 
 } // namespace

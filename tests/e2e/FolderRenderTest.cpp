@@ -25,7 +25,7 @@
 namespace {
 
 using e2e::linesOf;
-using e2e::runKelvane;
+using e2e::runBatchProgram;
 using e2e::testPicture;
 using ProgramRun = e2e::BatchRun;
 using e2e::runBatchProgram;
@@ -74,7 +74,7 @@ protected:
     QImage batchRender(const QString &picture)
     {
         const QString reference = path(QStringLiteral("reference.png"));
-        const ProgramRun run = runKelvane({QStringLiteral("--angle"), QString::number(Angle),
+        const ProgramRun run = runBatchProgram({QStringLiteral("--angle"), QString::number(Angle),
                                            QStringLiteral("--output"), reference, picture},
                                           work.path());
         EXPECT_EQ(run.status, 0) << run.error.toStdString();
@@ -115,7 +115,7 @@ TEST_P(FolderRenderTest, WritesEachPictureAsTheOnePictureBatchDoes)
         arguments << path(picture);
     const ProgramRun run =
         std::get<1>(GetParam()) == Cores::All
-            ? runKelvane(arguments, work.path())
+            ? runBatchProgram(arguments, work.path())
             : runBatchProgram(QStringLiteral("taskset"),
                          QStringList{QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(KELVANE_BITMAP_EXECUTABLE)} +
                              arguments,
@@ -254,7 +254,7 @@ TEST(FolderRenderRefusalTest, FolderThatCannotBeWrittenIsRefusedAtOnce)
     };
     for (const auto &row : table) {
         const ProgramRun run =
-            runKelvane({QStringLiteral("--output-dir"), row.folder, picture, picture}, work.path());
+            runBatchProgram({QStringLiteral("--output-dir"), row.folder, picture, picture}, work.path());
         EXPECT_EQ(run.status, 2) << row.folder.toStdString();
         EXPECT_EQ(linesOf(run.error),
                   QStringList{QStringLiteral("kelvane-bitmap: cannot write into '%1': %2").arg(row.folder, row.reason)});
@@ -282,7 +282,7 @@ TEST(FolderRenderRefusalTest, LinksInTheOutputFolderAreNotWrittenThrough)
         pictures << work.filePath(QString::fromLatin1(name));
         ASSERT_TRUE(testPicture(1).save(pictures.back()));
     }
-    const ProgramRun left = runKelvane(QStringList{QStringLiteral("--output-dir"), out} + pictures, work.path());
+    const ProgramRun left = runBatchProgram(QStringList{QStringLiteral("--output-dir"), out} + pictures, work.path());
     EXPECT_EQ(left.status, 2);
     for (const char *name : {"a.png", "b.png"}) {
         EXPECT_TRUE(linesOf(left.error).contains(
@@ -293,7 +293,7 @@ TEST(FolderRenderRefusalTest, LinksInTheOutputFolderAreNotWrittenThrough)
     }
 
     const ProgramRun replaced =
-        runKelvane(QStringList{QStringLiteral("--output-dir"), out, QStringLiteral("--force")} + pictures, work.path());
+        runBatchProgram(QStringList{QStringLiteral("--output-dir"), out, QStringLiteral("--force")} + pictures, work.path());
     EXPECT_EQ(replaced.status, 0) << replaced.error.toStdString();
     for (const char *name : {"a.png", "b.png"}) {
         const QFileInfo written(out + QLatin1Char('/') + QLatin1String(name));
@@ -312,7 +312,7 @@ TEST(FolderRenderRefusalTest, MissingFolderIsMade)
     const QString picture = work.filePath(QStringLiteral("a.png"));
     ASSERT_TRUE(testPicture(1).save(picture));
     const QString out = work.filePath(QStringLiteral("new"));
-    const ProgramRun run = runKelvane({QStringLiteral("--output-dir"), out, picture}, work.path());
+    const ProgramRun run = runBatchProgram({QStringLiteral("--output-dir"), out, picture}, work.path());
     EXPECT_EQ(run.status, 0) << run.error.toStdString();
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/a.png")).isFile());
 }
@@ -330,15 +330,15 @@ TEST(StandardInputTest, PictureOnStandardInputRendersAsFromItsFile)
 
     const QString fromFile = work.filePath(QStringLiteral("file.png"));
     const QString fromInput = work.filePath(QStringLiteral("input.png"));
-    ASSERT_EQ(runKelvane({QStringLiteral("--angle=30"), QStringLiteral("--output"), fromFile, picture}, work.path()).status, 0);
+    ASSERT_EQ(runBatchProgram({QStringLiteral("--angle=30"), QStringLiteral("--output"), fromFile, picture}, work.path()).status, 0);
     const ProgramRun run =
-        runKelvane({QStringLiteral("--angle=30"), QStringLiteral("--output"), fromInput, QStringLiteral("-")},
+        runBatchProgram({QStringLiteral("--angle=30"), QStringLiteral("--output"), fromInput, QStringLiteral("-")},
                    work.path(), bytes);
     ASSERT_EQ(run.status, 0) << run.error.toStdString();
     EXPECT_EQ(QImage(fromInput), QImage(fromFile));
 
     const ProgramRun empty =
-        runKelvane({QStringLiteral("--output"), fromInput, QStringLiteral("-")}, work.path(), QByteArray());
+        runBatchProgram({QStringLiteral("--output"), fromInput, QStringLiteral("-")}, work.path(), QByteArray());
     EXPECT_EQ(empty.status, 2);
     EXPECT_EQ(linesOf(empty.error), QStringList{QStringLiteral("kelvane-bitmap: cannot open picture '-': the file is empty")});
 }

@@ -3,7 +3,7 @@
 // pixels square, so rows are compared by checksum rather than kept twice.
 #include "ProgramEnvironment.h"
 
-#include "drawing/GeometryPrologue.h"
+#include "drawing/TurnGeometry.h"
 #include "platform/FormDefinition.h"
 #include "platform/PictureBoxImages.h"
 #include "support/OneAfterAnother.h"
@@ -90,18 +90,18 @@ RowSums rowSums(const QImage &written)
 // 2-pixel border included.
 RowSums expectedRows(const raster::Raster &picture, std::int64_t angle, int &side)
 {
-    platform::PictureBoxImages Store(picture.width(), picture.height(), platform::DefaultBackColor);
-    Store.setPicture(picture);
+    platform::PictureBoxImages sourceBox(picture.width(), picture.height(), platform::DefaultBackColor);
+    sourceBox.setPicture(picture);
     const float outerWidth = float(picture.width() + 4);
     const float outerHeight = float(picture.height() + 4);
     side = int(std::nearbyint(std::sqrt(double(outerHeight * outerHeight + outerWidth * outerWidth))));
-    const platform::PictureBoxImages Rot(side, side, raster::Black);
+    const platform::PictureBoxImages view(side, side, raster::Black);
     drawing::ViewState state;
-    state.HalfWidth = float(picture.width()) / 2.0f;
-    state.HalfHeight = float(picture.height()) / 2.0f;
-    state.Angle = angle;
-    drawing::runGeometryPrologue(state, Rot);
-    return rowSums(testsupport::renderOneWriteAfterAnother(state, Store, QSize(side, side)));
+    state.halfWidth = float(picture.width()) / 2.0f;
+    state.halfHeight = float(picture.height()) / 2.0f;
+    state.angle = angle;
+    drawing::computeTurnGeometry(state, view);
+    return rowSums(testsupport::renderOneWriteAfterAnother(state, sourceBox, QSize(side, side)));
 }
 
 class LargeBatchTest : public ::testing::TestWithParam<LargeCase>

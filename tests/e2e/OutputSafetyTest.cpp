@@ -29,7 +29,7 @@
 namespace {
 
 using e2e::linesOf;
-using e2e::runKelvane;
+using e2e::runBatchProgram;
 using e2e::testPicture;
 
 // Name, kind, inode and contents of every file below `folder`.
@@ -195,7 +195,7 @@ TEST_P(PlantingRaceTest, NothingOutsideTheFolderChanges)
         QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), out};
         if (c.force)
             arguments << QStringLiteral("--force");
-        const e2e::BatchRun result = runKelvane(arguments + pictures, work.path());
+        const e2e::BatchRun result = runBatchProgram(arguments + pictures, work.path());
         planter.stop();
 
         EXPECT_TRUE(result.status == 0 || result.status == 2) << result.status;
@@ -357,7 +357,7 @@ TEST(RunPicturesTest, OutputThroughALinkIsRefused)
     for (const auto &row : table) {
         const QString link = work.filePath(QStringLiteral("%1.png").arg(QLatin1String(row.name)));
         ASSERT_TRUE(QFile::link(row.target, link));
-        const e2e::BatchRun run = runKelvane({QStringLiteral("--output"), link}, work.path());
+        const e2e::BatchRun run = runBatchProgram({QStringLiteral("--output"), link}, work.path());
         EXPECT_EQ(run.status, row.status) << row.name;
         EXPECT_EQ(linesOf(run.error),
                   row.reason.isEmpty() ? QStringList()
@@ -422,7 +422,7 @@ TEST(InternalModesTest, TypedInternalOptionsAreUnknown)
          "kelvane-bitmap: unknown option '--decode-picture-from-stdin'"},
     };
     for (const auto &row : table) {
-        const e2e::BatchRun run = runKelvane(row.arguments, work.path());
+        const e2e::BatchRun run = runBatchProgram(row.arguments, work.path());
         EXPECT_EQ(run.status, 2) << row.arguments.join(' ').toStdString();
         EXPECT_EQ(run.output, QByteArray()) << row.arguments.join(' ').toStdString();
         EXPECT_EQ(linesOf(run.error), (QStringList{row.line, tryHelp})) << row.arguments.join(' ').toStdString();

@@ -109,11 +109,11 @@ TEST(FullDiskTest, NoSpaceLeftIsSaidAndNothingIsLeft)
     ASSERT_TRUE(testPicture(3).scaled(200, 150).save(picture));
 
     const e2e::BatchRun one =
-        e2e::runKelvane({QStringLiteral("--output"), full + QStringLiteral("/a.png"), picture}, work.path());
+        e2e::runBatchProgram({QStringLiteral("--output"), full + QStringLiteral("/a.png"), picture}, work.path());
     EXPECT_EQ(one.status, 2);
     EXPECT_EQ(linesOf(one.error),
               QStringList{QStringLiteral("kelvane-bitmap: cannot write '%1/a.png': no space left on the device").arg(full)});
-    const e2e::BatchRun many = e2e::runKelvane({QStringLiteral("--output-dir"), full, picture}, work.path());
+    const e2e::BatchRun many = e2e::runBatchProgram({QStringLiteral("--output-dir"), full, picture}, work.path());
     EXPECT_EQ(many.status, 2);
     EXPECT_EQ(linesOf(many.error),
               (QStringList{QStringLiteral("kelvane-bitmap: cannot write '%1/a.png': no space left on the device").arg(full),

@@ -3,7 +3,7 @@
 #include "decoder/DecodedPicture.h"
 #include "decoder/PictureDecoder.h"
 #include "platform/FormsApplication.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const decoder::DecodedPicture loaded =
         decoder::decodePicture(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (loaded.picture) {
-        window::Form1 window(*loaded.picture, window::SourceBox::FitsPicture);
+        window::MainWindow window(*loaded.picture, window::SourceBox::FitsPicture);
         window.load();
     }
     return 0;

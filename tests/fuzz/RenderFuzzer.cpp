@@ -4,12 +4,13 @@
 // one source pixel at a time by the rule gives (two SetPixel calls each, a
 // later one winning), bit for bit; and an outline drawn twice in invert
 // mode must give back every pixel, having changed each only by inverting it.
-#include "drawing/Kelvane.h"
+#include "drawing/AngleArithmetic.h"
+#include "drawing/Outline.h"
 #include "drawing/Render.h"
 #include "platform/CommandButton.h"
 #include "platform/FormsApplication.h"
 #include "platform/PictureBox.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QtGlobal>
 
@@ -21,36 +22,36 @@
 namespace {
 
 // The render one source pixel at a time, as its rule states it.
-raster::Raster renderedOneByOne(const drawing::ViewState &state, const platform::PictureBox &Store,
-                                  const platform::PictureBox &Rot)
+raster::Raster renderedOneByOne(const drawing::ViewState &state, const platform::PictureBox &sourceBox,
+                                  const platform::PictureBox &viewBox)
 {
-    raster::Raster view(int(Rot.ScaleWidth()), int(Rot.ScaleHeight()), raster::Black);
+    raster::Raster view(int(viewBox.ScaleWidth()), int(viewBox.ScaleHeight()), raster::Black);
     const auto setPixel = [&](double x, double y, std::int32_t colour) {
         const auto px = std::int64_t(std::nearbyint(x));
         const auto py = std::int64_t(std::nearbyint(y));
         if (colour >= 0 && view.contains(px, py))
             view.setPixel(px, py, raster::Colour(colour));
     };
-    const double angle = double(state.EdgeAngles[2]);
-    double r = state.HalfHeight - 2;
+    const double angle = double(state.edgeAngles[2]);
+    double r = state.halfHeight - 2;
     std::int64_t sy = 0;
     do {
         std::int64_t sx = 0;
-        const double X0 = r * std::sin(angle * state.DegToRad) + state.CentreX;
-        const double Y0 = r * std::cos(angle * state.DegToRad) + state.CentreY;
-        const double tx = std::sin((angle + 90) * state.DegToRad);
-        const double ty = std::cos((angle + 90) * state.DegToRad);
-        const double from = state.HalfWidth - 2;
-        const double to = -state.HalfWidth + 2;
+        const double X0 = r * std::sin(angle * drawing::DegreesToRadians) + state.centreX;
+        const double Y0 = r * std::cos(angle * drawing::DegreesToRadians) + state.centreY;
+        const double tx = std::sin((angle + 90) * drawing::DegreesToRadians);
+        const double ty = std::cos((angle + 90) * drawing::DegreesToRadians);
+        const double from = state.halfWidth - 2;
+        const double to = -state.halfWidth + 2;
         for (double i = from; i >= to; i -= 1) {
-            const std::int32_t c = Store.Point(sx, sy);
+            const std::int32_t c = sourceBox.Point(sx, sy);
             sx = sx + 1;
             setPixel(i * tx + X0, i * ty + Y0, c);
             setPixel(i * tx + X0, (i * ty + Y0) + 1, c);
         }
         sy = sy + 1;
         r = r - 1;
-    } while (r > -state.HalfHeight + 2);
+    } while (r > -state.halfHeight + 2);
     return view;
 }
 
@@ -82,21 +83,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                       : raster::rgb(std::uint8_t(x * 37), std::uint8_t(y * 11), 99));
         }
 
-    window::Form1 window(std::move(picture), window::SourceBox::FitsPicture);
+    window::MainWindow window(std::move(picture), window::SourceBox::FitsPicture);
     window.load();
     window.setAngle(angle - angle % 2);
     const drawing::ViewControls &controls = window.controls();
-    controls.Ren.click();
-    const raster::Raster &shown = controls.Rot.shown().raster();
-    if (shown != renderedOneByOne(window.state(), controls.Store, controls.Rot))
+    controls.renderButton.click();
+    const raster::Raster &shown = controls.view.shown().raster();
+    if (shown != renderedOneByOne(window.state(), controls.sourceBox, controls.view))
         std::abort();
 
     // The outline in invert mode, twice at one angle.
     const raster::Raster rendered = shown;
     drawing::ViewState state = window.state();
-    controls.Rot.setDrawMode(raster::DrawMode::Invert);
-    drawing::Kelvane(state, controls);
-    const raster::Raster &outlined = controls.Rot.shown().raster();
+    controls.view.setDrawMode(raster::DrawMode::Invert);
+    drawing::drawOutline(state, controls);
+    const raster::Raster &outlined = controls.view.shown().raster();
     for (int y = 0; y < outlined.height(); ++y)
         for (int x = 0; x < outlined.width(); ++x) {
             const raster::Colour before = rendered.pixel(x, y);
@@ -104,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (after != before && after != raster::inverted(before))
                 std::abort();
         }
-    drawing::Kelvane(state, controls);
-    if (controls.Rot.shown().raster() != rendered)
+    drawing::drawOutline(state, controls);
+    if (controls.view.shown().raster() != rendered)
         std::abort();
     return 0;
 }

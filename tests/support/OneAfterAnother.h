@@ -13,7 +13,7 @@ namespace testsupport {
 // source row from the top, each from the left, every source pixel (as
 // Store.Point reads it) through SetPixel at its turned place and once more
 // one row below. `state` has been through the geometry prologue.
-raster::Raster renderOneWriteAfterAnother(const drawing::ViewState &state, const platform::PictureBoxImages &Store,
+raster::Raster renderOneWriteAfterAnother(const drawing::ViewState &state, const platform::PictureBoxImages &sourceBox,
                                             QSize view);
 
 } // namespace testsupport

@@ -52,7 +52,7 @@ QMenu *ShownSession::openMenuByRightClick()
 {
     // Through the window system, as a real click comes, so that Qt makes
     // the context menu event itself.
-    const QPoint onTheView = controls().Rot.widget()->mapTo(window(), QPoint(80, 120));
+    const QPoint onTheView = controls().view.widget()->mapTo(window(), QPoint(80, 120));
     QTest::mouseClick(window()->windowHandle(), Qt::RightButton, {}, onTheView);
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }

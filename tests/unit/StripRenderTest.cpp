@@ -1,6 +1,6 @@
 // The render drawn in view strips on several threads against the render's
 // writes made one after another, as the click handler's steps describe them.
-#include "drawing/GeometryPrologue.h"
+#include "drawing/TurnGeometry.h"
 #include "drawing/RenderStrips.h"
 #include "drawing/TurnedPicture.h"
 #include "drawing/WorkerPool.h"
@@ -111,20 +111,20 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
 {
     const PictureCase &row = GetParam();
     const QSize view = viewFor(row);
-    platform::PictureBoxImages Store(row.width, row.height, raster::White);
-    Store.setPicture(pictureFor(row));
-    const platform::PictureBoxImages Rot(view.width(), view.height(), raster::Black);
-    const Raster &shown = Store.shown().raster();
+    platform::PictureBoxImages sourceImages(row.width, row.height, raster::White);
+    sourceImages.setPicture(pictureFor(row));
+    const platform::PictureBoxImages viewImages(view.width(), view.height(), raster::Black);
+    const Raster &shown = sourceImages.shown().raster();
     const drawing::SourcePixels source{shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
 
     int paused = 0;
     for (const std::int64_t angle : anglesFor(row)) {
         drawing::ViewState state;
-        state.HalfWidth = float(Store.ScaleWidth()) / 2.0f;
-        state.HalfHeight = float(Store.ScaleHeight()) / 2.0f;
-        state.Angle = angle;
-        drawing::runGeometryPrologue(state, Rot);
-        const Raster expected = testsupport::renderOneWriteAfterAnother(state, Store, view);
+        state.halfWidth = float(sourceImages.ScaleWidth()) / 2.0f;
+        state.halfHeight = float(sourceImages.ScaleHeight()) / 2.0f;
+        state.angle = angle;
+        drawing::computeTurnGeometry(state, viewImages);
+        const Raster expected = testsupport::renderOneWriteAfterAnother(state, sourceImages, view);
         const drawing::TurnedPicture picture(state, source, view);
 
         for (const auto &pool : pools) {
@@ -170,15 +170,15 @@ INSTANTIATE_TEST_SUITE_P(Table, StripRenderTest, ::testing::ValuesIn(Pictures),
 
 TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
 {
-    platform::PictureBoxImages Store(300, 200, raster::White);
+    platform::PictureBoxImages sourceImages(300, 200, raster::White);
     for (const QSize view : {QSize(364, 364), QSize(5, 3), QSize(40, 1)}) {
-        const platform::PictureBoxImages Rot(view.width(), view.height(), raster::Black);
+        const platform::PictureBoxImages viewImages(view.width(), view.height(), raster::Black);
         drawing::ViewState state;
-        state.HalfWidth = 150;
-        state.HalfHeight = 100;
-        state.Angle = 30;
-        drawing::runGeometryPrologue(state, Rot);
-        const Raster &shown = Store.shown().raster();
+        state.halfWidth = 150;
+        state.halfHeight = 100;
+        state.angle = 30;
+        drawing::computeTurnGeometry(state, viewImages);
+        const Raster &shown = sourceImages.shown().raster();
         const drawing::TurnedPicture picture(state, {shown.row(0), shown.width(), shown.height()}, view);
         for (const int strips : {1, 2, 7, 30, 1000}) {
             const std::vector<int> edges = drawing::stripEdges(picture, view, strips);

@@ -1,5 +1,5 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ShownSession.h"
 
 #include <QAbstractButton>
@@ -12,12 +12,12 @@ namespace {
 
 // What Qt's accessibility API tells an assistive technology about the
 // window's controls; the AT-SPI end-to-end test reads the same over D-Bus.
-class AccessibilityTest : public testsupport::Form1Fixture
+class AccessibilityTest : public testsupport::MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(shown.ready());
     }
 
@@ -38,12 +38,12 @@ TEST_F(AccessibilityTest, EveryControlHasARoleANameAndADescription)
         QAccessible::Role role;
         QString name;
     } table[] = {
-        {c.Rl, QAccessible::Button, QStringLiteral("Turn left")},
-        {c.Rr, QAccessible::Button, QStringLiteral("Turn right")},
-        {c.Ren, QAccessible::Button, QStringLiteral("Render")},
-        {c.Rot, QAccessible::Graphic, QStringLiteral("Turned picture")},
-        {c.Store, QAccessible::Graphic, QStringLiteral("Source picture")},
-        {c.Text1, QAccessible::StaticText, QStringLiteral("Angle")},
+        {c.turnLeftButton, QAccessible::Button, QStringLiteral("Turn left")},
+        {c.turnRightButton, QAccessible::Button, QStringLiteral("Turn right")},
+        {c.renderButton, QAccessible::Button, QStringLiteral("Render")},
+        {c.view, QAccessible::Graphic, QStringLiteral("Turned picture")},
+        {c.sourceBox, QAccessible::Graphic, QStringLiteral("Source picture")},
+        {c.angleReadout, QAccessible::StaticText, QStringLiteral("Angle")},
     };
     for (const auto &row : table) {
         QAccessibleInterface *control = interfaceOf(row.control);
@@ -53,29 +53,29 @@ TEST_F(AccessibilityTest, EveryControlHasARoleANameAndADescription)
         EXPECT_FALSE(control->text(QAccessible::Description).isEmpty()) << row.name.toStdString();
     }
     // The captions stay as defined.
-    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.Rl.widget())->text(), QStringLiteral("L"));
-    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.Rr.widget())->text(), QStringLiteral("R"));
-    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.Ren.widget())->text(), QStringLiteral("Ren"));
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.turnLeftButton.widget())->text(), QStringLiteral("L"));
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.turnRightButton.widget())->text(), QStringLiteral("R"));
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(c.renderButton.widget())->text(), QStringLiteral("Ren"));
 }
 
 // Pressing "Turn left" through its accessible action is a click of "L":
 // the readout's value and the view follow, as in a window clicked by mouse.
 TEST_F(AccessibilityTest, PressingTurnLeftTurnsTheOutlineAsAClickDoes)
 {
-    QAccessibleInterface *angle = interfaceOf(shown.controls().Text1);
+    QAccessibleInterface *angle = interfaceOf(shown.controls().angleReadout);
     EXPECT_EQ(angle->text(QAccessible::Value), QString::fromStdString(readout()));
 
-    QAccessibleActionInterface *press = interfaceOf(shown.controls().Rl)->actionInterface();
+    QAccessibleActionInterface *press = interfaceOf(shown.controls().turnLeftButton)->actionInterface();
     ASSERT_NE(press, nullptr);
     ASSERT_TRUE(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
     press->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.session.window().state().Angle == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.session.window().state().angle == 2; }));
 
     clickL();
     EXPECT_EQ(angle->text(QAccessible::Value), QString::fromStdString(readout()));
     EXPECT_EQ(angle->text(QAccessible::Value), QStringLiteral("   2 Degrees"));
-    EXPECT_EQ(shown.controls().Rot.shown().raster(), view())
-        << testsupport::describeDifferences(shown.controls().Rot.shown().raster(), view());
+    EXPECT_EQ(shown.controls().view.shown().raster(), view())
+        << testsupport::describeDifferences(shown.controls().view.shown().raster(), view());
 }
 
 // The window is a frame to assistive technologies, and the readout text
@@ -87,7 +87,7 @@ TEST_F(AccessibilityTest, TheWindowIsAWindowAndTheReadoutOnlyReadOnly)
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Kelvane Bitmap"));
 
-    QAccessibleInterface *box = interfaceOf(shown.controls().Text1);
+    QAccessibleInterface *box = interfaceOf(shown.controls().angleReadout);
     EXPECT_TRUE(box->state().readOnly);
     EXPECT_FALSE(box->state().editable);
     EXPECT_EQ(box->editableTextInterface(), nullptr);
@@ -100,10 +100,10 @@ TEST_F(AccessibilityTest, TheWindowIsAWindowAndTheReadoutOnlyReadOnly)
 // AT-SPI test hears each change of it as a value change.
 TEST_F(AccessibilityTest, TheReadoutsValueIsTheAngle)
 {
-    QAccessibleValueInterface *value = interfaceOf(shown.controls().Text1)->valueInterface();
+    QAccessibleValueInterface *value = interfaceOf(shown.controls().angleReadout)->valueInterface();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->currentValue(), QVariant(0));
-    for (const platform::CommandButton *button : {&shown.controls().Rl, &shown.controls().Rl, &shown.controls().Rr})
+    for (const platform::CommandButton *button : {&shown.controls().turnLeftButton, &shown.controls().turnLeftButton, &shown.controls().turnRightButton})
         QTest::mouseClick(button->widget(), Qt::LeftButton);
     EXPECT_EQ(value->currentValue(), QVariant(2));
     // The fixture's own window came up after the session's.

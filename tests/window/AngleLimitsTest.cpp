@@ -1,5 +1,5 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "drawing/Render.h"
 
@@ -18,18 +18,18 @@ constexpr std::int64_t NearMax = Max - 399;
 
 // The handlers at the ends of the int64 range: the angle arithmetic holds
 // there instead of overflowing (the sanitizer build makes an overflow fail).
-class AngleLimitsTest : public testsupport::Form1Fixture
+class AngleLimitsTest : public testsupport::MainWindowFixture
 {
 protected:
     // The view of a start-up window at `angle` after "Ren", never shown.
     static Raster renderedAt(std::int64_t angle)
     {
-        window::Form1 other(window::builtInPicture());
+        window::MainWindow other(window::builtInPicture());
         other.load();
         other.setAngle(angle);
         drawing::ViewState copy = other.state();
         drawing::Render(copy, other.controls());
-        return other.controls().Rot.shown().raster();
+        return other.controls().view.shown().raster();
     }
 };
 
@@ -38,8 +38,8 @@ TEST_F(AngleLimitsTest, RStopsAtTheLowestAngle)
     window.setAngle(Min + 2);
     clickR();
     clickR();
-    EXPECT_EQ(state().Angle, Min);
-    EXPECT_EQ(state().OutlineShown, 1);
+    EXPECT_EQ(state().angle, Min);
+    EXPECT_TRUE(state().outlineShown);
     EXPECT_EQ(readout(), "  -9223372036854775808 Degrees");
     // The second click erased the first outline and drew the same again.
     const Raster expected = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(Min));
@@ -52,7 +52,7 @@ TEST_F(AngleLimitsTest, TheHighestAnglesDrawAsTheirNeighboursInDoubles)
     // at Max: as doubles the same angles as NearMax's, which nothing holds.
     window.setAngle(Max);
     clickR();
-    EXPECT_EQ(state().Angle, Max - 2);
+    EXPECT_EQ(state().angle, Max - 2);
     const Raster outlined = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(NearMax));
     EXPECT_EQ(view(), outlined) << testsupport::describeDifferences(view(), outlined);
 

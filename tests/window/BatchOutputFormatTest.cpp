@@ -1,6 +1,6 @@
-#include "batch/BatchRender.h"
+#include "batch/OnePictureRender.h"
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ int differingPixels(const QImage &a, const QImage &b)
 
 // The batch render at 30 degrees, written in every format Qt writes here,
 // against the shown window after 15 clicks of "L" and one of "Ren".
-class BatchOutputFormatTest : public testsupport::Form1Fixture
+class BatchOutputFormatTest : public testsupport::MainWindowFixture
 {
 protected:
     QTemporaryDir folder;
@@ -73,17 +73,17 @@ TEST_F(BatchOutputFormatTest, EveryFormatHoldsTheView)
     for (const QByteArray &format : formats) {
         SCOPED_TRACE(format.toStdString());
         const QString path = folder.filePath(QStringLiteral("turned.") + QString::fromLatin1(format));
-        batch::BatchRender batch;
+        batch::OnePictureRender batch;
         batch.angle = 30;
         batch.output = path;
         if (format == "icns") {
             // An Apple icon holds only squares of a power of two a side, and
             // the view is 173 pixels: refused rather than shrunk.
-            EXPECT_EQ(batch::runBatchRender(batch), 2);
+            EXPECT_EQ(batch::renderOnePicture(batch), 2);
             EXPECT_FALSE(QFileInfo::exists(path));
             continue;
         }
-        ASSERT_EQ(batch::runBatchRender(batch), 0);
+        ASSERT_EQ(batch::renderOnePicture(batch), 0);
 
         const QImage written = readAs(path, format);
         if (written.isNull() || written.size() != view.size()) {

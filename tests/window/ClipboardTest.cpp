@@ -4,7 +4,7 @@
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "window/BuiltInPicture.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,7 +34,7 @@ class ClipboardTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(shown.ready()); }
 
-    const raster::Raster &view() { return shown.controls().Rot.shown().raster(); }
+    const raster::Raster &view() { return shown.controls().view.shown().raster(); }
     // An outline at 32 degrees over a render at 30.
     void drawSomething()
     {
@@ -50,13 +50,13 @@ protected:
 // What drawSomething() leaves in the view, from a window that is never shown.
 raster::Raster somethingDrawnElsewhere()
 {
-    window::Form1 hidden(window::builtInPicture());
+    window::MainWindow hidden(window::builtInPicture());
     hidden.load();
     for (int i = 0; i < 15; ++i)
-        hidden.controls().Rl.click();
-    hidden.controls().Ren.click();
-    hidden.controls().Rl.click();
-    return hidden.controls().Rot.shown().raster();
+        hidden.controls().turnLeftButton.click();
+    hidden.controls().renderButton.click();
+    hidden.controls().turnLeftButton.click();
+    return hidden.controls().view.shown().raster();
 }
 
 TEST_F(ClipboardTest, CopyThenPasteRoundTripsTheViewExactly)
@@ -72,9 +72,9 @@ TEST_F(ClipboardTest, CopyThenPasteRoundTripsTheViewExactly)
 
     shown.press(QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_TRUE(shown.errors.isEmpty()) << shown.errors.join(QLatin1Char('\n')).toStdString();
-    const platform::PictureBox &Store = shown.controls().Store;
-    EXPECT_EQ(Store.shown().raster(), drawn) << testsupport::describeDifferences(Store.shown().raster(), drawn);
-    EXPECT_EQ(shown.session.window().state().Angle, 0);
+    const platform::PictureBox &sourceBox = shown.controls().sourceBox;
+    EXPECT_EQ(sourceBox.shown().raster(), drawn) << testsupport::describeDifferences(sourceBox.shown().raster(), drawn);
+    EXPECT_EQ(shown.session.window().state().angle, 0);
 }
 
 // Each refusal is one message, and the window, angle and view stay.
@@ -103,7 +103,7 @@ TEST_F(ClipboardTest, PasteRefusesWhatIsNoPictureOrTooLargeAndChangesNothing)
     };
     shown.press(QKeySequence(Qt::Key_Left));
     const raster::Raster before = view();
-    const window::Form1 *window = &shown.session.window();
+    const window::MainWindow *window = &shown.session.window();
     for (const auto &row : table) {
         shown.errors.clear();
         row.fill();
@@ -112,7 +112,7 @@ TEST_F(ClipboardTest, PasteRefusesWhatIsNoPictureOrTooLargeAndChangesNothing)
         EXPECT_EQ(shown.errors.front(), QStringLiteral("Cannot paste the picture. ") + row.reason)
             << row.name << ": " << shown.errors.front().toStdString();
         EXPECT_EQ(&shown.session.window(), window) << row.name;
-        EXPECT_EQ(shown.session.window().state().Angle, 2) << row.name;
+        EXPECT_EQ(shown.session.window().state().angle, 2) << row.name;
         EXPECT_EQ(view(), before) << row.name;
     }
 }
@@ -127,7 +127,7 @@ TEST_F(ClipboardTest, RenderLeavesTheClipboardAsCopyLeftIt)
 
     shown.press(QKeySequence(Qt::Key_Left));
     shown.press(QKeySequence(Qt::Key_Return));
-    ASSERT_FALSE(shown.controls().Rot.AutoRedraw()) << "no render happened";
+    ASSERT_FALSE(shown.controls().view.AutoRedraw()) << "no render happened";
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), formats);
     EXPECT_EQ(clipboardPng(), copied);
 }

@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
-#include "drawing/Kelvane.h"
+#include "drawing/Outline.h"
 #include "drawing/Render.h"
 
 #include <ostream>
@@ -24,29 +24,29 @@ struct ViewSide
 // angles the outline and the render leave the view on some sides. Whatever
 // falls outside is dropped (the sanitizer build proves nothing is written
 // there), and drawing an outline twice gives back every pixel.
-class ClippingTest : public testsupport::Form1Fixture, public ::testing::WithParamInterface<ViewSide>
+class ClippingTest : public testsupport::MainWindowFixture, public ::testing::WithParamInterface<ViewSide>
 {
 };
 
 TEST_P(ClippingTest, EveryEvenAngleStaysInsideTheView)
 {
-    platform::PictureBox &Rot = controls().Rot;
-    Rot.setWidth(float(GetParam().width));
-    Rot.setHeight(float(GetParam().height));
+    platform::PictureBox &viewBox = controls().view;
+    viewBox.setWidth(float(GetParam().width));
+    viewBox.setHeight(float(GetParam().height));
     const QRect inside(0, 0, GetParam().width, GetParam().height);
     drawing::ViewState copy = state();
 
     for (std::int64_t angle = -720; angle <= 720; angle += 2) {
-        copy.Angle = angle;
-        Rot.setDrawMode(raster::DrawMode::Invert);
+        copy.angle = angle;
+        viewBox.setDrawMode(raster::DrawMode::Invert);
         const Raster before = view();
-        drawing::Kelvane(copy, controls());
-        drawing::Kelvane(copy, controls());
+        drawing::drawOutline(copy, controls());
+        drawing::drawOutline(copy, controls());
         ASSERT_EQ(view(), before) << "outline at " << angle;
 
         drawing::Render(copy, controls());
         ASSERT_EQ(view().rect(), inside) << "render at " << angle;
-        ASSERT_EQ(copy.OutlineShown, 0);
+        ASSERT_FALSE(copy.outlineShown);
     }
 }
 
@@ -62,8 +62,8 @@ TEST_F(ClippingTest, RenderInALargeViewDrawsThePictureWhole)
     // same picture, moved with the centre.
     clickRen();
     const Raster inDiagonalView = view();
-    controls().Rot.setWidth(373);
-    controls().Rot.setHeight(373);
+    controls().view.setWidth(373);
+    controls().view.setHeight(373);
     clickRen();
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)

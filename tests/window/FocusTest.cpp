@@ -63,7 +63,7 @@ void pressSpace(testsupport::ShownSession &)
 
 void clickRen(testsupport::ShownSession &shown)
 {
-    QTest::mouseClick(shown.controls().Ren.widget(), Qt::LeftButton);
+    QTest::mouseClick(shown.controls().renderButton.widget(), Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
@@ -73,11 +73,11 @@ void clickRen(testsupport::ShownSession &shown)
 TEST(FocusTest, ARenderLeavesTheFocusWhereItWas)
 {
     const FocusRow rows[] = {
-        {"Return on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.Ren; }, pressReturn},
-        {"Space on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.Ren; }, pressSpace},
-        {"Return on L", [](const Controls &c) -> const platform::CommandButton & { return c.Rl; }, pressReturn},
-        {"Return on R", [](const Controls &c) -> const platform::CommandButton & { return c.Rr; }, pressReturn},
-        {"a click on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.Ren; }, clickRen},
+        {"Return on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }, pressReturn},
+        {"Space on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }, pressSpace},
+        {"Return on L", [](const Controls &c) -> const platform::CommandButton & { return c.turnLeftButton; }, pressReturn},
+        {"Return on R", [](const Controls &c) -> const platform::CommandButton & { return c.turnRightButton; }, pressReturn},
+        {"a click on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }, clickRen},
     };
     for (const FocusRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -86,11 +86,11 @@ TEST(FocusTest, ARenderLeavesTheFocusWhereItWas)
         QWidget *button = row.focused(shown.controls()).widget();
         button->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), button);
-        const raster::Raster before = shown.controls().Rot.shown().raster();
+        const raster::Raster before = shown.controls().view.shown().raster();
 
         const FocusEvents events;
         row.render(shown);
-        ASSERT_NE(shown.controls().Rot.shown().raster(), before) << "nothing was rendered";
+        ASSERT_NE(shown.controls().view.shown().raster(), before) << "nothing was rendered";
         EXPECT_EQ(events.seen, std::vector<std::string>{});
         EXPECT_EQ(QApplication::focusWidget(), button);
     }
@@ -106,7 +106,7 @@ TEST(FocusTest, TurningMovesNoFocus)
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_Left),
                                     QKeySequence(Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::Key_Right)})
         shown.press(key);
-    EXPECT_EQ(shown.session.window().state().Angle, 0);
+    EXPECT_EQ(shown.session.window().state().angle, 0);
     EXPECT_EQ(events.seen, std::vector<std::string>{});
     EXPECT_EQ(QApplication::focusWidget(), focused);
 }

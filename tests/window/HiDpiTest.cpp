@@ -1,4 +1,4 @@
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -11,7 +11,7 @@ namespace {
 // reads the scale factor once, so the case runs in a process of its own
 // (its own CTest entry, with QT_SCALE_FACTOR=2) and exists only there: in
 // any other run it could only be skipped.
-class HiDpiTest : public testsupport::Form1Fixture
+class HiDpiTest : public testsupport::MainWindowFixture
 {
 public:
     void TestBody() override;
@@ -24,7 +24,7 @@ void HiDpiTest::TestBody()
     clickSequence("LLLLLLLLLLN"); // a render at 20 degrees, and its outline state
     clickL();
 
-    const QImage painted = controls().Rot.widget()->grab().toImage();
+    const QImage painted = controls().view.widget()->grab().toImage();
     ASSERT_EQ(painted.size(), QSize(346, 346));
     // The client area; the offscreen screen is too small for the window at
     // this scale, so the window itself scrolls it.
@@ -45,6 +45,6 @@ void HiDpiTest::TestBody()
 [[maybe_unused]] const bool registered = qgetenv("QT_SCALE_FACTOR") == "2"
                         && ::testing::RegisterTest("HiDpiTest", "EveryViewPixelIsACrispTwoByTwoBlock", nullptr, nullptr,
                                                    __FILE__, __LINE__,
-                                                   []() -> testsupport::Form1Fixture * { return new HiDpiTest; });
+                                                   []() -> testsupport::MainWindowFixture * { return new HiDpiTest; });
 
 } // namespace

@@ -85,12 +85,12 @@ TEST_F(GermanWindowTest, TheControlsAreDescribedInGerman)
         const char *toolTip;
     };
     const Row rows[] = {
-        {controls.Rl, "Nach links drehen", "Den Umriss um 2° gegen den Uhrzeigersinn drehen, bis 360° ("},
-        {controls.Rr, "Nach rechts drehen", "Den Umriss um 2° im Uhrzeigersinn drehen ("},
-        {controls.Ren, "Rendern", "Das Bild um den Winkel gedreht zeichnen ("},
-        {controls.Text1, "Winkel", "Der Winkel, um den das Bild gedreht wird, in Grad: "},
-        {controls.Store, "Ausgangsbild", "Das zu drehende Bild: ein anderes öffnen ("},
-        {controls.Rot, "Gedrehtes Bild", ""},
+        {controls.turnLeftButton, "Nach links drehen", "Den Umriss um 2° gegen den Uhrzeigersinn drehen, bis 360° ("},
+        {controls.turnRightButton, "Nach rechts drehen", "Den Umriss um 2° im Uhrzeigersinn drehen ("},
+        {controls.renderButton, "Rendern", "Das Bild um den Winkel gedreht zeichnen ("},
+        {controls.angleReadout, "Winkel", "Der Winkel, um den das Bild gedreht wird, in Grad: "},
+        {controls.sourceBox, "Ausgangsbild", "Das zu drehende Bild: ein anderes öffnen ("},
+        {controls.view, "Gedrehtes Bild", ""},
     };
     for (const Row &row : rows) {
         const QWidget *widget = row.control.widget();
@@ -101,7 +101,7 @@ TEST_F(GermanWindowTest, TheControlsAreDescribedInGerman)
             EXPECT_TRUE(widget->toolTip().startsWith(QString::fromUtf8(row.toolTip)))
                 << row.name << ": " << widget->toolTip().toStdString();
     }
-    EXPECT_EQ(controls.Rot.widget()->accessibleDescription(),
+    EXPECT_EQ(controls.view.widget()->accessibleDescription(),
               QStringLiteral("Das um den Winkel gedrehte Bild und der Umriss seiner nächsten Drehung"));
 }
 
@@ -110,10 +110,10 @@ TEST_F(GermanWindowTest, TheControlsAreDescribedInGerman)
 TEST_F(GermanWindowTest, CaptionsAndReadoutStayAsDefined)
 {
     const drawing::ViewControls &controls = shown.controls();
-    EXPECT_EQ(controls.Rl.Caption(), "L");
-    EXPECT_EQ(controls.Rr.Caption(), "R");
-    EXPECT_EQ(controls.Ren.Caption(), "Ren");
-    EXPECT_EQ(controls.Text1.Text(), "   0   Degrees");
+    EXPECT_EQ(controls.turnLeftButton.Caption(), "L");
+    EXPECT_EQ(controls.turnRightButton.Caption(), "R");
+    EXPECT_EQ(controls.renderButton.Caption(), "Ren");
+    EXPECT_EQ(controls.angleReadout.Text(), "   0   Degrees");
     EXPECT_TRUE(shown.window()->windowTitle().contains(QStringLiteral("Kelvane Bitmap")))
         << shown.window()->windowTitle().toStdString();
 }
@@ -153,8 +153,8 @@ TEST(EnglishFirstWindowTest, TextsStayEnglish)
     ShownSession shown;
     ASSERT_TRUE(shown.ready());
     EXPECT_NE(shown.action(QStringLiteral("Open…")), nullptr);
-    EXPECT_TRUE(shown.controls().Rl.widget()->toolTip().startsWith(QStringLiteral("Turn the outline 2°")))
-        << shown.controls().Rl.widget()->toolTip().toStdString();
+    EXPECT_TRUE(shown.controls().turnLeftButton.widget()->toolTip().startsWith(QStringLiteral("Turn the outline 2°")))
+        << shown.controls().turnLeftButton.widget()->toolTip().toStdString();
 }
 
 } // namespace

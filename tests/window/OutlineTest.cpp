@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
-#include "drawing/Kelvane.h"
+#include "drawing/Outline.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace {
 using raster::Raster;
 using testsupport::expectedStartupView;
 
-class OutlineTest : public testsupport::Form1Fixture
+class OutlineTest : public testsupport::MainWindowFixture
 {
 protected:
     // Calls the outline routine at `angle` in invert mode, as the stepping
@@ -20,9 +20,9 @@ protected:
     void outlineAt(std::int64_t angle)
     {
         drawing::ViewState copy = state();
-        copy.Angle = angle;
-        controls().Rot.setDrawMode(raster::DrawMode::Invert);
-        drawing::Kelvane(copy, controls());
+        copy.angle = angle;
+        controls().view.setDrawMode(raster::DrawMode::Invert);
+        drawing::drawOutline(copy, controls());
     }
 };
 
@@ -49,8 +49,8 @@ TEST_P(QuarterTurnOutlineTest, IsTheClosedRectangleEachPixelInvertedOnce)
 {
     const QuarterTurn &turn = GetParam();
     clickSequence(turn.clicks);
-    ASSERT_EQ(state().Angle, turn.angle);
-    ASSERT_EQ(state().OutlineShown, 1);
+    ASSERT_EQ(state().angle, turn.angle);
+    ASSERT_TRUE(state().outlineShown);
     const Raster expected = testsupport::withInverted(expectedStartupView(), testsupport::rectangleOutline(turn.corners));
     EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
 }
@@ -105,8 +105,8 @@ TEST_F(OutlineTest, SecondCallAtTheSameAngleRestoresEveryPixel)
 {
     // A view smaller than the picture's diagonal, so that at most angles
     // some edges leave it; the edges' middles still lie inside.
-    controls().Rot.setWidth(150);
-    controls().Rot.setHeight(110);
+    controls().view.setWidth(150);
+    controls().view.setHeight(110);
     const Raster before = view();
     for (std::int64_t angle = -720; angle <= 720; angle += 2) {
         outlineAt(angle);
@@ -119,27 +119,27 @@ TEST_F(OutlineTest, SecondCallAtTheSameAngleRestoresEveryPixel)
 TEST_F(OutlineTest, WhollyOutsideTheViewLeavesItUnchanged)
 {
     drawing::ViewState copy = state();
-    copy.HalfWidth = 500;
-    copy.HalfHeight = 400;
-    controls().Rot.setDrawMode(raster::DrawMode::Invert);
+    copy.halfWidth = 500;
+    copy.halfHeight = 400;
+    controls().view.setDrawMode(raster::DrawMode::Invert);
     const Raster before = view();
-    drawing::Kelvane(copy, controls());
+    drawing::drawOutline(copy, controls());
     EXPECT_EQ(view(), before);
 }
 
 TEST_F(OutlineTest, EachCallWritesTheLaterReadoutAndNeverSetsTheDrawMode)
 {
-    controls().Rot.setDrawMode(raster::DrawMode::CopyPen);
+    controls().view.setDrawMode(raster::DrawMode::CopyPen);
     drawing::ViewState copy = state();
-    copy.Angle = -36;
-    drawing::Kelvane(copy, controls());
+    copy.angle = -36;
+    drawing::drawOutline(copy, controls());
     EXPECT_EQ(readout(), "  -36 Degrees");
-    EXPECT_EQ(controls().Rot.drawMode(), raster::DrawMode::CopyPen);
+    EXPECT_EQ(controls().view.drawMode(), raster::DrawMode::CopyPen);
 
     // In copy mode the lines take the pen colour, light green: at 0 the
     // bottom edge runs along row 135.
-    copy.Angle = 0;
-    drawing::Kelvane(copy, controls());
+    copy.angle = 0;
+    drawing::drawOutline(copy, controls());
     EXPECT_EQ(view().pixel(84, 135), raster::LightGreen);
 }
 

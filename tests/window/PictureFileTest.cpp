@@ -8,7 +8,7 @@
 #include "support/ExpectedView.h"
 #include "support/FolderFiles.h"
 #include "support/ShownSession.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include "hostile/HostileFiles.h"
 
@@ -91,12 +91,12 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), c.size);
 
     // The window builds with it and renders it.
-    window::Form1 window(*loaded.picture, window::SourceBox::FitsPicture);
+    window::MainWindow window(*loaded.picture, window::SourceBox::FitsPicture);
     window.load();
-    EXPECT_EQ(window.controls().Store.ScaleWidth(), c.size.width());
-    EXPECT_EQ(window.controls().Store.ScaleHeight(), c.size.height());
+    EXPECT_EQ(window.controls().sourceBox.ScaleWidth(), c.size.width());
+    EXPECT_EQ(window.controls().sourceBox.ScaleHeight(), c.size.height());
     drawing::ViewState state = window.state();
-    state.Angle = 30;
+    state.angle = 30;
     drawing::Render(state, window.controls());
 }
 

@@ -80,9 +80,9 @@ protected:
     // Turns the view so that a change would show.
     void turnAndRender()
     {
-        QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton);
-        QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton);
-        QTest::mouseClick(controls().Ren.widget(), Qt::LeftButton);
+        QTest::mouseClick(controls().turnLeftButton.widget(), Qt::LeftButton);
+        QTest::mouseClick(controls().turnLeftButton.widget(), Qt::LeftButton);
+        QTest::mouseClick(controls().renderButton.widget(), Qt::LeftButton);
     }
 
     bool waitForOpening(int milliseconds = 20000)
@@ -98,7 +98,7 @@ protected:
 TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsItsPicture)
 {
     turnAndRender();
-    window::Form1 *before = &session->window();
+    window::MainWindow *before = &session->window();
     const QString path = writeFile(folder, "slow.jpg", slowJpeg());
 
     int ticks = 0;
@@ -113,8 +113,8 @@ TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsIt
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
     // The window takes clicks meanwhile.
     QTest::qWait(200);
-    QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton);
-    EXPECT_EQ(session->window().state().Angle, 6);
+    QTest::mouseClick(controls().turnLeftButton.widget(), Qt::LeftButton);
+    EXPECT_EQ(session->window().state().angle, 6);
 
     ASSERT_TRUE(waitForOpening());
     // Timers ran all along: at least half the ticks the time allowed.
@@ -123,7 +123,7 @@ TEST_F(PictureOpeningTest, TheWindowGoesOnWhileASlowPictureDecodesAndThenKeepsIt
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.front(), QStringLiteral("Cannot open “slow.jpg”. The picture took too long to read."));
     EXPECT_EQ(&session->window(), before);
-    EXPECT_EQ(session->window().state().Angle, 6);
+    EXPECT_EQ(session->window().state().angle, 6);
     EXPECT_EQ(runningDecoders(), 0);
 }
 
@@ -143,8 +143,8 @@ TEST_F(PictureOpeningTest, ClosingTheWindowWhileAPictureDecodesEndsTheDecoder)
 TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
 {
     turnAndRender();
-    window::Form1 *before = &session->window();
-    const raster::Raster view = controls().Rot.shown().raster();
+    window::MainWindow *before = &session->window();
+    const raster::Raster view = controls().view.shown().raster();
     const QString path = writeFile(folder, "slow.jpg", slowJpeg());
     session->openInBackground(path);
     ASSERT_TRUE(QTest::qWaitFor([] { return runningDecoders() == 1; }, 5000));
@@ -153,8 +153,8 @@ TEST_F(PictureOpeningTest, ADecoderThatCrashesIsOneMessageAndChangesNothing)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.front(), QStringLiteral("Cannot open “slow.jpg”. The file is damaged or incomplete."));
     EXPECT_EQ(&session->window(), before);
-    EXPECT_EQ(session->window().state().Angle, 4);
-    EXPECT_EQ(controls().Rot.shown().raster(), view);
+    EXPECT_EQ(session->window().state().angle, 4);
+    EXPECT_EQ(controls().view.shown().raster(), view);
     EXPECT_EQ(runningDecoders(), 0);
 }
 
@@ -177,8 +177,8 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
                         "is 16384 on a side and 100 million pixels.")},
     };
     turnAndRender();
-    window::Form1 *before = &session->window();
-    const raster::Raster view = controls().Rot.shown().raster();
+    window::MainWindow *before = &session->window();
+    const raster::Raster view = controls().view.shown().raster();
     for (const auto &row : table) {
         SCOPED_TRACE(row.path.toStdString());
         errors.clear();
@@ -187,9 +187,9 @@ TEST_F(PictureOpeningTest, AFileThatCannotBeOpenedChangesNothing)
         ASSERT_EQ(errors.size(), 1);
         EXPECT_EQ(errors.front(), row.failure);
         EXPECT_EQ(&session->window(), before);
-        EXPECT_EQ(session->window().state().Angle, 4);
-        EXPECT_EQ(controls().Rot.shown().raster(), view);
-        EXPECT_EQ(controls().Store.ScaleWidth(), 133);
+        EXPECT_EQ(session->window().state().angle, 4);
+        EXPECT_EQ(controls().view.shown().raster(), view);
+        EXPECT_EQ(controls().sourceBox.ScaleWidth(), 133);
     }
 }
 
@@ -199,12 +199,12 @@ TEST_F(PictureOpeningTest, AGoodFileOpensInTheBackground)
     session->openInBackground(writeFile(folder, "good.png", hostile::encoded(picture, "png")));
     ASSERT_TRUE(waitForOpening(10000));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(controls().Store.ScaleWidth(), 300);
-    EXPECT_EQ(controls().Store.ScaleHeight(), 200);
-    EXPECT_EQ(controls().Store.Point(17, 9), std::int32_t(raster::rgb(std::uint8_t(qRed(picture.pixel(17, 9))),
+    EXPECT_EQ(controls().sourceBox.ScaleWidth(), 300);
+    EXPECT_EQ(controls().sourceBox.ScaleHeight(), 200);
+    EXPECT_EQ(controls().sourceBox.Point(17, 9), std::int32_t(raster::rgb(std::uint8_t(qRed(picture.pixel(17, 9))),
                                                                         std::uint8_t(qGreen(picture.pixel(17, 9))),
                                                                         std::uint8_t(qBlue(picture.pixel(17, 9))))));
-    EXPECT_EQ(session->window().state().Angle, 0);
+    EXPECT_EQ(session->window().state().angle, 0);
 }
 
 } // namespace

@@ -41,19 +41,19 @@ protected:
 
     const drawing::ViewControls &controls() { return session.window().controls(); }
     QWidget *window() { return session.window().form().widget(); }
-    void clickL() { QTest::mouseClick(controls().Rl.widget(), Qt::LeftButton); }
+    void clickL() { QTest::mouseClick(controls().turnLeftButton.widget(), Qt::LeftButton); }
 
     // The window shows `image` as it would at start-up.
     void expectFreshWindowWith(const QImage &image)
     {
-        const platform::PictureBox &Store = controls().Store;
-        ASSERT_EQ(Store.ScaleWidth(), image.width());
-        ASSERT_EQ(Store.ScaleHeight(), image.height());
+        const platform::PictureBox &sourceBox = controls().sourceBox;
+        ASSERT_EQ(sourceBox.ScaleWidth(), image.width());
+        ASSERT_EQ(sourceBox.ScaleHeight(), image.height());
         for (const QPoint p : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(17, 9)})
-            EXPECT_EQ(Store.Point(p.x(), p.y()), std::int32_t(testsupport::colourAt(image, p.x(), p.y())));
-        EXPECT_EQ(session.window().state().Angle, 0);
-        EXPECT_EQ(session.window().state().OutlineShown, 0);
-        EXPECT_EQ(controls().Text1.Text(), drawing::startupReadout(0));
+            EXPECT_EQ(sourceBox.Point(p.x(), p.y()), std::int32_t(testsupport::colourAt(image, p.x(), p.y())));
+        EXPECT_EQ(session.window().state().angle, 0);
+        EXPECT_FALSE(session.window().state().outlineShown);
+        EXPECT_EQ(controls().angleReadout.Text(), drawing::startupReadout(0));
     }
 
     window::PictureSession session{window::builtInPicture(), window::SourceBox::AsDefined};
@@ -107,9 +107,9 @@ TEST_F(PictureSessionTest, ALargerViewPushesTheSourceRightAndTheReadoutDown)
     session.window().setZoom(1.0);
     const drawing::ViewControls &c = controls();
     // 304 x 204 outside: the diagonal 366.09 gives a view of 366.
-    EXPECT_EQ(c.Rot.ScaleWidth(), 366);
-    EXPECT_EQ(c.Store.widget()->geometry(), QRect(366 + 115, 16, 304, 204));
-    EXPECT_EQ(c.Text1.widget()->y(), 366 + 11);
+    EXPECT_EQ(c.view.ScaleWidth(), 366);
+    EXPECT_EQ(c.sourceBox.widget()->geometry(), QRect(366 + 115, 16, 304, 204));
+    EXPECT_EQ(c.angleReadout.widget()->y(), 366 + 11);
     EXPECT_EQ(session.window().form().clientSize(), QSize(366 + 115 + 304 + 21, 366 + 11 + 19 + 73));
 }
 
@@ -117,16 +117,16 @@ TEST_F(PictureSessionTest, AFailedOpenKeepsThePictureAngleAndView)
 {
     clickL();
     clickL();
-    const raster::Raster viewBefore = controls().Rot.shown().raster();
-    window::Form1 *before = &session.window();
+    const raster::Raster viewBefore = controls().view.shown().raster();
+    window::MainWindow *before = &session.window();
 
     EXPECT_FALSE(session.open(folder.filePath("missing.png")));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.front(), QStringLiteral("Cannot open “missing.png”. There is no such file."));
     EXPECT_EQ(&session.window(), before);
-    EXPECT_EQ(session.window().state().Angle, 4);
-    EXPECT_EQ(controls().Rot.shown().raster(), viewBefore);
-    EXPECT_EQ(controls().Store.ScaleWidth(), 133);
+    EXPECT_EQ(session.window().state().angle, 4);
+    EXPECT_EQ(controls().view.shown().raster(), viewBefore);
+    EXPECT_EQ(controls().sourceBox.ScaleWidth(), 133);
 }
 
 TEST_F(PictureSessionTest, DroppingAPictureFileOpensIt)
@@ -138,7 +138,7 @@ TEST_F(PictureSessionTest, DroppingAPictureFileOpensIt)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window(), &drop);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controls().Store.ScaleWidth() == 300; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controls().sourceBox.ScaleWidth() == 300; }));
     expectFreshWindowWith(testsupport::patterned(300, 200));
 }
 
@@ -149,7 +149,7 @@ TEST_F(PictureSessionTest, CtrlOAsksForAFileAndOpensIt)
     QTest::keyClick(window(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     // The picture opens once the key's event is done.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controls().Store.ScaleWidth() == 300; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controls().sourceBox.ScaleWidth() == 300; }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     expectFreshWindowWith(testsupport::patterned(300, 200));
 }
@@ -159,19 +159,19 @@ TEST_F(PictureSessionTest, KeysActAsTheButtons)
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Left);
-    EXPECT_EQ(session.window().state().Angle, 2);
-    EXPECT_EQ(session.window().state().OutlineShown, 1);
+    EXPECT_EQ(session.window().state().angle, 2);
+    EXPECT_TRUE(session.window().state().outlineShown);
     QTest::keyClick(window(), Qt::Key_Left);
     QTest::keyClick(window(), Qt::Key_Right);
-    EXPECT_EQ(session.window().state().Angle, 2);
-    EXPECT_EQ(controls().Text1.Text(), "   2 Degrees");
+    EXPECT_EQ(session.window().state().angle, 2);
+    EXPECT_EQ(controls().angleReadout.Text(), "   2 Degrees");
 
     QTest::keyClick(window(), Qt::Key_Return);
-    EXPECT_EQ(session.window().state().OutlineShown, 0);
-    EXPECT_FALSE(controls().Rot.AutoRedraw()) << "Return rendered";
-    const raster::Raster rendered = controls().Rot.shown().raster();
+    EXPECT_FALSE(session.window().state().outlineShown);
+    EXPECT_FALSE(controls().view.AutoRedraw()) << "Return rendered";
+    const raster::Raster rendered = controls().view.shown().raster();
     QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(controls().Rot.shown().raster(), rendered) << "Enter rendered again at the same angle";
+    EXPECT_EQ(controls().view.shown().raster(), rendered) << "Enter rendered again at the same angle";
 }
 
 TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
@@ -185,7 +185,7 @@ TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     const QImage saved(path);
     ASSERT_EQ(saved.size(), QSize(173, 173));
-    const raster::Raster &view = controls().Rot.shown().raster();
+    const raster::Raster &view = controls().view.shown().raster();
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)
             ASSERT_EQ(testsupport::colourAt(saved, x, y), view.pixel(x, y)) << x << "," << y;
@@ -220,10 +220,10 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
 {
     using Controls = drawing::ViewControls;
     const std::pair<const char *, QWidget *(*)(const Controls &)> clicked[] = {
-        {"the readout", [](const Controls &c) { return c.Text1.widget(); }},
-        {"the view", [](const Controls &c) { return c.Rot.widget(); }},
-        {"the source box", [](const Controls &c) { return c.Store.widget(); }},
-        {"Ren", [](const Controls &c) { return c.Ren.widget(); }},
+        {"the readout", [](const Controls &c) { return c.angleReadout.widget(); }},
+        {"the view", [](const Controls &c) { return c.view.widget(); }},
+        {"the source box", [](const Controls &c) { return c.sourceBox.widget(); }},
+        {"Ren", [](const Controls &c) { return c.renderButton.widget(); }},
     };
     for (const auto &[what, widgetOf] : clicked) {
         SCOPED_TRACE(what);
@@ -231,7 +231,7 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
         QWidget *window = showActive(session);
         ASSERT_NE(window, nullptr);
         const Controls &controls = session.window().controls();
-        auto *readout = qobject_cast<QLineEdit *>(controls.Text1.widget());
+        auto *readout = qobject_cast<QLineEdit *>(controls.angleReadout.widget());
         ASSERT_NE(readout, nullptr);
 
         QWidget *target = widgetOf(controls);
@@ -249,9 +249,9 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
         EXPECT_EQ(readout->text(), "   2 Degrees") << "Left after " << what << " (was '" << before.toStdString() << "')";
         press(Qt::Key_Right);
         EXPECT_EQ(readout->text(), "   0 Degrees");
-        const raster::Raster outlined = controls.Rot.shown().raster();
+        const raster::Raster outlined = controls.view.shown().raster();
         press(Qt::Key_Return);
-        EXPECT_NE(controls.Rot.shown().raster(), outlined) << "Return rendered";
+        EXPECT_NE(controls.view.shown().raster(), outlined) << "Return rendered";
     }
 }
 
@@ -261,9 +261,9 @@ TEST(PictureSessionFocusTest, TheFocusedButtonKeepsTheFocusThroughARender)
 {
     using Controls = drawing::ViewControls;
     const std::pair<const char *, const platform::CommandButton &(*)(const Controls &)> focused[] = {
-        {"Ren", [](const Controls &c) -> const platform::CommandButton & { return c.Ren; }},
-        {"L", [](const Controls &c) -> const platform::CommandButton & { return c.Rl; }},
-        {"R", [](const Controls &c) -> const platform::CommandButton & { return c.Rr; }},
+        {"Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }},
+        {"L", [](const Controls &c) -> const platform::CommandButton & { return c.turnLeftButton; }},
+        {"R", [](const Controls &c) -> const platform::CommandButton & { return c.turnRightButton; }},
     };
     for (const auto &[what, buttonOf] : focused) {
         SCOPED_TRACE(what);

@@ -1,6 +1,6 @@
-#include "drawing/GeometryPrologue.h"
+#include "drawing/TurnGeometry.h"
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/OneAfterAnother.h"
 
 #include <QClipboard>
@@ -79,7 +79,7 @@ Raster expectedRender(const Footprint &shows)
     return view;
 }
 
-using RenderTest = testsupport::Form1Fixture;
+using RenderTest = testsupport::MainWindowFixture;
 
 class QuarterTurnRenderTest : public RenderTest, public ::testing::WithParamInterface<RenderedQuarterTurn>
 {
@@ -112,8 +112,8 @@ TEST_F(RenderTest, A172ViewPutsTwoSourceColumnsOnEveryOtherViewColumn)
     // At 0 in a 172 view the x positions fall exactly halfway and go to the
     // even neighbour: source columns 2k and 2k + 1 both land on view column
     // 20 + 2k, the later one winning, and the columns between stay black.
-    controls().Rot.setWidth(172);
-    controls().Rot.setHeight(172);
+    controls().view.setWidth(172);
+    controls().view.setHeight(172);
     clickRen();
 
     const QImage source = testsupport::builtInImage();
@@ -191,10 +191,10 @@ TEST_F(RenderTest, LeavesNoOutlineAndTheReadoutAsItWas)
     clickSequence("RL"); // an outline at 0 is on the view
     clickRen();
     EXPECT_EQ(view(), expectedRender(RenderedQuarterTurns[0].shows));
-    EXPECT_EQ(state().OutlineShown, 0);
+    EXPECT_FALSE(state().outlineShown);
     EXPECT_EQ(readout(), "   0 Degrees");
-    EXPECT_FALSE(controls().Rot.AutoRedraw());
-    EXPECT_EQ(controls().Rot.drawMode(), raster::DrawMode::CopyPen);
+    EXPECT_FALSE(controls().view.AutoRedraw());
+    EXPECT_EQ(controls().view.drawMode(), raster::DrawMode::CopyPen);
 }
 
 TEST_F(RenderTest, FirstClickAfterARenderDrawsOverItAndErasesNothing)
@@ -204,7 +204,7 @@ TEST_F(RenderTest, FirstClickAfterARenderDrawsOverItAndErasesNothing)
     clickL();
 
     EXPECT_EQ(view(), testsupport::withInverted(rendered, outlinePixelsAt(2)));
-    EXPECT_EQ(state().OutlineShown, 1);
+    EXPECT_TRUE(state().outlineShown);
 }
 
 TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
@@ -229,17 +229,17 @@ public:
         , m_before(std::move(before))
         , m_rendered(std::move(rendered))
     {
-        for (const platform::CommandButton *button : {&controls.Ren, &controls.Rl, &controls.Rr})
+        for (const platform::CommandButton *button : {&controls.renderButton, &controls.turnLeftButton, &controls.turnRightButton})
             button->widget()->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Hide || event->type() == QEvent::Show) {
-            const char *name = watched == m_controls.Ren.widget() ? "Ren"
-                               : watched == m_controls.Rl.widget() ? "Rl"
+            const char *name = watched == m_controls.renderButton.widget() ? "Ren"
+                               : watched == m_controls.turnLeftButton.widget() ? "Rl"
                                                                     : "Rr";
-            const Raster &shown = m_controls.Rot.shown().raster();
+            const Raster &shown = m_controls.view.shown().raster();
             const char *view = shown == m_before ? "start-up view" : shown == m_rendered ? "rendered" : "something else";
             log += std::string(event->type() == QEvent::Hide ? "hide " : "show ") + name + " over " + view + "; ";
         }
@@ -265,7 +265,7 @@ TEST_F(RenderTest, ButtonsAreHiddenWhileItDraws)
     clickRen();
     // Hidden before the view is touched, shown once the picture is drawn.
     EXPECT_EQ(watcher.log, HiddenWhileItDraws);
-    for (const platform::CommandButton *button : {&controls().Ren, &controls().Rl, &controls().Rr})
+    for (const platform::CommandButton *button : {&controls().renderButton, &controls().turnLeftButton, &controls().turnRightButton})
         EXPECT_TRUE(button->widget()->isVisible());
 }
 
@@ -279,28 +279,28 @@ TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsH
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, raster::rgb(std::uint8_t(x * 3), std::uint8_t(y * 5), std::uint8_t(x ^ y)));
-    window::Form1 window(std::move(picture), window::SourceBox::FitsPicture);
+    window::MainWindow window(std::move(picture), window::SourceBox::FitsPicture);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form().widget()));
     QCoreApplication::processEvents();
     window.setAngle(30);
-    const platform::PictureBox &Rot = window.controls().Rot;
+    const platform::PictureBox &view = window.controls().view;
 
     drawing::ViewState turned = window.state();
-    drawing::runGeometryPrologue(turned, Rot);
+    drawing::computeTurnGeometry(turned, view);
     const Raster expected =
-        testsupport::renderOneWriteAfterAnother(turned, window.controls().Store, QSize(Rot.ScaleWidth(), Rot.ScaleHeight()));
-    ButtonWatcher watcher(window.controls(), Rot.shown().raster(), expected);
-    QTest::mouseClick(window.controls().Ren.widget(), Qt::LeftButton);
+        testsupport::renderOneWriteAfterAnother(turned, window.controls().sourceBox, QSize(view.ScaleWidth(), view.ScaleHeight()));
+    ButtonWatcher watcher(window.controls(), view.shown().raster(), expected);
+    QTest::mouseClick(window.controls().renderButton.widget(), Qt::LeftButton);
     QCoreApplication::processEvents();
 
     EXPECT_EQ(watcher.log, HiddenWhileItDraws);
-    EXPECT_EQ(Rot.shown().raster(), expected) << testsupport::describeDifferences(Rot.shown().raster(), expected);
+    EXPECT_EQ(view.shown().raster(), expected) << testsupport::describeDifferences(view.shown().raster(), expected);
 
     QWidget *form = window.form().widget();
     form->resize(form->size() + QSize(40, 30));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Rot.shown().raster(), Raster(Rot.ScaleWidth(), Rot.ScaleHeight(), raster::Black));
+    EXPECT_EQ(view.shown().raster(), Raster(view.ScaleWidth(), view.ScaleHeight(), raster::Black));
 }
 
 TEST_F(RenderTest, LeavesTheClipboardAsItWas)

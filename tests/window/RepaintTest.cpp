@@ -1,10 +1,10 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "drawing/Render.h"
 #include "platform/PictureBoxWidget.h"
 #include "raster/ImageConversion.h"
-#include "window/Form1Definition.h"
+#include "window/MainWindowDefinition.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -49,17 +49,17 @@ private:
 // The view at `angle` after a render, from a window that is never shown.
 Raster renderedView(std::int64_t angle)
 {
-    window::Form1 hidden(window::builtInPicture());
+    window::MainWindow hidden(window::builtInPicture());
     hidden.load();
     hidden.setAngle(angle);
-    hidden.controls().Ren.click();
-    return hidden.controls().Rot.shown().raster();
+    hidden.controls().renderButton.click();
+    return hidden.controls().view.shown().raster();
 }
 
 // System repaints of the view (the window painted afresh, as after it was
 // resized) before, between and after outlines and renders, and the repaints
 // Qt makes for its own widgets, which lose nothing.
-class RepaintTest : public testsupport::Form1Fixture
+class RepaintTest : public testsupport::MainWindowFixture
 {
 protected:
     // The window hidden and shown again: Qt paints it afresh.
@@ -78,9 +78,9 @@ protected:
     void deliverTheButtonsOwnRepaints()
     {
         const drawing::ViewControls &c = controls();
-        QWidget *view = c.Rot.widget();
+        QWidget *view = c.view.widget();
         const QPoint away(view->width() / 2, view->height() - 5);
-        for (const platform::CommandButton *button : {&c.Rl, &c.Ren, &c.Rr}) {
+        for (const platform::CommandButton *button : {&c.turnLeftButton, &c.renderButton, &c.turnRightButton}) {
             QWidget *widget = button->widget();
             QTest::mouseMove(widget); // hovered
             QCoreApplication::processEvents();
@@ -90,24 +90,24 @@ protected:
             QCoreApplication::processEvents();
         }
         // Pressed, then released away from the button: no click.
-        QTest::mousePress(c.Ren.widget(), Qt::LeftButton);
+        QTest::mousePress(c.renderButton.widget(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QTest::mouseRelease(view, Qt::LeftButton, {}, away);
         QCoreApplication::processEvents();
-        for (const platform::CommandButton *button : {&c.Rl, &c.Ren, &c.Rr}) {
+        for (const platform::CommandButton *button : {&c.turnLeftButton, &c.renderButton, &c.turnRightButton}) {
             button->widget()->hide();
             QCoreApplication::processEvents();
             button->widget()->show();
             QCoreApplication::processEvents();
             button->widget()->repaint();
         }
-        c.Text1.widget()->repaint();
+        c.angleReadout.widget()->repaint();
         QCoreApplication::processEvents();
     }
 
     void stepTo(std::int64_t angle)
     {
-        while (state().Angle < angle)
+        while (state().angle < angle)
             clickL();
     }
 };
@@ -136,8 +136,8 @@ TEST_F(RepaintTest, AfterARenderDirectDrawingIsLostAndTheEraseInvertsWhatIsThere
     // what the repaint left, as the outline mechanism does by design.
     clickL();
     EXPECT_EQ(view(), withInverted(withInverted(Black, outlinePixelsAt(2)), outlinePixelsAt(4)));
-    EXPECT_EQ(state().Angle, 4);
-    EXPECT_EQ(state().OutlineShown, 1);
+    EXPECT_EQ(state().angle, 4);
+    EXPECT_TRUE(state().outlineShown);
 }
 
 TEST_F(RepaintTest, TheButtonsCoverTheRenderedPixelsBeneathThemAndEraseNone)
@@ -150,9 +150,9 @@ TEST_F(RepaintTest, TheButtonsCoverTheRenderedPixelsBeneathThemAndEraseNone)
     EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
 
     // What Qt paints for the view with its buttons hidden is that image too.
-    for (const platform::CommandButton *button : {&controls().Rl, &controls().Ren, &controls().Rr})
+    for (const platform::CommandButton *button : {&controls().turnLeftButton, &controls().renderButton, &controls().turnRightButton})
         button->widget()->hide();
-    const Raster painted = raster::rasterFromImage(controls().Rot.widget()->grab().toImage());
+    const Raster painted = raster::rasterFromImage(controls().view.widget()->grab().toImage());
     EXPECT_EQ(painted, expected) << testsupport::describeDifferences(painted, expected);
 }
 
@@ -179,29 +179,29 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, raster::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
-    const platform::FormDefinition definition = window::form1Definition(picture, window::SourceBox::FitsPicture);
+    const platform::FormDefinition definition = window::mainWindowDefinition(picture, window::SourceBox::FitsPicture);
 
-    window::Form1 shown(definition);
+    window::MainWindow shown(definition);
     shown.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.form().widget()));
     QCoreApplication::processEvents();
-    window::Form1 hidden(definition);
+    window::MainWindow hidden(definition);
     hidden.load();
 
-    auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(shown.controls().Rot.widget());
+    auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(shown.controls().view.widget());
     ASSERT_NE(rotWidget, nullptr);
     rotWidget->setPresentInterval(std::chrono::milliseconds(0));
-    PaintRecorder paints(shown.controls().Rot);
+    PaintRecorder paints(shown.controls().view);
     rotWidget->installEventFilter(&paints);
-    for (window::Form1 *window : {&shown, &hidden}) {
+    for (window::MainWindow *window : {&shown, &hidden}) {
         drawing::ViewState copy = window->state();
-        copy.Angle = 30;
+        copy.angle = 30;
         drawing::Render(copy, window->controls());
     }
     rotWidget->removeEventFilter(&paints);
     QCoreApplication::processEvents();
-    const Raster &final = hidden.controls().Rot.shown().raster();
-    EXPECT_EQ(shown.controls().Rot.shown().raster(), final);
+    const Raster &final = hidden.controls().view.shown().raster();
+    EXPECT_EQ(shown.controls().view.shown().raster(), final);
 
     // Presented while it drew: some paint showed the picture partly drawn,
     // neither the emptied view nor the finished render.
@@ -216,13 +216,13 @@ TEST_F(RepaintTest, ARenderShorterThanAFrameIsPresentedOnceAtTheEnd)
     // The frame made longer than any render here can take: nothing is
     // presented while the render draws, and the finished view is painted
     // once control returns to the event loop.
-    auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(controls().Rot.widget());
+    auto *rotWidget = dynamic_cast<platform::PictureBoxWidget *>(controls().view.widget());
     ASSERT_NE(rotWidget, nullptr);
     rotWidget->setPresentInterval(std::chrono::hours(1));
-    PaintRecorder paints(controls().Rot);
+    PaintRecorder paints(controls().view);
     rotWidget->installEventFilter(&paints);
     QCoreApplication::processEvents();
-    controls().Ren.click(); // the handler runs to completion here
+    controls().renderButton.click(); // the handler runs to completion here
     EXPECT_TRUE(paints.shownAtPaint.empty()) << paints.shownAtPaint.size() << " paints while the render drew";
     QCoreApplication::processEvents();
     rotWidget->removeEventFilter(&paints);
@@ -241,10 +241,10 @@ TEST_F(RepaintTest, WindowSurvivesBeingResizedTinyAndHuge)
     for (const QSize size : {QSize(1, 1), QSize(0, 0), QSize(6000, 4000), QSize(446, 276)}) {
         form->resize(size);
         QCoreApplication::processEvents();
-        EXPECT_EQ(controls().Rot.widget()->size(), QSize(173, 173)) << "the view keeps its size";
+        EXPECT_EQ(controls().view.widget()->size(), QSize(173, 173)) << "the view keeps its size";
     }
     clickL();
-    EXPECT_EQ(state().Angle, 6);
+    EXPECT_EQ(state().angle, 6);
 }
 
 } // namespace

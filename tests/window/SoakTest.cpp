@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
-#include "drawing/Kelvane.h"
+#include "drawing/Outline.h"
 #include "drawing/Readout.h"
 
 #include <random>
@@ -35,7 +35,7 @@ struct Model
     }
 };
 
-using SoakTest = testsupport::Form1Fixture;
+using SoakTest = testsupport::MainWindowFixture;
 
 // A hundred thousand clicks in runs drawn from a seeded generator: after
 // each, the angle, the outline state and the readout match the model, and
@@ -55,10 +55,10 @@ TEST_F(SoakTest, HundredThousandClicksKeepTheStateAndLeaveNoStrayPixels)
         const char button = "LRN"[buttonOf(random)];
         const int run = button == 'N' ? 1 : 1 + runOf(random);
         for (int i = 0; i < run && clicks < 100000; ++i, ++clicks) {
-            click(button == 'L' ? controls().Rl : button == 'R' ? controls().Rr : controls().Ren);
+            click(button == 'L' ? controls().turnLeftButton : button == 'R' ? controls().turnRightButton : controls().renderButton);
             model.click(button);
-            ASSERT_EQ(state().Angle, model.angle) << "after click " << clicks;
-            ASSERT_EQ(state().OutlineShown, model.shown ? 1 : 0) << "after click " << clicks;
+            ASSERT_EQ(state().angle, model.angle) << "after click " << clicks;
+            ASSERT_EQ(state().outlineShown, model.shown) << "after click " << clicks;
             ASSERT_EQ(readout(), model.readout) << "after click " << clicks;
             lowest = std::min(lowest, model.angle);
             if (button == 'N')
@@ -72,9 +72,9 @@ TEST_F(SoakTest, HundredThousandClicksKeepTheStateAndLeaveNoStrayPixels)
             }
             // Erase the outline as the next click would, compare, redraw it.
             drawing::ViewState copy = state();
-            drawing::Kelvane(copy, controls());
+            drawing::drawOutline(copy, controls());
             ASSERT_EQ(view(), withoutOutline) << "after click " << clicks;
-            drawing::Kelvane(copy, controls());
+            drawing::drawOutline(copy, controls());
         }
     }
     EXPECT_LT(lowest, -1000) << "the runs should reach far below zero";

@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
-#include "window/Form1Definition.h"
+#include "window/MainWindowDefinition.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using testsupport::Form1Fixture;
+using testsupport::MainWindowFixture;
 
 TEST(BuiltInPictureTest, ResourceHoldsThe133By100PalettePhotograph)
 {
@@ -23,7 +23,7 @@ TEST(BuiltInPictureTest, ResourceHoldsThe133By100PalettePhotograph)
     EXPECT_EQ(image.colorCount(), 256);
 }
 
-using StartupTest = Form1Fixture;
+using StartupTest = MainWindowFixture;
 
 TEST_F(StartupTest, WindowHasItsCaptionAndClientArea)
 {
@@ -34,40 +34,40 @@ TEST_F(StartupTest, WindowHasItsCaptionAndClientArea)
 
 TEST_F(StartupTest, SourceBoxIs137By105OutsideAnd133By101Inside)
 {
-    const platform::PictureBox &Store = controls().Store;
-    EXPECT_EQ(Store.Width(), 137);
-    EXPECT_EQ(Store.Height(), 105);
-    EXPECT_EQ(Store.ScaleWidth(), 133);
-    EXPECT_EQ(Store.ScaleHeight(), 101);
-    EXPECT_EQ(Store.widget()->geometry(), QRect(288, 16, 137, 105));
-    EXPECT_EQ(state().HalfWidth, 66.5f);
-    EXPECT_EQ(state().HalfHeight, 50.5f);
+    const platform::PictureBox &sourceBox = controls().sourceBox;
+    EXPECT_EQ(sourceBox.Width(), 137);
+    EXPECT_EQ(sourceBox.Height(), 105);
+    EXPECT_EQ(sourceBox.ScaleWidth(), 133);
+    EXPECT_EQ(sourceBox.ScaleHeight(), 101);
+    EXPECT_EQ(sourceBox.widget()->geometry(), QRect(288, 16, 137, 105));
+    EXPECT_EQ(state().halfWidth, 66.5f);
+    EXPECT_EQ(state().halfHeight, 50.5f);
 }
 
 TEST_F(StartupTest, SourceShowsThePictureWithTheBackgroundInItsBottomRow)
 {
     const QImage source = testsupport::builtInImage();
-    const platform::PictureBox &Store = controls().Store;
+    const platform::PictureBox &sourceBox = controls().sourceBox;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 133; ++x)
-            ASSERT_EQ(Store.Point(x, y), std::int32_t(testsupport::colourAt(source, x, y))) << x << "," << y;
+            ASSERT_EQ(sourceBox.Point(x, y), std::int32_t(testsupport::colourAt(source, x, y))) << x << "," << y;
     for (int x = 0; x < 133; ++x)
-        ASSERT_EQ(Store.Point(x, 100), std::int32_t(platform::DefaultBackColor)) << x;
+        ASSERT_EQ(sourceBox.Point(x, 100), std::int32_t(platform::DefaultBackColor)) << x;
 }
 
 TEST_F(StartupTest, ViewIsASquareAsLargeAsTheSourceBoxDiagonal)
 {
-    const platform::PictureBox &Rot = controls().Rot;
-    EXPECT_EQ(Rot.Width(), 173);
-    EXPECT_EQ(Rot.Height(), 173);
-    EXPECT_EQ(Rot.ScaleWidth(), 173);
-    EXPECT_EQ(Rot.ScaleHeight(), 173);
-    EXPECT_EQ(Rot.widget()->geometry(), QRect(0, 0, 173, 173));
+    const platform::PictureBox &view = controls().view;
+    EXPECT_EQ(view.Width(), 173);
+    EXPECT_EQ(view.Height(), 173);
+    EXPECT_EQ(view.ScaleWidth(), 173);
+    EXPECT_EQ(view.ScaleHeight(), 173);
+    EXPECT_EQ(view.widget()->geometry(), QRect(0, 0, 173, 173));
 }
 
 TEST_F(StartupTest, PictureIsCopiedUprightInto19And35OfTheViewPixelForPixel)
 {
-    EXPECT_TRUE(controls().Rot.AutoRedraw());
+    EXPECT_TRUE(controls().view.AutoRedraw());
     EXPECT_EQ(view(), testsupport::expectedStartupView())
         << testsupport::describeDifferences(view(), testsupport::expectedStartupView());
 }
@@ -80,13 +80,13 @@ TEST_F(StartupTest, ButtonsLieOnTheViewsTopEdge)
         const char *caption;
         QRect geometry;
     };
-    for (const Place &place : {Place{controls().Rl, "L", QRect(0, 0, 17, 17)},
-                               Place{controls().Ren, "Ren", QRect(70, 0, 33, 17)},
-                               Place{controls().Rr, "R", QRect(156, 0, 17, 17)}}) {
+    for (const Place &place : {Place{controls().turnLeftButton, "L", QRect(0, 0, 17, 17)},
+                               Place{controls().renderButton, "Ren", QRect(70, 0, 33, 17)},
+                               Place{controls().turnRightButton, "R", QRect(156, 0, 17, 17)}}) {
         EXPECT_EQ(place.button.Caption(), place.caption);
         EXPECT_TRUE(place.button.Visible()) << place.caption;
         EXPECT_TRUE(place.button.widget()->isVisible()) << place.caption;
-        EXPECT_EQ(place.button.widget()->parentWidget(), controls().Rot.widget()) << place.caption;
+        EXPECT_EQ(place.button.widget()->parentWidget(), controls().view.widget()) << place.caption;
         EXPECT_EQ(place.button.widget()->geometry(), place.geometry) << place.caption;
     }
 }
@@ -94,9 +94,9 @@ TEST_F(StartupTest, ButtonsLieOnTheViewsTopEdge)
 TEST_F(StartupTest, ReadoutShowsAngleZeroBelowTheView)
 {
     EXPECT_EQ(readout(), "   0   Degrees");
-    EXPECT_EQ(controls().Text1.widget()->geometry(), QRect(32, 184, 97, 19));
-    EXPECT_EQ(state().Angle, 0);
-    EXPECT_EQ(state().OutlineShown, 0);
+    EXPECT_EQ(controls().angleReadout.widget()->geometry(), QRect(32, 184, 97, 19));
+    EXPECT_EQ(state().angle, 0);
+    EXPECT_FALSE(state().outlineShown);
 }
 
 // The view's side follows the source box's outer size, whatever it is.
@@ -119,22 +119,22 @@ TEST_P(StoreSizeTest, ViewSideIsTheRoundedDiagonal)
 {
     const StoreSize &size = GetParam();
     raster::Raster picture(size.widthTwips / 15, size.heightTwips / 15, 0x00336699);
-    platform::FormDefinition definition = window::form1Definition(picture);
+    platform::FormDefinition definition = window::mainWindowDefinition(picture);
     for (platform::ControlDefinition &control : definition.controls)
         if (control.name == "Store") {
             control.width = size.widthTwips;
             control.height = size.heightTwips;
         }
-    window::Form1 window(std::move(definition));
+    window::MainWindow window(std::move(definition));
     window.show();
     // At actual size: the larger box's window is just too wide for the
     // offscreen screen once framed.
     window.setZoom(1.0);
 
-    const platform::PictureBox &Rot = window.controls().Rot;
-    EXPECT_EQ(Rot.ScaleWidth(), size.side);
-    EXPECT_EQ(Rot.ScaleHeight(), size.side);
-    EXPECT_EQ(window.controls().Rr.widget()->x(), size.side - 17);
+    const platform::PictureBox &view = window.controls().view;
+    EXPECT_EQ(view.ScaleWidth(), size.side);
+    EXPECT_EQ(view.ScaleHeight(), size.side);
+    EXPECT_EQ(window.controls().turnRightButton.widget()->x(), size.side - 17);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoreSizeTest,

@@ -1,5 +1,5 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <string>
 
@@ -20,14 +20,14 @@ struct Steps
     const char *name;
     std::string clicks;
     std::int64_t angle;
-    int outlineShown;
+    bool outlineShown;
     const char *readout;
 
     // Named in test output by its name alone (the rest holds padding).
     friend void PrintTo(const Steps &value, std::ostream *out) { *out << value.name; }
 };
 
-class SteppingTest : public testsupport::Form1Fixture, public ::testing::WithParamInterface<Steps>
+class SteppingTest : public testsupport::MainWindowFixture, public ::testing::WithParamInterface<Steps>
 {
 protected:
     // The start-up view with one outline at `angle` drawn over it.
@@ -41,8 +41,8 @@ TEST_P(SteppingTest, LeavesTheAngleReadoutAndAtMostOneOutline)
 {
     const Steps &steps = GetParam();
     clickSequence(steps.clicks);
-    EXPECT_EQ(state().Angle, steps.angle);
-    EXPECT_EQ(state().OutlineShown, steps.outlineShown);
+    EXPECT_EQ(state().angle, steps.angle);
+    EXPECT_EQ(state().outlineShown, steps.outlineShown);
     EXPECT_EQ(readout(), steps.readout);
     const Raster expected =
         steps.outlineShown ? startupWithOutlineAt(steps.angle) : testsupport::expectedStartupView();
@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SteppingTest, ClickingSetsInvertModeEvenAtTheLimit)
 {
     clickSequence(repeated('L', 181));
-    controls().Rot.setDrawMode(raster::DrawMode::CopyPen);
+    controls().view.setDrawMode(raster::DrawMode::CopyPen);
     clickL();
-    EXPECT_EQ(controls().Rot.drawMode(), raster::DrawMode::Invert);
+    EXPECT_EQ(controls().view.drawMode(), raster::DrawMode::Invert);
     EXPECT_EQ(view(), testsupport::expectedStartupView());
 }
 

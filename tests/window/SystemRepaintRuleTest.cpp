@@ -1,7 +1,7 @@
 // What counts as a system repaint: the rule itself, event by event, and a
 // real window changed in each way, after a render drawn straight to the
 // screen, against the same render in a window that is never shown.
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "platform/SystemRepaintWatcher.h"
 
@@ -64,16 +64,16 @@ TEST(SystemRepaintRuleTest, ResizesInEitherDirectionAndShowsTheProgramMadeAreRep
 
 // The render reaches everywhere the view shows: a repaint that resets it
 // to the background loses it all.
-class WindowRepaintTest : public testsupport::Form1Fixture
+class WindowRepaintTest : public testsupport::MainWindowFixture
 {
 protected:
     // The view after a render at angle 0, from a window that is never shown.
     static Raster renderedView()
     {
-        window::Form1 hidden(window::builtInPicture());
+        window::MainWindow hidden(window::builtInPicture());
         hidden.load();
-        hidden.controls().Ren.click();
-        return hidden.controls().Rot.shown().raster();
+        hidden.controls().renderButton.click();
+        return hidden.controls().view.shown().raster();
     }
 
     QWidget &form() { return *window.form().widget(); }

@@ -1,13 +1,13 @@
 // A picture whose left half is red at alpha 0 and right half opaque grey:
 // the source box and the batch's view show the box's back colour where
 // the picture is transparent, never the red it hides.
-#include "batch/BatchRender.h"
+#include "batch/OnePictureRender.h"
 #include "decoder/DecoderProcess.h"
 #include "decoder/PictureDecoder.h"
 #include "pictures/PathNames.h"
 #include "platform/PictureBox.h"
 #include "support/ExpectedView.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -50,23 +50,23 @@ TEST_F(TransparencyTest, TheSourceBoxShowsItsOwnBackColourThrough)
 {
     const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
-    window::Form1 window(*loaded.picture, window::SourceBox::AsDefined);
+    window::MainWindow window(*loaded.picture, window::SourceBox::AsDefined);
     window.load();
-    const platform::PictureBox &Store = window.controls().Store;
+    const platform::PictureBox &sourceBox = window.controls().sourceBox;
     // Beyond the picture lies the box's own back colour.
-    const std::int32_t boxColour = Store.Point(100, 90);
+    const std::int32_t boxColour = sourceBox.Point(100, 90);
     EXPECT_EQ(boxColour, std::int32_t(decoder::TransparencyBackground));
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-            wrong += Store.Point(x, y) != (x < 20 ? boxColour : std::int32_t(Grey));
+            wrong += sourceBox.Point(x, y) != (x < 20 ? boxColour : std::int32_t(Grey));
     EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TransparencyTest, TheBatchRendersTheBackgroundNotTheHiddenColour)
 {
     const QString output = folder.filePath(QStringLiteral("out.png"));
-    ASSERT_EQ(batch::runBatchRender({30, output, pictures::picturePath(path)}), 0);
+    ASSERT_EQ(batch::renderOnePicture({30, output, pictures::picturePath(path)}), 0);
     const raster::Raster written = testsupport::rasterOf(QImageReader(output).read());
     const raster::Raster expected = batch::renderedView(expectedPicture(), window::SourceBox::FitsPicture, 30);
     EXPECT_EQ(written, expected) << testsupport::describeDifferences(written, expected);

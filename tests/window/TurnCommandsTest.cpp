@@ -1,8 +1,8 @@
 #include "support/ExpectedView.h"
-#include "support/Form1Fixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ShownSession.h"
 
-#include "batch/BatchRender.h"
+#include "batch/OnePictureRender.h"
 #include "drawing/AngleArithmetic.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ using testsupport::ShownSession;
 struct Outcome
 {
     std::int64_t angle = 0;
-    int outlineShown = 0;
+    bool outlineShown = false;
     raster::Raster view{1, 1};
     std::string readout;
 
@@ -40,14 +40,14 @@ void PrintTo(const Outcome &outcome, std::ostream *out)
 
 Outcome outcomeOf(const drawing::ViewControls &controls, const drawing::ViewState &state)
 {
-    return {state.Angle, state.OutlineShown, controls.Rot.shown().raster(), controls.Text1.Text()};
+    return {state.angle, state.outlineShown, controls.view.shown().raster(), controls.angleReadout.Text()};
 }
 
 void clickInSession(ShownSession &shown, const std::string &sequence)
 {
     for (const char letter : sequence) {
         const drawing::ViewControls &c = shown.controls();
-        const platform::CommandButton &button = letter == 'L' ? c.Rl : letter == 'R' ? c.Rr : c.Ren;
+        const platform::CommandButton &button = letter == 'L' ? c.turnLeftButton : letter == 'R' ? c.turnRightButton : c.renderButton;
         QTest::mouseClick(button.widget(), Qt::LeftButton);
     }
     QCoreApplication::processEvents();
@@ -132,7 +132,7 @@ std::string times(int count, char click)
     return std::string(std::size_t(count), click);
 }
 
-class TurnCommandTest : public testsupport::Form1Fixture, public ::testing::WithParamInterface<TurnRow>
+class TurnCommandTest : public testsupport::MainWindowFixture, public ::testing::WithParamInterface<TurnRow>
 {
 };
 
@@ -149,12 +149,12 @@ TEST_P(TurnCommandTest, EndsAsTheClicksThatReachTheSameAngle)
     clickSequence(row.before + row.sameAsClicks);
 
     EXPECT_EQ(outcomeOf(shown.controls(), shown.session.window().state()), outcomeOf(controls(), state()))
-        << testsupport::describeDifferences(shown.controls().Rot.shown().raster(), view());
+        << testsupport::describeDifferences(shown.controls().view.shown().raster(), view());
 
     clickInSession(shown, "N");
     clickRen();
-    EXPECT_EQ(shown.controls().Rot.shown().raster(), view())
-        << testsupport::describeDifferences(shown.controls().Rot.shown().raster(), view());
+    EXPECT_EQ(shown.controls().view.shown().raster(), view())
+        << testsupport::describeDifferences(shown.controls().view.shown().raster(), view());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +186,7 @@ void turnTo(ShownSession &shown, std::int64_t angle)
         const TurnToAnswer answer(QString::number(angle));
         shown.press(QKeySequence(Qt::CTRL | Qt::Key_T));
     }
-    ASSERT_EQ(shown.session.window().state().Angle, angle);
+    ASSERT_EQ(shown.session.window().state().angle, angle);
     // The offscreen platform has no window manager to give the window back
     // its activation once the dialog closed.
     shown.window()->activateWindow();
@@ -198,12 +198,12 @@ Outcome outcomeOf(ShownSession &shown)
     return outcomeOf(shown.controls(), shown.session.window().state());
 }
 
-class TurnToTest : public testsupport::Form1Fixture
+class TurnToTest : public testsupport::MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        Form1Fixture::SetUp();
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(shown.ready());
         // The fixture's own window came up after the session's.
         shown.window()->activateWindow();
@@ -242,8 +242,8 @@ TEST_F(TurnToTest, AnglesNoClicksReachDrawAndRenderAtThatAngle)
         clickInSession(fresh, "N");
         const raster::Raster rendered =
             batch::renderedView(window::builtInPicture(), window::SourceBox::AsDefined, angle);
-        EXPECT_EQ(fresh.controls().Rot.shown().raster(), rendered)
-            << testsupport::describeDifferences(fresh.controls().Rot.shown().raster(), rendered);
+        EXPECT_EQ(fresh.controls().view.shown().raster(), rendered)
+            << testsupport::describeDifferences(fresh.controls().view.shown().raster(), rendered);
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(TurnToTest, AsksWithinTheRangeOfTheCommandLine)
     const TurnToAnswer answer(QStringLiteral("9007199254740999"));
     shown.press(QKeySequence(Qt::CTRL | Qt::Key_T));
     EXPECT_EQ(answer.range(), std::make_pair(-double(drawing::LargestAngle), double(drawing::LargestAngle)));
-    EXPECT_LE(shown.session.window().state().Angle, drawing::LargestAngle);
+    EXPECT_LE(shown.session.window().state().angle, drawing::LargestAngle);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ void putOnClipboard(const QImage &image)
 struct Effect
 {
     std::int64_t angle = 0;
-    int outlineShown = 0;
+    bool outlineShown = false;
     raster::Raster view{1, 1};
     QSize source;
     // How large the view is shown.
@@ -60,12 +60,12 @@ void PrintTo(const Effect &effect, std::ostream *out)
 
 Effect observe(ShownSession &shown, const QStringList &dialogs)
 {
-    const window::Form1 &window = shown.session.window();
-    return Effect{window.state().Angle,
-                  window.state().OutlineShown,
-                  window.controls().Rot.shown().raster(),
-                  QSize(window.controls().Store.ScaleWidth(), window.controls().Store.ScaleHeight()),
-                  window.controls().Rot.widget()->size(),
+    const window::MainWindow &window = shown.session.window();
+    return Effect{window.state().angle,
+                  window.state().outlineShown,
+                  window.controls().view.shown().raster(),
+                  QSize(window.controls().sourceBox.ScaleWidth(), window.controls().sourceBox.ScaleHeight()),
+                  window.controls().view.widget()->size(),
                   window.form().widget()->isVisible(),
                   dialogs,
                   clipboardPng()};
@@ -206,7 +206,7 @@ TEST_F(WindowCommandsTest, EachWayOpensTheMenuWithEveryCommand)
         {"right click", [&] { shown.openMenuByRightClick(); }},
         {"right click on the readout",
          [&] {
-             QWidget *readout = controls().Text1.widget();
+             QWidget *readout = controls().angleReadout.widget();
              const QPoint inside = readout->mapTo(shown.window(), readout->rect().center());
              QTest::mouseClick(shown.window()->windowHandle(), Qt::RightButton, {}, inside);
          }},
@@ -241,14 +241,14 @@ TEST_F(WindowCommandsTest, TooltipsSayWhatEachControlDoesAndNameItsKey)
         QString says;
         QStringList keys;
     } table[] = {
-        {controls().Rl, QStringLiteral("counter-clockwise"),
+        {controls().turnLeftButton, QStringLiteral("counter-clockwise"),
          {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn left 90°"))}},
-        {controls().Rr, QStringLiteral("clockwise"),
+        {controls().turnRightButton, QStringLiteral("clockwise"),
          {keyOf(QStringLiteral("Turn right")), keyOf(QStringLiteral("Turn right 90°"))}},
-        {controls().Ren, QStringLiteral("Draw the picture"), {keyOf(QStringLiteral("Render"))}},
-        {controls().Text1, QStringLiteral("angle"),
+        {controls().renderButton, QStringLiteral("Draw the picture"), {keyOf(QStringLiteral("Render"))}},
+        {controls().angleReadout, QStringLiteral("angle"),
          {keyOf(QStringLiteral("Turn left")), keyOf(QStringLiteral("Turn right")), keyOf(QStringLiteral("Turn to…"))}},
-        {controls().Store, QStringLiteral("picture"), {keyOf(QStringLiteral("Open…")), keyOf(QStringLiteral("Paste picture"))}},
+        {controls().sourceBox, QStringLiteral("picture"), {keyOf(QStringLiteral("Open…")), keyOf(QStringLiteral("Paste picture"))}},
     };
     for (const auto &row : table) {
         const QString tip = row.control.widget()->toolTip();
@@ -264,17 +264,17 @@ TEST_F(WindowCommandsTest, TooltipsSayWhatEachControlDoesAndNameItsKey)
         EXPECT_EQ(QToolTip::text(), tip);
         QToolTip::hideText();
     }
-    EXPECT_EQ(controls().Rot.widget()->toolTip(), QString()) << "a tooltip would cover the picture";
+    EXPECT_EQ(controls().view.widget()->toolTip(), QString()) << "a tooltip would cover the picture";
 }
 
 // Tab and Shift+Tab go through the buttons left to right and back; the
 // focus starts on "Ren", as it always has.
 TEST_F(WindowCommandsTest, FocusStartsOnRenAndTabGoesLeftToRight)
 {
-    QWidget *L = controls().Rl.widget();
-    QWidget *Ren = controls().Ren.widget();
-    QWidget *R = controls().Rr.widget();
-    EXPECT_EQ(QApplication::focusWidget(), Ren);
+    QWidget *L = controls().turnLeftButton.widget();
+    QWidget *renderButton = controls().renderButton.widget();
+    QWidget *R = controls().turnRightButton.widget();
+    EXPECT_EQ(QApplication::focusWidget(), renderButton);
     const auto focusAfter = [&](Qt::KeyboardModifiers modifiers) {
         std::vector<QWidget *> visited;
         for (int i = 0; i < 3; ++i) {
@@ -283,8 +283,8 @@ TEST_F(WindowCommandsTest, FocusStartsOnRenAndTabGoesLeftToRight)
         }
         return visited;
     };
-    EXPECT_EQ(focusAfter(Qt::NoModifier), (std::vector<QWidget *>{R, L, Ren}));
-    EXPECT_EQ(focusAfter(Qt::ShiftModifier), (std::vector<QWidget *>{L, R, Ren}));
+    EXPECT_EQ(focusAfter(Qt::NoModifier), (std::vector<QWidget *>{R, L, renderButton}));
+    EXPECT_EQ(focusAfter(Qt::ShiftModifier), (std::vector<QWidget *>{L, R, renderButton}));
 }
 
 TEST_F(WindowCommandsTest, AboutNamesTheProgramItsLicenceThePhotographAndQt)
@@ -330,12 +330,12 @@ TEST_F(WindowCommandsTest, TooltipAndMenuOverARenderedViewChangeNoPixel)
         shown.press(QKeySequence(Qt::Key_Left));
     shown.press(QKeySequence(Qt::Key_Return));
     shown.press(QKeySequence(Qt::Key_Left));
-    ASSERT_FALSE(controls().Rot.AutoRedraw()) << "no render happened";
-    QWidget *view = controls().Rot.widget();
-    const raster::Raster before = controls().Rot.shown().raster();
+    ASSERT_FALSE(controls().view.AutoRedraw()) << "no render happened";
+    QWidget *view = controls().view.widget();
+    const raster::Raster before = controls().view.shown().raster();
     const QImage shownBefore = view->grab().toImage();
 
-    QWidget *L = controls().Rl.widget();
+    QWidget *L = controls().turnLeftButton.widget();
     QHelpEvent hover(QEvent::ToolTip, QPoint(8, 8), L->mapToGlobal(QPoint(8, 8)));
     QApplication::sendEvent(L, &hover);
     ASSERT_TRUE(QToolTip::isVisible());
@@ -348,8 +348,8 @@ TEST_F(WindowCommandsTest, TooltipAndMenuOverARenderedViewChangeNoPixel)
     QTest::qWait(50);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
 
-    EXPECT_EQ(controls().Rot.shown().raster(), before)
-        << testsupport::describeDifferences(controls().Rot.shown().raster(), before);
+    EXPECT_EQ(controls().view.shown().raster(), before)
+        << testsupport::describeDifferences(controls().view.shown().raster(), before);
     EXPECT_EQ(view->grab().toImage(), shownBefore);
 }
 
@@ -358,7 +358,7 @@ TEST_F(WindowCommandsTest, TooltipAndMenuOverARenderedViewChangeNoPixel)
 TEST_F(WindowCommandsTest, StartupPixelsAreThoseOfABareWindow)
 {
     const QImage withCommands = shown.window()->grab().toImage();
-    window::Form1 bare(window::builtInPicture());
+    window::MainWindow bare(window::builtInPicture());
     bare.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bare.form().widget()));
     bare.form().widget()->activateWindow();

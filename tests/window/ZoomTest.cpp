@@ -2,14 +2,14 @@
 #include "support/FileDialogAnswer.h"
 #include "support/ShownSession.h"
 
-#include "batch/BatchRender.h"
+#include "batch/OnePictureRender.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 #include "platform/ZoomedImage.h"
 #include "window/CommandKeys.h"
-#include "window/Form1.h"
-#include "window/Form1Definition.h"
+#include "window/MainWindow.h"
+#include "window/MainWindowDefinition.h"
 #include "window/PictureSession.h"
 
 #include <QImage>
@@ -64,7 +64,7 @@ protected:
 
     QWidget *window() { return session.window().form().widget(); }
     const drawing::ViewControls &controls() { return session.window().controls(); }
-    const Raster &view() { return controls().Rot.shown().raster(); }
+    const Raster &view() { return controls().view.shown().raster(); }
     void press(const QList<QKeySequence> &keys)
     {
         const QKeyCombination key = keys.front()[0];
@@ -88,31 +88,31 @@ TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)
         << window()->frameGeometry().width() << "x" << window()->frameGeometry().height();
     const drawing::ViewControls &c = controls();
     for (const platform::Control *control :
-         std::initializer_list<const platform::Control *>{&c.Rot, &c.Store, &c.Ren, &c.Rl, &c.Rr, &c.Text1}) {
+         std::initializer_list<const platform::Control *>{&c.view, &c.sourceBox, &c.renderButton, &c.turnLeftButton, &c.turnRightButton, &c.angleReadout}) {
         SCOPED_TRACE(control->widget()->accessibleName().toStdString());
         EXPECT_TRUE(available.contains(onScreen(*control->widget())));
     }
     // The buttons keep their size on the shown view's top edge: left,
     // middle and right.
-    const QRect shownView = onScreen(*c.Rot.widget());
-    EXPECT_EQ(onScreen(*c.Rl.widget()).topLeft(), shownView.topLeft());
-    EXPECT_EQ(onScreen(*c.Rr.widget()).topRight(), shownView.topRight());
-    EXPECT_EQ(c.Rl.widget()->size(), QSize(17, 17));
-    EXPECT_EQ(c.Rr.widget()->size(), QSize(17, 17));
+    const QRect shownView = onScreen(*c.view.widget());
+    EXPECT_EQ(onScreen(*c.turnLeftButton.widget()).topLeft(), shownView.topLeft());
+    EXPECT_EQ(onScreen(*c.turnRightButton.widget()).topRight(), shownView.topRight());
+    EXPECT_EQ(c.turnLeftButton.widget()->size(), QSize(17, 17));
+    EXPECT_EQ(c.turnRightButton.widget()->size(), QSize(17, 17));
     // The readout beneath the shown view, the source box right of it.
-    EXPECT_EQ(onScreen(*c.Text1.widget()).top(), shownView.bottom() + 1 + window::ReadoutGapBelowView);
-    EXPECT_EQ(onScreen(*c.Store.widget()).left(), shownView.right() + 1 + window::SourceGapRightOfView);
+    EXPECT_EQ(onScreen(*c.angleReadout.widget()).top(), shownView.bottom() + 1 + window::ReadoutGapBelowView);
+    EXPECT_EQ(onScreen(*c.sourceBox.widget()).left(), shownView.right() + 1 + window::SourceGapRightOfView);
     // The source box is scaled alike, inside its border of 2 pixels a side.
-    const double zoom = double(shownView.width()) / c.Rot.ScaleWidth();
-    EXPECT_NEAR(c.Store.widget()->width() - 4, 900 * zoom, 1.0);
-    EXPECT_NEAR(c.Store.widget()->height() - 4, 700 * zoom, 1.0);
+    const double zoom = double(shownView.width()) / c.view.ScaleWidth();
+    EXPECT_NEAR(c.sourceBox.widget()->width() - 4, 900 * zoom, 1.0);
+    EXPECT_NEAR(c.sourceBox.widget()->height() - 4, 700 * zoom, 1.0);
 }
 
 TEST_F(ZoomTest, RenButtonSitsInTheMiddleOfTheShownView)
 {
     press(window::CommandKeys::turnLeft());
-    const QRect shownView = onScreen(*controls().Rot.widget());
-    const QRect ren = onScreen(*controls().Ren.widget());
+    const QRect shownView = onScreen(*controls().view.widget());
+    const QRect ren = onScreen(*controls().renderButton.widget());
     EXPECT_EQ(ren.top(), shownView.top());
     EXPECT_LE(std::abs((ren.left() - shownView.left()) - (shownView.right() - ren.right())), 1);
 }
@@ -132,11 +132,11 @@ TEST(WindowPlaceTest, TheFrameLiesWithinTheAvailableArea)
     };
     for (const auto &place : places) {
         SCOPED_TRACE(place.where);
-        platform::FormDefinition definition = window::form1Definition(testsupport::rasterOf(largePicture()),
+        platform::FormDefinition definition = window::mainWindowDefinition(testsupport::rasterOf(largePicture()),
                                                                    window::SourceBox::FitsPicture);
         definition.clientLeft = place.left;
         definition.clientTop = place.top;
-        window::Form1 window(definition);
+        window::MainWindow window(definition);
         window.show();
         QWidget *widget = window.form().widget();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
@@ -176,7 +176,7 @@ TEST_F(ZoomTest, AtFitCtrlSAndCtrlCGiveTheFullSizeRender)
 // and after "L".
 void ZoomTest::expectTheOutlineVisible()
 {
-    QWidget &shown = *controls().Rot.widget();
+    QWidget &shown = *controls().view.widget();
     ASSERT_LT(shown.width(), view().width());
     const Raster before = view();
     const QImage shownBefore = shownPixels(shown);
@@ -218,20 +218,20 @@ TEST_F(ZoomTest, AZoomChangeKeepsARenderAndAResizeStillResetsIt)
     press(window::CommandKeys::turnLeft());
     press(window::CommandKeys::render());
     const Raster rendered = view();
-    ASSERT_FALSE(controls().Rot.AutoRedraw());
+    ASSERT_FALSE(controls().view.AutoRedraw());
     for (const auto &[name, keys] : {std::pair{"zoom out", window::CommandKeys::zoomOut()},
                                      std::pair{"zoom in", window::CommandKeys::zoomIn()},
                                      std::pair{"actual size", window::CommandKeys::actualSize()},
                                      std::pair{"fit", window::CommandKeys::zoomToFit()}}) {
         SCOPED_TRACE(name);
-        const QSize shownBefore = controls().Rot.widget()->size();
+        const QSize shownBefore = controls().view.widget()->size();
         press(keys);
-        EXPECT_NE(controls().Rot.widget()->size(), shownBefore) << "the zoom did not change";
+        EXPECT_NE(controls().view.widget()->size(), shownBefore) << "the zoom did not change";
         EXPECT_TRUE(view() == rendered);
     }
     window()->resize(window()->size() - QSize(40, 30));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(view() == Raster(rendered.width(), rendered.height(), controls().Rot.BackColor()))
+    EXPECT_TRUE(view() == Raster(rendered.width(), rendered.height(), controls().view.BackColor()))
         << "the resize kept the render";
 }
 
@@ -241,7 +241,7 @@ TEST_F(ZoomTest, AtActualSizeTheWindowFitsAndTheViewScrolls)
 {
     press(window::CommandKeys::actualSize());
     EXPECT_EQ(session.window().zoom(), 1.0);
-    EXPECT_EQ(controls().Rot.widget()->size(), QSize(1146, 1146));
+    EXPECT_EQ(controls().view.widget()->size(), QSize(1146, 1146));
     EXPECT_TRUE(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
     // One step out from actual size, and back.
     press(window::CommandKeys::zoomOut());

@@ -1,4 +1,4 @@
-#include "Form1Definition.h"
+#include "MainWindowDefinition.h"
 
 #include "messages/ProgramName.h"
 #include "platform/Twips.h"
@@ -9,7 +9,7 @@ using platform::BorderStyle;
 using platform::ControlDefinition;
 using platform::ControlKind;
 
-platform::FormDefinition form1Definition(raster::Raster sourcePicture, SourceBox box)
+platform::FormDefinition mainWindowDefinition(raster::Raster sourcePicture, SourceBox box)
 {
     // Places and sizes in twips, 15 to the pixel: the outer place and size of
     // each control within the control it lies on.

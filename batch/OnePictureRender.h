@@ -1,7 +1,7 @@
 #pragma once
 
 #include "raster/Raster.h"
-#include "window/Form1Definition.h"
+#include "window/MainWindowDefinition.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace batch {
 // A render without a window: the window built as at start-up (not shown),
 // the angle set, "Ren" clicked, and the view's pixels (the whole square,
 // without the buttons) written to a file.
-struct BatchRender
+struct OnePictureRender
 {
     std::int64_t angle = 0;
     QString output;
@@ -30,6 +30,6 @@ raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::
 
 // Runs it; returns the exit status: 0, or 2 after one line on stderr, with
 // nothing written.
-int runBatchRender(const BatchRender &batch);
+int renderOnePicture(const OnePictureRender &batch);
 
 } // namespace batch

@@ -1,11 +1,11 @@
-#include "BatchRender.h"
+#include "OnePictureRender.h"
 
 #include "messages/Messages.h"
 #include "pictures/PictureOutput.h"
 #include "pictures/StandardInput.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 #include "window/StartingPicture.h"
 
 #include <QThread>
@@ -27,16 +27,16 @@ int fail(const QString &message)
 
 raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle)
 {
-    window::Form1 window(std::move(picture), box);
+    window::MainWindow window(std::move(picture), box);
     window.load();
     window.setAngle(angle);
-    window.controls().Ren.click();
+    window.controls().renderButton.click();
     // Taken from the view rather than copied: the window goes next, and a
     // copy would be a second full-size raster on fresh pages.
-    return std::move(window.controls().Rot.hDC()->raster());
+    return std::move(window.controls().view.hDC()->raster());
 }
 
-int runBatchRender(const BatchRender &batch)
+int renderOnePicture(const OnePictureRender &batch)
 {
     // Checked before the picture is decoded and drawn; the size the format
     // can hold once the view's size is known.

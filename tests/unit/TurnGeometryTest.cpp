@@ -1,9 +1,10 @@
 #include "drawing/AngleArithmetic.h"
-#include "drawing/GeometryPrologue.h"
+#include "drawing/TurnGeometry.h"
 #include "platform/PictureBoxImages.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -11,20 +12,24 @@ namespace {
 constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
 
-drawing::ViewState afterPrologue(std::int64_t angle, int viewWidth, int viewHeight)
+drawing::ViewState afterTurnGeometry(std::int64_t angle, int viewWidth, int viewHeight)
 {
     drawing::ViewState state;
-    state.Angle = angle;
-    drawing::runGeometryPrologue(state, platform::PictureBoxImages(viewWidth, viewHeight, raster::Black));
+    state.angle = angle;
+    drawing::computeTurnGeometry(state, platform::PictureBoxImages(viewWidth, viewHeight, raster::Black));
     return state;
 }
 
-TEST(GeometryPrologueTest, DegToRadIsPiOver180)
+// One degree in radians is pi / 180 worked out as 4 atan(1) / 180, to the
+// last bit.
+TEST(TurnGeometryTest, DegreesToRadiansIsPiOver180)
 {
-    EXPECT_EQ(afterPrologue(0, 173, 173).DegToRad, 0.017453292519943295);
+    const double pi = 4.0 * std::atan(1.0);
+    EXPECT_EQ(drawing::DegreesToRadians, pi / 180.0);
+    EXPECT_EQ(drawing::DegreesToRadians, 0.017453292519943295);
 }
 
-TEST(GeometryPrologueTest, EdgeAnglesAreQuarterTurnsFromAngle)
+TEST(TurnGeometryTest, EdgeAnglesAreQuarterTurnsFromAngle)
 {
     const struct
     {
@@ -36,10 +41,10 @@ TEST(GeometryPrologueTest, EdgeAnglesAreQuarterTurnsFromAngle)
                  {Max, {Max, Max, Max, Max}},
                  {Min, {Min, Min + 90, Min + 180, Min + 270}}};
     for (const auto &row : table)
-        EXPECT_EQ(afterPrologue(row.angle, 173, 173).EdgeAngles, row.edges) << row.angle;
+        EXPECT_EQ(afterTurnGeometry(row.angle, 173, 173).edgeAngles, row.edges) << row.angle;
 }
 
-TEST(GeometryPrologueTest, AddingDegreesHoldsAtTheInt64Limits)
+TEST(TurnGeometryTest, AddingDegreesHoldsAtTheInt64Limits)
 {
     const struct
     {
@@ -53,7 +58,7 @@ TEST(GeometryPrologueTest, AddingDegreesHoldsAtTheInt64Limits)
         EXPECT_EQ(drawing::addDegrees(row.angle, row.degrees), row.sum) << row.angle << " + " << row.degrees;
 }
 
-TEST(GeometryPrologueTest, CentreIsTwoPixelsLeftOfAndAboveTheMiddle)
+TEST(TurnGeometryTest, CentreIsTwoPixelsLeftOfAndAboveTheMiddle)
 {
     const struct
     {
@@ -63,9 +68,9 @@ TEST(GeometryPrologueTest, CentreIsTwoPixelsLeftOfAndAboveTheMiddle)
         float centreY;
     } table[] = {{173, 173, 84.5f, 84.5f}, {172, 172, 84.0f, 84.0f}, {173, 50, 84.5f, 23.0f}};
     for (const auto &row : table) {
-        const drawing::ViewState state = afterPrologue(0, row.width, row.height);
-        EXPECT_EQ(state.CentreX, row.centreX) << row.width;
-        EXPECT_EQ(state.CentreY, row.centreY) << row.height;
+        const drawing::ViewState state = afterTurnGeometry(0, row.width, row.height);
+        EXPECT_EQ(state.centreX, row.centreX) << row.width;
+        EXPECT_EQ(state.centreY, row.centreY) << row.height;
     }
 }
 

@@ -12,6 +12,6 @@ namespace drawing {
 // Angle and the view's client size. Runs at the start of every outline
 // drawing and every render. Edge angles beyond the int64 limits are held
 // there (addDegrees()).
-void runGeometryPrologue(ViewState &state, const platform::PictureBoxImages &Rot);
+void computeTurnGeometry(ViewState &state, const platform::PictureBoxImages &view);
 
 } // namespace drawing

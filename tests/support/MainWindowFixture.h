@@ -4,7 +4,7 @@
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 #include "window/BuiltInPicture.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,16 @@ namespace testsupport {
 
 // A real Form1 with the built-in picture, loaded and shown on the offscreen
 // platform, and ways to click its buttons and read what its view shows.
-class Form1Fixture : public ::testing::Test
+class MainWindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
 
     // A real mouse click on the button, followed by the events it causes.
     void click(const platform::CommandButton &button);
-    void clickL() { click(controls().Rl); }
-    void clickR() { click(controls().Rr); }
-    void clickRen() { click(controls().Ren); }
+    void clickL() { click(controls().turnLeftButton); }
+    void clickR() { click(controls().turnRightButton); }
+    void clickRen() { click(controls().renderButton); }
 
     // Clicks each letter of `sequence` in turn: 'L', 'R' or 'N' (Ren).
     void clickSequence(const std::string &sequence);
@@ -37,10 +37,10 @@ protected:
     const drawing::ViewControls &controls() const { return window.controls(); }
     const drawing::ViewState &state() const { return window.state(); }
     // What the view shows now.
-    const raster::Raster &view() const { return controls().Rot.shown().raster(); }
-    std::string readout() const { return controls().Text1.Text(); }
+    const raster::Raster &view() const { return controls().view.shown().raster(); }
+    std::string readout() const { return controls().angleReadout.Text(); }
 
-    window::Form1 window{window::builtInPicture()};
+    window::MainWindow window{window::builtInPicture()};
 };
 
 } // namespace testsupport

@@ -10,6 +10,6 @@ namespace drawing {
 // lines, then writes the later readout. It never sets the draw mode: its
 // callers set invert mode, so that a second call at the same angle erases
 // the outline the first one drew.
-void Kelvane(ViewState &state, const ViewControls &controls);
+void drawOutline(ViewState &state, const ViewControls &controls);
 
 } // namespace drawing

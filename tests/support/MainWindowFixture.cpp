@@ -1,7 +1,7 @@
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 
 #include "ExpectedView.h"
-#include "drawing/Kelvane.h"
+#include "drawing/Outline.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -9,30 +9,30 @@
 
 namespace testsupport {
 
-void Form1Fixture::SetUp()
+void MainWindowFixture::SetUp()
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form().widget()));
 }
 
-void Form1Fixture::click(const platform::CommandButton &button)
+void MainWindowFixture::click(const platform::CommandButton &button)
 {
     QTest::mouseClick(button.widget(), Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
-std::vector<QPoint> Form1Fixture::outlinePixelsAt(std::int64_t angle)
+std::vector<QPoint> MainWindowFixture::outlinePixelsAt(std::int64_t angle)
 {
-    window::Form1 other(window::builtInPicture());
+    window::MainWindow other(window::builtInPicture());
     other.load();
     drawing::ViewState copy = other.state();
-    copy.Angle = angle;
-    other.controls().Rot.setDrawMode(raster::DrawMode::Invert);
-    drawing::Kelvane(copy, other.controls());
-    return differences(other.controls().Rot.shown().raster(), expectedStartupView());
+    copy.angle = angle;
+    other.controls().view.setDrawMode(raster::DrawMode::Invert);
+    drawing::drawOutline(copy, other.controls());
+    return differences(other.controls().view.shown().raster(), expectedStartupView());
 }
 
-void Form1Fixture::clickSequence(const std::string &sequence)
+void MainWindowFixture::clickSequence(const std::string &sequence)
 {
     for (const char letter : sequence) {
         switch (letter) {

@@ -15,7 +15,7 @@ enum class SourceBox {
 
 // The definition of the program's one window, Form1, with `sourcePicture` as
 // the picture of the source box Store.
-platform::FormDefinition form1Definition(raster::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
+platform::FormDefinition mainWindowDefinition(raster::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
 
 // The definition's own distances, kept when a larger view needs more room:
 // the source box lies this far right of the view's right edge, the readout

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form1Definition.h"
+#include "MainWindowDefinition.h"
 #include "drawing/ViewControls.h"
 #include "drawing/ViewState.h"
 #include "platform/Form.h"
@@ -15,15 +15,15 @@ inline constexpr int ClicksInAQuarterTurn = 45;
 // The program's one window: the view Rot, the source picture Store, the
 // buttons Ren, Rl and Rr lying on the view and the angle readout Text1, with
 // the handlers of its Load event and of the buttons' Click events.
-class Form1
+class MainWindow
 {
 public:
-    explicit Form1(raster::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
+    explicit MainWindow(raster::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
     // A window made from another definition with the same controls.
-    explicit Form1(const platform::FormDefinition &definition);
+    explicit MainWindow(const platform::FormDefinition &definition);
     // A window with `sourcePicture` that takes over the top-level window of
     // `replaced` (see platform::Form), which is then only to be destroyed.
-    Form1(raster::Raster sourcePicture, SourceBox box, Form1 &replaced);
+    MainWindow(raster::Raster sourcePicture, SourceBox box, MainWindow &replaced);
 
     // Raises Load (the first time), without showing the window.
     void load();
@@ -67,14 +67,14 @@ public:
     platform::Form &form() { return m_form; }
 
 private:
-    void Form_Load();
+    void onLoad();
     void connectHandlers();
     // The client area's size at `zoom`, and placing the controls for it.
     QSize clientSizeAt(double zoom) const;
     void layOut();
-    void Rl_Click();
-    void Rr_Click();
-    void Ren_Click();
+    void onTurnLeftClicked();
+    void onTurnRightClicked();
+    void onRenderClicked();
     // Kelvane in invert mode: erases the outline shown, if any; draws one
     // at the angle.
     void eraseOutline();

@@ -78,8 +78,9 @@ class FolderRun
 {
 public:
     FolderRun(const FolderRender &render, const std::vector<FolderOutput> &outputs, const FolderTarget &target,
-              int threads, FolderReport &report)
-        : m_render(render), m_outputs(outputs), m_target(target), m_report(report), m_inline(threads < 1)
+              int threads, threads::WorkerPool &renderPool, FolderReport &report)
+        : m_render(render), m_outputs(outputs), m_target(target), m_renderPool(renderPool), m_report(report),
+          m_inline(threads < 1)
     {
         // The main thread renders while the pool decodes and writes, and
         // enough pictures are on their way to keep both busy.
@@ -148,7 +149,8 @@ private:
         }
         m_report.rendering(index);
         raster::Raster view =
-            renderedView(std::move(*finished.decoded.picture), window::SourceBox::FitsPicture, m_render.angle);
+            renderedView(std::move(*finished.decoded.picture), window::SourceBox::FitsPicture, m_render.angle,
+                         m_renderPool);
         const std::size_t viewBytes = std::size_t(view.width()) * std::size_t(view.height()) * sizeof(raster::Colour);
         m_writingBytes += viewBytes;
         perform([this, index, viewBytes, view = std::move(view)] {
@@ -234,6 +236,7 @@ private:
     const FolderRender &m_render;
     const std::vector<FolderOutput> &m_outputs;
     const FolderTarget &m_target;
+    threads::WorkerPool &m_renderPool;
     FolderReport &m_report;
     const bool m_inline;
     FinishedQueue m_queue;
@@ -250,9 +253,10 @@ private:
 } // namespace
 
 void renderInThisProcess(const FolderRender &render, const std::vector<FolderOutput> &outputs,
-                         const FolderTarget &target, int threads, FolderReport &report)
+                         const FolderTarget &target, int threads, threads::WorkerPool &renderPool,
+                         FolderReport &report)
 {
-    FolderRun(render, outputs, target, threads, report).run();
+    FolderRun(render, outputs, target, threads, renderPool, report).run();
 }
 
 } // namespace batch

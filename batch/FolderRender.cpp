@@ -115,7 +115,7 @@ int runFolderRender(const FolderRender &render)
     if (lanes > 1)
         renderInLanes(render, outputs, target, lanes, laneThreads, report);
     else
-        renderInThisProcess(render, outputs, target, threadsWithin(free, cores), report);
+        renderInThisProcess(render, outputs, target, threadsWithin(free, cores), threads::WorkerPool::shared(), report);
     ::close(target.folder);
     return report.summarise();
 }

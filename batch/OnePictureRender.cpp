@@ -25,9 +25,11 @@ int fail(const QString &message)
 
 } // namespace
 
-raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle)
+raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle,
+                            threads::WorkerPool &renderPool)
 {
     window::MainWindow window(std::move(picture), box);
+    window.setRenderPool(renderPool);
     window.load();
     window.setAngle(angle);
     window.controls().renderButton.click();

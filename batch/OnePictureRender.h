@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/Raster.h"
+#include "threads/WorkerPool.h"
 #include "window/MainWindowDefinition.h"
 
 #include <QString>
@@ -24,9 +25,10 @@ struct OnePictureRender
 
 // The view's pixels (the whole square, without the buttons) after the
 // window made for `picture` in `box` was loaded (not shown), its angle set
-// to `angle` and "Ren" clicked. The window is made of Qt widgets: call on
-// the main thread only.
-raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle);
+// to `angle` and "Ren" clicked, drawing a large picture on `renderPool`. The
+// window is made of Qt widgets: call on the main thread only.
+raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle,
+                            threads::WorkerPool &renderPool = threads::WorkerPool::shared());
 
 // Runs it; returns the exit status: 0, or 2 after one line on stderr, with
 // nothing written.

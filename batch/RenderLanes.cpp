@@ -4,7 +4,7 @@
 #include "FolderPipeline.h"
 #include "StopRequest.h"
 #include "decoder/ChildHandshake.h"
-#include "drawing/WorkerPool.h"
+#include "threads/WorkerPool.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "pictures/PathNames.h"
@@ -305,9 +305,10 @@ int runAsLane(const LaneBrief &brief)
     catchStopRequests();
     const FolderTarget target{LaneFolderDescriptor, brief.kept, brief.keptPictures};
     // The lanes share the cores: each renders on its share alone.
-    drawing::WorkerPool::capSharedWorkers(brief.threads);
+    threads::WorkerPool renderPool(brief.threads);
     LaneReport report;
-    renderInThisProcess(brief.render, outputs, target, threadsWithin(freeDescriptors(), brief.threads), report);
+    renderInThisProcess(brief.render, outputs, target, threadsWithin(freeDescriptors(), brief.threads), renderPool,
+                        report);
     return 0;
 }
 

@@ -38,7 +38,7 @@ raster::Raster pictureOfWidth(int width)
     return synthetic(width, width * 3 / 4);
 }
 
-platform::FormDefinition definitionFor(const raster::Raster &picture)
+window::MainWindowDefinition definitionFor(const raster::Raster &picture)
 {
     const bool builtIn = picture.width() == 133 && picture.height() == 100;
     return window::mainWindowDefinition(picture, builtIn ? window::SourceBox::AsDefined : window::SourceBox::FitsPicture);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FormDefinition.h"
+#include "window/MainWindowDefinition.h"
 #include "raster/Raster.h"
 
 namespace bench {
@@ -16,7 +16,7 @@ raster::Raster pictureOfWidth(int width);
 // Form1's definition for `picture`. The built-in picture keeps the
 // definition's source box; any other gets a box whose client area is the
 // picture's size, with the same 2-pixel border a side.
-platform::FormDefinition definitionFor(const raster::Raster &picture);
+window::MainWindowDefinition definitionFor(const raster::Raster &picture);
 
 // Source pixels the render draws from a source box whose client area is
 // `clientWidth` x `clientHeight`.

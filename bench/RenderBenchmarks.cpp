@@ -4,10 +4,10 @@
 #include "BenchmarkPictures.h"
 #include "OutputChecks.h"
 
-#include "drawing/Render.h"
-#include "drawing/WorkerPool.h"
+#include "drawing/RenderPlan.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
+#include "threads/WorkerPool.h"
 #include "window/MainWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ void reportOn(benchmark::State &state, const window::MainWindow &window)
 {
     const std::int64_t sourcePixels = sourceBoxPixels(window);
     state.SetItemsProcessed(state.iterations() * sourcePixels);
-    state.counters["workers"] = drawing::renderWorkers(sourcePixels);
+    state.counters["workers"] = drawing::planRender(sourcePixels, threads::WorkerPool::shared()).workers;
 }
 
 // Ends the benchmark with an error unless the view is the one-thread render's.
@@ -58,7 +58,7 @@ void BM_RenderClick(benchmark::State &state)
     const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
     window::MainWindow window(bench::definitionFor(picture));
     window.load();
-    const drawing::ViewControls &controls = window.controls();
+    const window::MainWindowControls &controls = window.controls();
     const auto clickAfterL = [&] {
         window.setAngle(Angle - 2);
         controls.turnLeftButton.click();
@@ -110,8 +110,8 @@ void BM_RenderStoreBound(benchmark::State &state)
     window.setAngle(Angle);
     window.controls().renderButton.click();
     raster::Raster &view = window.controls().view.hDC()->raster();
-    const int workers = drawing::renderWorkers(sourceBoxPixels(window));
-    drawing::WorkerPool &pool = drawing::WorkerPool::shared();
+    const int workers = drawing::planRender(sourceBoxPixels(window), threads::WorkerPool::shared()).workers;
+    threads::WorkerPool &pool = threads::WorkerPool::shared();
     const int strips = workers == 1 ? 1 : 2 * workers;
     const auto storeStrip = [&](int i) {
         const int top = view.height() * i / strips;

@@ -67,7 +67,7 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
 }
 
 void drawInStrips(const TurnedPicture &picture, raster::RasterPixels view, std::optional<raster::Colour> clear,
-                  WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
+                  threads::WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
                   const FinishedBand &finished)
 {
     workers = std::clamp(workers, 1, pool.workers());

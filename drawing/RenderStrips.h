@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TurnedPicture.h"
-#include "WorkerPool.h"
+#include "threads/WorkerPool.h"
 
 #include <chrono>
 #include <functional>
@@ -36,7 +36,7 @@ using FinishedBand = std::function<void(const QRect &band, std::int64_t set)>;
 // (nor does anything else touch the view while the pool runs: `finished`
 // runs only while no strip is drawn).
 void drawInStrips(const TurnedPicture &picture, raster::RasterPixels view, std::optional<raster::Colour> clear,
-                  WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
+                  threads::WorkerPool &pool, int workers, std::chrono::nanoseconds presentEvery,
                   const FinishedBand &finished);
 
 } // namespace drawing

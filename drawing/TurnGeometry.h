@@ -2,16 +2,14 @@
 
 #include "ViewState.h"
 
-namespace platform {
-class PictureBoxImages;
-}
+#include <QSize>
 
 namespace drawing {
 
-// Writes DegToRad, EdgeAngles, CentreX and CentreY, in this order, from
-// Angle and the view's client size. Runs at the start of every outline
-// drawing and every render. Edge angles beyond the int64 limits are held
-// there (addDegrees()).
-void computeTurnGeometry(ViewState &state, const platform::PictureBoxImages &view);
+// Writes edgeAngles, centreX and centreY, in this order, from the angle and
+// the view's client size. Runs at the start of every outline drawing and
+// every render. Edge angles beyond the int64 limits are held there
+// (addDegrees()).
+void computeTurnGeometry(ViewState &state, QSize viewClientSize);
 
 } // namespace drawing

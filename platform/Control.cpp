@@ -1,7 +1,6 @@
 #include "Control.h"
 
 #include "PictureBox.h"
-#include "Twips.h"
 #include "raster/PixelRounding.h"
 
 #include <QWidget>
@@ -12,11 +11,6 @@
 namespace platform {
 
 namespace {
-
-int pixelsFromTwipsRealised(int twips)
-{
-    return int(raster::roundToPixel(pixelsFromTwips(twips)));
-}
 
 int realisedPosition(float pixels)
 {
@@ -41,9 +35,7 @@ int shareOfRoom(int place, int room, int shownRoom)
 
 Control::Control(const ControlDefinition &definition, QPoint containerOrigin)
     : m_containerOrigin(containerOrigin)
-    , m_outer(pixelsFromTwipsRealised(definition.left), pixelsFromTwipsRealised(definition.top),
-              std::max(0, pixelsFromTwipsRealised(definition.width)),
-              std::max(0, pixelsFromTwipsRealised(definition.height)))
+    , m_outer(definition.left, definition.top, std::max(0, definition.width), std::max(0, definition.height))
     , m_visible(definition.visible)
 {
 }

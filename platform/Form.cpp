@@ -5,8 +5,6 @@
 #include "PictureBox.h"
 #include "SystemRepaintWatcher.h"
 #include "TextBox.h"
-#include "Twips.h"
-#include "raster/PixelRounding.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,16 +20,10 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace platform {
 
 namespace {
-
-int pixels(int twips)
-{
-    return int(raster::roundToPixel(pixelsFromTwips(twips)));
-}
 
 // The path of the first local file among dropped URLs, or empty.
 QString droppedFile(const QMimeData *data)
@@ -112,7 +104,7 @@ Form::Form(const FormDefinition &definition)
 {
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_window->move(pixels(definition.clientLeft), pixels(definition.clientTop));
+    m_window->move(definition.clientLeft, definition.clientTop);
     build(definition);
 }
 
@@ -145,61 +137,26 @@ void Form::build(const FormDefinition &definition)
     m_scrollArea->setWidget(m_client);
     layout->addWidget(m_scrollArea);
     new FrameWatcher(*this);
-    setClientSize(QSize(pixels(definition.clientWidth), pixels(definition.clientHeight)));
-
-    for (const ControlDefinition &entry : definition.controls) {
-        QWidget *container = m_client;
-        QPoint containerOrigin(0, 0);
-        PictureBox *lyingOn = nullptr;
-        if (!entry.container.empty()) {
-            lyingOn = &pictureBox(entry.container);
-            container = lyingOn->widget();
-            containerOrigin = lyingOn->clientOrigin();
-        }
-        std::unique_ptr<Control> made;
-        switch (entry.kind) {
-        case ControlKind::PictureBox:
-            made = std::make_unique<PictureBox>(entry, container, containerOrigin);
-            break;
-        case ControlKind::CommandButton:
-            made = std::make_unique<CommandButton>(entry, container, containerOrigin);
-            break;
-        case ControlKind::TextBox:
-            made = std::make_unique<TextBox>(entry, container, containerOrigin);
-            break;
-        }
-        if (lyingOn)
-            made->lieOn(*lyingOn);
-        m_byName.emplace(entry.name, made.get());
-        m_controls.push_back(std::move(made));
-    }
+    setClientSize(QSize(definition.clientWidth, definition.clientHeight));
 }
 
 Form::~Form() = default;
 
-template <class Kind> Kind &Form::control(std::string_view name) const
+template <class Kind> Kind &Form::add(const ControlDefinition &definition, PictureBox *lyingOn)
 {
-    const auto found = m_byName.find(name);
-    Kind *kind = found == m_byName.end() ? nullptr : dynamic_cast<Kind *>(found->second);
-    if (!kind)
-        throw std::out_of_range("no such control: " + std::string(name));
-    return *kind;
+    QWidget *container = lyingOn ? lyingOn->widget() : m_client;
+    const QPoint containerOrigin = lyingOn ? lyingOn->clientOrigin() : QPoint(0, 0);
+    auto made = std::make_unique<Kind>(definition, container, containerOrigin);
+    Kind &control = *made;
+    if (lyingOn)
+        control.lieOn(*lyingOn);
+    m_controls.push_back(std::move(made));
+    return control;
 }
 
-PictureBox &Form::pictureBox(std::string_view name) const
-{
-    return control<PictureBox>(name);
-}
-
-CommandButton &Form::commandButton(std::string_view name) const
-{
-    return control<CommandButton>(name);
-}
-
-TextBox &Form::textBox(std::string_view name) const
-{
-    return control<TextBox>(name);
-}
+template PictureBox &Form::add<PictureBox>(const ControlDefinition &, PictureBox *);
+template CommandButton &Form::add<CommandButton>(const ControlDefinition &, PictureBox *);
+template TextBox &Form::add<TextBox>(const ControlDefinition &, PictureBox *);
 
 QSize Form::clientSize() const
 {

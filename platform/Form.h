@@ -6,10 +6,7 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 class QIcon;
@@ -24,11 +21,10 @@ class PictureBox;
 class TextBox;
 
 // A window built from its definition: a top-level widget whose client area
-// has the defined place and size, and its controls, each made on the control
-// it lies on. A form can also be built in the top-level window of another,
-// which it then takes over: the window stays, with its place and state, and
-// only what it shows is new. Controls are looked up by name; asking for a name the
-// definition does not hold, or for the wrong kind, throws std::out_of_range.
+// has the defined place and size, and the controls added to it, each made on
+// the client area or on the picture box it lies on. A form can also be built
+// in the top-level window of another, which it then takes over: the window
+// stays, with its place and state, and only what it shows is new.
 class Form
 {
 public:
@@ -43,9 +39,11 @@ public:
     Form(const Form &) = delete;
     Form &operator=(const Form &) = delete;
 
-    PictureBox &pictureBox(std::string_view name) const;
-    CommandButton &commandButton(std::string_view name) const;
-    TextBox &textBox(std::string_view name) const;
+    // Makes a control (a PictureBox, CommandButton or TextBox) from
+    // `definition` on the client area, or on `lyingOn`, a picture box of this
+    // form; controls are made, and stacked, in the order they are added. The
+    // form owns it; it lives as long as the form.
+    template <class Kind> Kind &add(const ControlDefinition &definition, PictureBox *lyingOn = nullptr);
 
     // The Load handler runs once, before the window is first shown.
     void setLoadHandler(std::function<void()> handler) { m_load = std::move(handler); }
@@ -107,13 +105,11 @@ private:
     class DropFilter;
     class FrameWatcher;
 
-    template <class Kind> Kind &control(std::string_view name) const;
     void build(const FormDefinition &definition);
     void keepWithinScreen();
     QSize frameExtent() const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
-    std::map<std::string, Control *, std::less<>> m_byName;
     std::function<void()> m_load;
     bool m_loaded = false;
     std::function<void(const QString &)> m_fileDrop;

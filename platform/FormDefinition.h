@@ -9,8 +9,6 @@
 
 namespace platform {
 
-enum class ControlKind { PictureBox, CommandButton, TextBox };
-
 // Numbered as the forms run time numbers them. FixedSingle is drawn as a
 // sunken 3-D border, 2 pixels a side; None has no border.
 enum class BorderStyle { None = 0, FixedSingle = 1 };
@@ -24,14 +22,10 @@ constexpr int borderWidthOf(BorderStyle style)
 // The colour of a picture box whose definition sets none: the button face.
 inline constexpr raster::Colour DefaultBackColor = 0x00F0F0F0;
 
-// One control of a window's definition. Places and sizes are in twips, the
-// outer place and size within the control it lies on.
+// One control of a window's definition. Places and sizes are in pixels,
+// the outer place and size within the control it lies on.
 struct ControlDefinition
 {
-    std::string name{};
-    ControlKind kind = ControlKind::PictureBox;
-    // The picture box it lies on; empty for the window itself.
-    std::string container{};
     int left = 0;
     int top = 0;
     int width = 0;
@@ -41,15 +35,14 @@ struct ControlDefinition
     bool visible = true;
     // Picture boxes only.
     raster::Colour backColor = DefaultBackColor;
-    raster::Colour foreColor = raster::Black;
     bool autoRedraw = false;
     BorderStyle borderStyle = BorderStyle::FixedSingle;
     std::optional<raster::Raster> picture{};
 };
 
-// A window's definition: its caption, the place and size of its client area
-// on the desktop (twips), and its controls in the order they are created.
-// A control must come after the control it lies on.
+// A window's definition: its caption and the place and size of its client
+// area on the desktop, in pixels. Its controls are added to the form one by
+// one (Form::add()).
 struct FormDefinition
 {
     std::string caption;
@@ -57,7 +50,6 @@ struct FormDefinition
     int clientTop = 0;
     int clientWidth = 0;
     int clientHeight = 0;
-    std::vector<ControlDefinition> controls;
 };
 
 } // namespace platform

@@ -1,8 +1,6 @@
 #include "PictureBox.h"
 
 #include "PictureBoxWidget.h"
-#include "Twips.h"
-#include "raster/PixelRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +9,8 @@ namespace platform {
 
 namespace {
 
-int clientExtent(int outerTwips, BorderStyle style)
+int clientExtent(int outer, BorderStyle style)
 {
-    const int outer = int(raster::roundToPixel(pixelsFromTwips(outerTwips)));
     return std::max(0, outer - 2 * borderWidthOf(style));
 }
 
@@ -25,7 +22,6 @@ PictureBox::PictureBox(const ControlDefinition &definition, QWidget *container, 
     , Control(definition, containerOrigin)
     , m_borderStyle(definition.borderStyle)
 {
-    setForeColor(definition.foreColor);
     setAutoRedraw(definition.autoRedraw);
     if (definition.picture)
         setPicture(definition.picture);

@@ -10,9 +10,6 @@ namespace platform {
 
 class PictureBoxWidget;
 
-// Only pixel coordinates are provided.
-enum class ScaleMode { Pixel = 3 };
-
 // A picture box: its images and drawing operations (PictureBoxImages), a
 // place on its container (Control) and the widget that shows it. The client
 // area is the outer size less the border, 2 pixels a side for the sunken 3-D
@@ -30,8 +27,6 @@ public:
     // How long drawing may go on without returning before what it changed
     // is shown: one frame of the screen unless set on the widget.
     std::chrono::milliseconds presentInterval() const;
-
-    void setScaleMode(ScaleMode) {}
 
     // How large the box shows its client area: 1 is pixel for pixel, less
     // shows it scaled down (see ZoomedImage.h). Only what the widget shows

@@ -4,7 +4,6 @@
 #include "raster/RasterLine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace platform {
@@ -123,12 +122,6 @@ void PictureBoxImages::setAutoRedraw(bool autoRedraw)
     target().markChanged(QRect(QPoint(0, 0), m_size));
     m_cleanTarget = &target();
     m_cleanAt = target().changeCount();
-}
-
-void PictureBoxImages::setDrawWidth(int width)
-{
-    assert(width == 1);
-    m_drawWidth = width;
 }
 
 void PictureBoxImages::applyDrawMode(raster::Raster &raster, int x, int y, raster::Colour colour)

@@ -49,7 +49,6 @@ public:
     raster::Colour BackColor() const { return m_backColor; }
     // Rebuilds the background in the new colour and resets the current target to it.
     void setBackColor(raster::Colour colour);
-    void setForeColor(raster::Colour colour) { m_foreColor = colour; }
 
     // Replaces the whole background, including what AutoRedraw left there,
     // and resets the current target to it. std::nullopt is no picture.
@@ -60,8 +59,6 @@ public:
 
     raster::DrawMode drawMode() const { return m_drawMode; }
     void setDrawMode(raster::DrawMode mode) { m_drawMode = mode; }
-    // The layer draws one-pixel lines only, which is all the program asks for.
-    void setDrawWidth(int width);
 
     // The device context of the current target.
     HDC hDC() { return &target(); }
@@ -126,11 +123,9 @@ private:
     void applyDrawMode(raster::Raster &raster, int x, int y, raster::Colour colour);
 
     raster::Colour m_backColor;
-    raster::Colour m_foreColor = raster::Black;
     std::optional<raster::Raster> m_picture;
     bool m_autoRedraw = false;
     raster::DrawMode m_drawMode = raster::DrawMode::CopyPen;
-    int m_drawWidth = 1;
     QSize m_size;
     // The background's pixels, except while it is plain BackColor (no
     // picture, nothing left by AutoRedraw): then it holds none and images are

@@ -37,7 +37,7 @@ QString quarterTurn(const QList<QKeySequence> &keys)
 
 } // namespace
 
-void describeControls(const drawing::ViewControls &controls)
+void describeControls(const MainWindowControls &controls)
 {
     auto &[view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout] = controls;
     describe(turnLeftButton, ControlTexts::tr("Turn left"),
@@ -62,7 +62,7 @@ void describeControls(const drawing::ViewControls &controls)
     platform::Control::setFocusOrder({&turnLeftButton, &renderButton, &turnRightButton});
 }
 
-void focusFirstControl(const drawing::ViewControls &controls)
+void focusFirstControl(const MainWindowControls &controls)
 {
     controls.renderButton.setFocus();
 }

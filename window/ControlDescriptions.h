@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/ViewControls.h"
+#include "MainWindowControls.h"
 
 namespace window {
 
@@ -9,9 +9,9 @@ namespace window {
 // names and descriptions for every control, so that a screen reader names
 // "L" as "Turn left". The focus moves through the buttons from left to
 // right and starts on "Ren". Captions and places stay as defined.
-void describeControls(const drawing::ViewControls &controls);
+void describeControls(const MainWindowControls &controls);
 
 // Where the focus starts once the window is shown.
-void focusFirstControl(const drawing::ViewControls &controls);
+void focusFirstControl(const MainWindowControls &controls);
 
 } // namespace window

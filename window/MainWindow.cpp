@@ -3,14 +3,15 @@
 #include "MainWindowDefinition.h"
 #include "ZoomSteps.h"
 #include "drawing/AngleArithmetic.h"
-#include "drawing/Outline.h"
+#include "Outline.h"
+#include "RenderClick.h"
 #include "drawing/Readout.h"
-#include "drawing/Render.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
-#include "platform/TextBox.h"
 #include "platform/Gdi.h"
+#include "platform/TextBox.h"
 #include "raster/PixelRounding.h"
+#include "threads/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,23 +20,42 @@ namespace window {
 
 using raster::roundToPixel;
 
+namespace {
+
+// Makes the window's controls in the definition's order.
+MainWindowControls addControls(platform::Form &form, const MainWindowDefinition &definition)
+{
+    platform::TextBox &angleReadout = form.add<platform::TextBox>(definition.angleReadout);
+    platform::PictureBox &view = form.add<platform::PictureBox>(definition.view);
+    platform::CommandButton &renderButton = form.add<platform::CommandButton>(definition.renderButton, &view);
+    platform::CommandButton &turnLeftButton = form.add<platform::CommandButton>(definition.turnLeftButton, &view);
+    platform::CommandButton &turnRightButton = form.add<platform::CommandButton>(definition.turnRightButton, &view);
+    platform::PictureBox &sourceBox = form.add<platform::PictureBox>(definition.sourceBox);
+    return {view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout};
+}
+
+} // namespace
+
 MainWindow::MainWindow(raster::Raster sourcePicture, SourceBox box)
     : MainWindow(mainWindowDefinition(std::move(sourcePicture), box))
 {
 }
 
-MainWindow::MainWindow(const platform::FormDefinition &definition)
-    : m_form(definition)
-    , m_controls{m_form.pictureBox("Rot"),    m_form.pictureBox("Store"),   m_form.commandButton("Ren"),
-                 m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
+MainWindow::MainWindow(const MainWindowDefinition &definition)
+    : m_form(definition.form)
+    , m_controls(addControls(m_form, definition))
 {
     connectHandlers();
 }
 
 MainWindow::MainWindow(raster::Raster sourcePicture, SourceBox box, MainWindow &replaced)
-    : m_form(mainWindowDefinition(std::move(sourcePicture), box), replaced.m_form)
-    , m_controls{m_form.pictureBox("Rot"),    m_form.pictureBox("Store"),   m_form.commandButton("Ren"),
-                 m_form.commandButton("Rl"), m_form.commandButton("Rr"), m_form.textBox("Text1")}
+    : MainWindow(mainWindowDefinition(std::move(sourcePicture), box), replaced)
+{
+}
+
+MainWindow::MainWindow(const MainWindowDefinition &definition, MainWindow &replaced)
+    : m_form(definition.form, replaced.m_form)
+    , m_controls(addControls(m_form, definition))
 {
     connectHandlers();
 }
@@ -71,7 +91,11 @@ void MainWindow::show()
 
 void MainWindow::onLoad()
 {
-    auto &[view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout] = m_controls;
+    platform::PictureBox &view = m_controls.view;
+    platform::PictureBox &sourceBox = m_controls.sourceBox;
+    platform::CommandButton &renderButton = m_controls.renderButton;
+    platform::CommandButton &turnRightButton = m_controls.turnRightButton;
+    platform::TextBox &angleReadout = m_controls.angleReadout;
 
     m_state.angle = 0;
     m_state.halfWidth = float(sourceBox.ScaleWidth()) / 2.0f;
@@ -89,7 +113,11 @@ void MainWindow::onLoad()
     view.setVisible(true);
     renderButton.setVisible(true);
 
-    // Copy the picture upright into the middle of the view's persistent image.
+    // Copy the picture upright into the middle of the view's persistent image:
+    // as wide as the source box's outer width and 6 pixels less tall than
+    // its outer height (137 x 99 for the built-in picture's 137 x 105 box),
+    // so that the bottom row of its client area, where the box shows its
+    // background below the picture, is left out.
     const double BlitOffset = Diagonal / 2 - 1;
     platform::BitBlt(view.hDC(), int(roundToPixel(BlitOffset - m_state.halfWidth)),
                      int(roundToPixel(BlitOffset - m_state.halfHeight)), int(roundToPixel(sourceBox.Width())),
@@ -113,7 +141,9 @@ void MainWindow::onLoad()
 // fits at actual size.
 QSize MainWindow::clientSizeAt(double zoom) const
 {
-    auto &[view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout] = m_controls;
+    platform::PictureBox &view = m_controls.view;
+    platform::PictureBox &sourceBox = m_controls.sourceBox;
+    platform::TextBox &angleReadout = m_controls.angleReadout;
     const QSize shownView = view.shownSizeAt(zoom);
     const QSize source = sourceBox.shownSizeAt(zoom);
     const int sourceLeft = std::max(m_definedSourceLeft, shownView.width() + SourceGapRightOfView);
@@ -126,7 +156,9 @@ QSize MainWindow::clientSizeAt(double zoom) const
 
 void MainWindow::layOut()
 {
-    auto &[view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout] = m_controls;
+    platform::PictureBox &view = m_controls.view;
+    platform::PictureBox &sourceBox = m_controls.sourceBox;
+    platform::TextBox &angleReadout = m_controls.angleReadout;
     view.setZoom(m_zoom);
     sourceBox.setZoom(m_zoom);
     sourceBox.setLeft(float(std::max(m_definedSourceLeft, view.shownSizeAt(m_zoom).width() + SourceGapRightOfView)));
@@ -233,7 +265,7 @@ void MainWindow::eraseOutline()
 {
     m_controls.view.setDrawMode(raster::DrawMode::Invert);
     if (m_state.outlineShown) {
-        drawing::drawOutline(m_state, m_controls);
+        window::drawOutline(m_state, m_controls);
         m_state.outlineShown = false;
     }
 }
@@ -241,13 +273,13 @@ void MainWindow::eraseOutline()
 // Draws the outline at the angle, in the invert mode eraseOutline() set.
 void MainWindow::drawOutline()
 {
-    drawing::drawOutline(m_state, m_controls);
+    window::drawOutline(m_state, m_controls);
     m_state.outlineShown = true;
 }
 
 void MainWindow::onRenderClicked()
 {
-    drawing::Render(m_state, m_controls);
+    renderClick(m_state, m_controls, m_renderPool ? *m_renderPool : threads::WorkerPool::shared());
 }
 
 } // namespace window

@@ -1,26 +1,29 @@
 #pragma once
 
 #include "MainWindowDefinition.h"
-#include "drawing/ViewControls.h"
+#include "MainWindowControls.h"
 #include "drawing/ViewState.h"
 #include "platform/Form.h"
-#include "platform/FormDefinition.h"
 #include "raster/Raster.h"
+
+namespace threads {
+class WorkerPool;
+} // namespace threads
 
 namespace window {
 
 // The clicks of "L" or "R" in a quarter turn, 90 degrees in steps of 2.
 inline constexpr int ClicksInAQuarterTurn = 45;
 
-// The program's one window: the view Rot, the source picture Store, the
-// buttons Ren, Rl and Rr lying on the view and the angle readout Text1, with
-// the handlers of its Load event and of the buttons' Click events.
+// The program's one window: the view, the source box, the buttons "Ren", "L"
+// and "R" lying on the view and the angle readout (MainWindowControls.h),
+// with the handlers of its Load event and of the buttons' Click events.
 class MainWindow
 {
 public:
     explicit MainWindow(raster::Raster sourcePicture, SourceBox box = SourceBox::AsDefined);
     // A window made from another definition with the same controls.
-    explicit MainWindow(const platform::FormDefinition &definition);
+    explicit MainWindow(const MainWindowDefinition &definition);
     // A window with `sourcePicture` that takes over the top-level window of
     // `replaced` (see platform::Form), which is then only to be destroyed.
     MainWindow(raster::Raster sourcePicture, SourceBox box, MainWindow &replaced);
@@ -62,11 +65,18 @@ public:
     void turnTo(std::int64_t angle);
 
     const drawing::ViewState &state() const { return m_state; }
-    const drawing::ViewControls &controls() const { return m_controls; }
+    const MainWindowControls &controls() const { return m_controls; }
     const platform::Form &form() const { return m_form; }
     platform::Form &form() { return m_form; }
 
+    // The pool "Ren" draws a large picture on: the process's own
+    // (threads::WorkerPool::shared()) unless set; `pool` must outlive the
+    // window.
+    void setRenderPool(threads::WorkerPool &pool) { m_renderPool = &pool; }
+
 private:
+    MainWindow(const MainWindowDefinition &definition, MainWindow &replaced);
+
     void onLoad();
     void connectHandlers();
     // The client area's size at `zoom`, and placing the controls for it.
@@ -75,14 +85,15 @@ private:
     void onTurnLeftClicked();
     void onTurnRightClicked();
     void onRenderClicked();
-    // Kelvane in invert mode: erases the outline shown, if any; draws one
-    // at the angle.
+    // The outline routine in invert mode: erases the outline shown, if any;
+    // draws one at the angle.
     void eraseOutline();
     void drawOutline();
 
     platform::Form m_form;
     drawing::ViewState m_state;
-    drawing::ViewControls m_controls;
+    MainWindowControls m_controls;
+    threads::WorkerPool *m_renderPool = nullptr;
     double m_zoom = 1.0;
     bool m_zoomedToFit = true;
     // Where the definition puts the source box and the readout, and its

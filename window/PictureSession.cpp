@@ -146,7 +146,7 @@ void PictureSession::report(const FailureText &failure)
 void PictureSession::attachTo(MainWindow &window)
 {
     platform::Form &form = window.form();
-    const drawing::ViewControls &controls = window.controls();
+    const MainWindowControls &controls = window.controls();
     describeControls(controls);
     platform::setWindowCommands(
         form, {

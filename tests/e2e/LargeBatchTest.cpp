@@ -95,12 +95,11 @@ RowSums expectedRows(const raster::Raster &picture, std::int64_t angle, int &sid
     const float outerWidth = float(picture.width() + 4);
     const float outerHeight = float(picture.height() + 4);
     side = int(std::nearbyint(std::sqrt(double(outerHeight * outerHeight + outerWidth * outerWidth))));
-    const platform::PictureBoxImages view(side, side, raster::Black);
     drawing::ViewState state;
     state.halfWidth = float(picture.width()) / 2.0f;
     state.halfHeight = float(picture.height()) / 2.0f;
     state.angle = angle;
-    drawing::computeTurnGeometry(state, view);
+    drawing::computeTurnGeometry(state, QSize(side, side));
     return rowSums(testsupport::renderOneWriteAfterAnother(state, sourceBox, QSize(side, side)));
 }
 

@@ -5,8 +5,8 @@
 // later one winning), bit for bit; and an outline drawn twice in invert
 // mode must give back every pixel, having changed each only by inverting it.
 #include "drawing/AngleArithmetic.h"
-#include "drawing/Outline.h"
-#include "drawing/Render.h"
+#include "window/Outline.h"
+#include "window/RenderClick.h"
 #include "platform/CommandButton.h"
 #include "platform/FormsApplication.h"
 #include "platform/PictureBox.h"
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     window::MainWindow window(std::move(picture), window::SourceBox::FitsPicture);
     window.load();
     window.setAngle(angle - angle % 2);
-    const drawing::ViewControls &controls = window.controls();
+    const window::MainWindowControls &controls = window.controls();
     controls.renderButton.click();
     const raster::Raster &shown = controls.view.shown().raster();
     if (shown != renderedOneByOne(window.state(), controls.sourceBox, controls.view))
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const raster::Raster rendered = shown;
     drawing::ViewState state = window.state();
     controls.view.setDrawMode(raster::DrawMode::Invert);
-    drawing::drawOutline(state, controls);
+    window::drawOutline(state, controls);
     const raster::Raster &outlined = controls.view.shown().raster();
     for (int y = 0; y < outlined.height(); ++y)
         for (int x = 0; x < outlined.width(); ++x) {
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (after != before && after != raster::inverted(before))
                 std::abort();
         }
-    drawing::drawOutline(state, controls);
+    window::drawOutline(state, controls);
     if (controls.view.shown().raster() != rendered)
         std::abort();
     return 0;

@@ -15,9 +15,9 @@ import sys
 
 # Lowest first. Two folders on one line do not use each other.
 LAYERS = [
-    ["raster", "messages"],
-    ["platform", "pictures"],
-    ["drawing", "decoder"],
+    ["raster", "messages", "threads"],
+    ["platform", "pictures", "drawing"],
+    ["decoder"],
     ["window"],
     ["batch"],
     ["app"],

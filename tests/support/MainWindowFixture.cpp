@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "ExpectedView.h"
-#include "drawing/Outline.h"
+#include "window/Outline.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -28,7 +28,7 @@ std::vector<QPoint> MainWindowFixture::outlinePixelsAt(std::int64_t angle)
     drawing::ViewState copy = other.state();
     copy.angle = angle;
     other.controls().view.setDrawMode(raster::DrawMode::Invert);
-    drawing::drawOutline(copy, other.controls());
+    window::drawOutline(copy, other.controls());
     return differences(other.controls().view.shown().raster(), expectedStartupView());
 }
 

@@ -34,7 +34,7 @@ protected:
     // The pixels an outline at `angle` covers, from a start-up window of its own.
     static std::vector<QPoint> outlinePixelsAt(std::int64_t angle);
 
-    const drawing::ViewControls &controls() const { return window.controls(); }
+    const window::MainWindowControls &controls() const { return window.controls(); }
     const drawing::ViewState &state() const { return window.state(); }
     // What the view shows now.
     const raster::Raster &view() const { return controls().view.shown().raster(); }

@@ -23,7 +23,7 @@ public:
     // Whether the window came up and is active.
     bool ready() const { return m_ready; }
 
-    const drawing::ViewControls &controls() { return session.window().controls(); }
+    const window::MainWindowControls &controls() { return session.window().controls(); }
     QWidget *window() { return session.window().form().widget(); }
 
     // A key pressed while the window is active, and the events it causes.

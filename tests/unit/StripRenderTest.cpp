@@ -1,16 +1,18 @@
 // The render drawn in view strips on several threads against the render's
 // writes made one after another, as the click handler's steps describe them.
-#include "drawing/TurnGeometry.h"
 #include "drawing/RenderStrips.h"
+#include "drawing/TurnGeometry.h"
 #include "drawing/TurnedPicture.h"
-#include "drawing/WorkerPool.h"
 #include "platform/PictureBoxImages.h"
 #include "support/OneAfterAnother.h"
+#include "threads/WorkerPool.h"
 #include "window/BuiltInPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -93,14 +95,14 @@ protected:
     static void SetUpTestSuite()
     {
         for (const int workers : {1, 2, 3, 15})
-            pools.push_back(std::make_unique<drawing::WorkerPool>(workers));
+            pools.push_back(std::make_unique<threads::WorkerPool>(workers));
     }
     static void TearDownTestSuite() { pools.clear(); }
 
-    static std::vector<std::unique_ptr<drawing::WorkerPool>> pools;
+    static std::vector<std::unique_ptr<threads::WorkerPool>> pools;
 };
 
-std::vector<std::unique_ptr<drawing::WorkerPool>> StripRenderTest::pools;
+std::vector<std::unique_ptr<threads::WorkerPool>> StripRenderTest::pools;
 
 // Each strip makes the writes that land on it in the render's order and no
 // two strips share a pixel, so with any number of workers, and paused for
@@ -113,7 +115,6 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
     const QSize view = viewFor(row);
     platform::PictureBoxImages sourceImages(row.width, row.height, raster::White);
     sourceImages.setPicture(pictureFor(row));
-    const platform::PictureBoxImages viewImages(view.width(), view.height(), raster::Black);
     const Raster &shown = sourceImages.shown().raster();
     const drawing::SourcePixels source{shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
 
@@ -123,7 +124,7 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
         state.halfWidth = float(sourceImages.ScaleWidth()) / 2.0f;
         state.halfHeight = float(sourceImages.ScaleHeight()) / 2.0f;
         state.angle = angle;
-        drawing::computeTurnGeometry(state, viewImages);
+        drawing::computeTurnGeometry(state, view);
         const Raster expected = testsupport::renderOneWriteAfterAnother(state, sourceImages, view);
         const drawing::TurnedPicture picture(state, source, view);
 
@@ -172,12 +173,11 @@ TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
 {
     platform::PictureBoxImages sourceImages(300, 200, raster::White);
     for (const QSize view : {QSize(364, 364), QSize(5, 3), QSize(40, 1)}) {
-        const platform::PictureBoxImages viewImages(view.width(), view.height(), raster::Black);
         drawing::ViewState state;
         state.halfWidth = 150;
         state.halfHeight = 100;
         state.angle = 30;
-        drawing::computeTurnGeometry(state, viewImages);
+        drawing::computeTurnGeometry(state, view);
         const Raster &shown = sourceImages.shown().raster();
         const drawing::TurnedPicture picture(state, {shown.row(0), shown.width(), shown.height()}, view);
         for (const int strips : {1, 2, 7, 30, 1000}) {
@@ -194,7 +194,7 @@ TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
 TEST(WorkerPoolTest, RunsEveryTaskOnceAndPausesWithNoneRunning)
 {
     for (const int workers : {1, 4}) {
-        drawing::WorkerPool pool(workers);
+        threads::WorkerPool pool(workers);
         std::vector<int> runs(200, 0);
         std::atomic<int> running{0};
         std::vector<int> pausedAt;
@@ -225,7 +225,7 @@ TEST(WorkerPoolTest, RunsEveryTaskOnceAndPausesWithNoneRunning)
 // works and a long render is never presented until it is done.
 TEST(WorkerPoolTest, ADuePauseHoldsBackThePoolsThreadsUntilTheCallerMakesIt)
 {
-    drawing::WorkerPool pool(4);
+    threads::WorkerPool pool(4);
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> pausedAt;
     constexpr int Tasks = 64;
@@ -244,7 +244,7 @@ TEST(WorkerPoolTest, ADuePauseHoldsBackThePoolsThreadsUntilTheCallerMakesIt)
 // threads than the caller and those helpers, and still runs every task.
 TEST(WorkerPoolTest, AJobRunsOnTheHelpersItAsksForAtMost)
 {
-    drawing::WorkerPool pool(8);
+    threads::WorkerPool pool(8);
     for (const int helpers : {0, 2, 7}) {
         std::mutex mutex;
         std::set<std::thread::id> threads;
@@ -267,14 +267,33 @@ TEST(WorkerPoolTest, AJobRunsOnTheHelpersItAsksForAtMost)
 }
 
 // Pools made and ended at once, before their threads have started, end:
-// a thread that starts only after its pool began to end still sees it.
+// a thread that starts only after its pool began to end still sees it. The
+// pools are made on a thread of the test's own, so that one that never ends
+// fails the test within seconds instead of hanging it.
 TEST(WorkerPoolTest, APoolEndedBeforeItsThreadsStartEnds)
 {
-    for (int i = 0; i < 50; ++i) {
-        drawing::WorkerPool pool(8);
-        if (i % 2 == 0)
-            pool.wake();
+    constexpr int Pools = 50;
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    std::promise<void> allEnded;
+    std::future<void> done = allEnded.get_future();
+    std::thread maker([ended, allEnded = std::move(allEnded)]() mutable {
+        for (int i = 0; i < Pools; ++i) {
+            {
+                threads::WorkerPool pool(8);
+                if (i % 2 == 0)
+                    pool.wake();
+            }
+            ++*ended;
+        }
+        allEnded.set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Left to hang on its own: the test has failed either way.
+        maker.detach();
+        FAIL() << "only " << ended->load() << " of " << Pools << " pools ended within 20 s";
     }
+    maker.join();
+    EXPECT_EQ(ended->load(), Pools);
 }
 
 } // namespace

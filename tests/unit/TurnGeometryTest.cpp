@@ -1,6 +1,5 @@
 #include "drawing/AngleArithmetic.h"
 #include "drawing/TurnGeometry.h"
-#include "platform/PictureBoxImages.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@ drawing::ViewState afterTurnGeometry(std::int64_t angle, int viewWidth, int view
 {
     drawing::ViewState state;
     state.angle = angle;
-    drawing::computeTurnGeometry(state, platform::PictureBoxImages(viewWidth, viewHeight, raster::Black));
+    drawing::computeTurnGeometry(state, QSize(viewWidth, viewHeight));
     return state;
 }
 

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(AccessibilityTest, EveryControlHasARoleANameAndADescription)
 {
-    const drawing::ViewControls &c = shown.controls();
+    const window::MainWindowControls &c = shown.controls();
     const struct
     {
         const platform::Control &control;

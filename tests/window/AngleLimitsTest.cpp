@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
-#include "drawing/Render.h"
+#include "window/RenderClick.h"
 
 #include <limits>
 
@@ -28,7 +28,7 @@ protected:
         other.load();
         other.setAngle(angle);
         drawing::ViewState copy = other.state();
-        drawing::Render(copy, other.controls());
+        window::renderClick(copy, other.controls(), threads::WorkerPool::shared());
         return other.controls().view.shown().raster();
     }
 };

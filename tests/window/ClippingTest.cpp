@@ -1,8 +1,8 @@
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
-#include "drawing/Outline.h"
-#include "drawing/Render.h"
+#include "window/Outline.h"
+#include "window/RenderClick.h"
 
 #include <ostream>
 
@@ -40,11 +40,11 @@ TEST_P(ClippingTest, EveryEvenAngleStaysInsideTheView)
         copy.angle = angle;
         viewBox.setDrawMode(raster::DrawMode::Invert);
         const Raster before = view();
-        drawing::drawOutline(copy, controls());
-        drawing::drawOutline(copy, controls());
+        window::drawOutline(copy, controls());
+        window::drawOutline(copy, controls());
         ASSERT_EQ(view(), before) << "outline at " << angle;
 
-        drawing::Render(copy, controls());
+        window::renderClick(copy, controls(), threads::WorkerPool::shared());
         ASSERT_EQ(view().rect(), inside) << "render at " << angle;
         ASSERT_FALSE(copy.outlineShown);
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Controls = drawing::ViewControls;
+using Controls = window::MainWindowControls;
 
 // Every focus event any widget gets while it lives, as "in Turn left" or
 // "out Render" (the widget's accessible name, or its class).

@@ -76,7 +76,7 @@ TEST_F(GermanWindowTest, EveryMenuItemHasAMnemonicOfItsOwn)
 
 TEST_F(GermanWindowTest, TheControlsAreDescribedInGerman)
 {
-    const drawing::ViewControls &controls = shown.controls();
+    const window::MainWindowControls &controls = shown.controls();
     struct Row
     {
         const platform::Control &control;
@@ -109,7 +109,7 @@ TEST_F(GermanWindowTest, TheControlsAreDescribedInGerman)
 // and stay as defined.
 TEST_F(GermanWindowTest, CaptionsAndReadoutStayAsDefined)
 {
-    const drawing::ViewControls &controls = shown.controls();
+    const window::MainWindowControls &controls = shown.controls();
     EXPECT_EQ(controls.turnLeftButton.Caption(), "L");
     EXPECT_EQ(controls.turnRightButton.Caption(), "R");
     EXPECT_EQ(controls.renderButton.Caption(), "Ren");

@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
-#include "drawing/Outline.h"
+#include "window/Outline.h"
 
 #include <string>
 
@@ -22,7 +22,7 @@ protected:
         drawing::ViewState copy = state();
         copy.angle = angle;
         controls().view.setDrawMode(raster::DrawMode::Invert);
-        drawing::drawOutline(copy, controls());
+        window::drawOutline(copy, controls());
     }
 };
 
@@ -123,7 +123,7 @@ TEST_F(OutlineTest, WhollyOutsideTheViewLeavesItUnchanged)
     copy.halfHeight = 400;
     controls().view.setDrawMode(raster::DrawMode::Invert);
     const Raster before = view();
-    drawing::drawOutline(copy, controls());
+    window::drawOutline(copy, controls());
     EXPECT_EQ(view(), before);
 }
 
@@ -132,14 +132,14 @@ TEST_F(OutlineTest, EachCallWritesTheLaterReadoutAndNeverSetsTheDrawMode)
     controls().view.setDrawMode(raster::DrawMode::CopyPen);
     drawing::ViewState copy = state();
     copy.angle = -36;
-    drawing::drawOutline(copy, controls());
+    window::drawOutline(copy, controls());
     EXPECT_EQ(readout(), "  -36 Degrees");
     EXPECT_EQ(controls().view.drawMode(), raster::DrawMode::CopyPen);
 
     // In copy mode the lines take the pen colour, light green: at 0 the
     // bottom edge runs along row 135.
     copy.angle = 0;
-    drawing::drawOutline(copy, controls());
+    window::drawOutline(copy, controls());
     EXPECT_EQ(view().pixel(84, 135), raster::LightGreen);
 }
 

@@ -37,7 +37,7 @@ protected:
 
     static ControlDefinition definition()
     {
-        return ControlDefinition{.name = "Box", .left = 150, .top = 150, .width = 900, .height = 600,
+        return ControlDefinition{.left = 10, .top = 10, .width = 60, .height = 40,
                                  .backColor = raster::Black, .borderStyle = platform::BorderStyle::None};
     }
 
@@ -66,7 +66,7 @@ protected:
     std::unique_ptr<PictureBox> box;
 };
 
-TEST_F(PictureBoxTest, PlacedInWholePixelsFromTwips)
+TEST_F(PictureBoxTest, PlacedInWholePixels)
 {
     EXPECT_EQ(box->widget()->geometry(), QRect(10, 10, 60, 40));
     EXPECT_EQ(box->ScaleWidth(), 60);
@@ -155,7 +155,7 @@ TEST_F(PictureBoxTest, ResizedWindowRepaintsTheBoxAsTheSystemDoes)
 TEST(PictureBoxBorderTest, SunkenBorderTakesTwoPixelsASide)
 {
     QWidget window;
-    const ControlDefinition definition{.name = "Bordered", .width = 300, .height = 225,
+    const ControlDefinition definition{.width = 20, .height = 15,
                                        .backColor = 0x00336699};
     PictureBox box(definition, &window, QPoint(0, 0));
     window.show();

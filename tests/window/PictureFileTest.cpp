@@ -1,7 +1,7 @@
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "decoder/PictureDecoder.h"
-#include "drawing/Render.h"
+#include "window/RenderClick.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "platform/PictureBox.h"
@@ -97,7 +97,7 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
     EXPECT_EQ(window.controls().sourceBox.ScaleHeight(), c.size.height());
     drawing::ViewState state = window.state();
     state.angle = 30;
-    drawing::Render(state, window.controls());
+    window::renderClick(state, window.controls(), threads::WorkerPool::shared());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session->window().form().widget()));
     }
 
-    const drawing::ViewControls &controls() { return session->window().controls(); }
+    const window::MainWindowControls &controls() { return session->window().controls(); }
 
     // Turns the view so that a change would show.
     void turnAndRender()

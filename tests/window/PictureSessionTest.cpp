@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(testsupport::patterned(300, 200).save(picturePath));
     }
 
-    const drawing::ViewControls &controls() { return session.window().controls(); }
+    const window::MainWindowControls &controls() { return session.window().controls(); }
     QWidget *window() { return session.window().form().widget(); }
     void clickL() { QTest::mouseClick(controls().turnLeftButton.widget(), Qt::LeftButton); }
 
@@ -105,7 +105,7 @@ TEST_F(PictureSessionTest, ALargerViewPushesTheSourceRightAndTheReadoutDown)
     // At actual size: at fit, on the 800 x 600 offscreen screen, it would
     // be a little smaller.
     session.window().setZoom(1.0);
-    const drawing::ViewControls &c = controls();
+    const window::MainWindowControls &c = controls();
     // 304 x 204 outside: the diagonal 366.09 gives a view of 366.
     EXPECT_EQ(c.view.ScaleWidth(), 366);
     EXPECT_EQ(c.sourceBox.widget()->geometry(), QRect(366 + 115, 16, 304, 204));
@@ -218,7 +218,7 @@ QWidget *showActive(window::PictureSession &session)
 // no focus, and the buttons and picture boxes that do leave the keys alone.
 TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
 {
-    using Controls = drawing::ViewControls;
+    using Controls = window::MainWindowControls;
     const std::pair<const char *, QWidget *(*)(const Controls &)> clicked[] = {
         {"the readout", [](const Controls &c) { return c.angleReadout.widget(); }},
         {"the view", [](const Controls &c) { return c.view.widget(); }},
@@ -259,7 +259,7 @@ TEST(PictureSessionFocusTest, KeysReachTheWindowWhateverWasClicked)
 // it again afterwards, so that Space presses it again.
 TEST(PictureSessionFocusTest, TheFocusedButtonKeepsTheFocusThroughARender)
 {
-    using Controls = drawing::ViewControls;
+    using Controls = window::MainWindowControls;
     const std::pair<const char *, const platform::CommandButton &(*)(const Controls &)> focused[] = {
         {"Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }},
         {"L", [](const Controls &c) -> const platform::CommandButton & { return c.turnLeftButton; }},

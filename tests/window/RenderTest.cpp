@@ -224,7 +224,7 @@ TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
 class ButtonWatcher : public QObject
 {
 public:
-    ButtonWatcher(const drawing::ViewControls &controls, Raster before, Raster rendered)
+    ButtonWatcher(const window::MainWindowControls &controls, Raster before, Raster rendered)
         : m_controls(controls)
         , m_before(std::move(before))
         , m_rendered(std::move(rendered))
@@ -249,7 +249,7 @@ public:
     std::string log;
 
 private:
-    const drawing::ViewControls &m_controls;
+    const window::MainWindowControls &m_controls;
     const Raster m_before;
     const Raster m_rendered;
 };
@@ -287,9 +287,9 @@ TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsH
     const platform::PictureBox &view = window.controls().view;
 
     drawing::ViewState turned = window.state();
-    drawing::computeTurnGeometry(turned, view);
-    const Raster expected =
-        testsupport::renderOneWriteAfterAnother(turned, window.controls().sourceBox, QSize(view.ScaleWidth(), view.ScaleHeight()));
+    const QSize viewSize(view.ScaleWidth(), view.ScaleHeight());
+    drawing::computeTurnGeometry(turned, viewSize);
+    const Raster expected = testsupport::renderOneWriteAfterAnother(turned, window.controls().sourceBox, viewSize);
     ButtonWatcher watcher(window.controls(), view.shown().raster(), expected);
     QTest::mouseClick(window.controls().renderButton.widget(), Qt::LeftButton);
     QCoreApplication::processEvents();

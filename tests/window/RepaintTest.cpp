@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
-#include "drawing/Render.h"
+#include "window/RenderClick.h"
 #include "platform/PictureBoxWidget.h"
 #include "raster/ImageConversion.h"
 #include "window/MainWindowDefinition.h"
@@ -77,7 +77,7 @@ protected:
     // for the focus moving between them, with the events each causes.
     void deliverTheButtonsOwnRepaints()
     {
-        const drawing::ViewControls &c = controls();
+        const window::MainWindowControls &c = controls();
         QWidget *view = c.view.widget();
         const QPoint away(view->width() / 2, view->height() - 5);
         for (const platform::CommandButton *button : {&c.turnLeftButton, &c.renderButton, &c.turnRightButton}) {
@@ -179,7 +179,7 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, raster::rgb(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
-    const platform::FormDefinition definition = window::mainWindowDefinition(picture, window::SourceBox::FitsPicture);
+    const window::MainWindowDefinition definition = window::mainWindowDefinition(picture, window::SourceBox::FitsPicture);
 
     window::MainWindow shown(definition);
     shown.show();
@@ -196,7 +196,7 @@ TEST_F(RepaintTest, PresentingALongRenderAsItGoesLosesNothing)
     for (window::MainWindow *window : {&shown, &hidden}) {
         drawing::ViewState copy = window->state();
         copy.angle = 30;
-        drawing::Render(copy, window->controls());
+        window::renderClick(copy, window->controls(), threads::WorkerPool::shared());
     }
     rotWidget->removeEventFilter(&paints);
     QCoreApplication::processEvents();

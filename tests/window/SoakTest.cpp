@@ -1,7 +1,7 @@
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
-#include "drawing/Outline.h"
+#include "window/Outline.h"
 #include "drawing/Readout.h"
 
 #include <random>
@@ -72,9 +72,9 @@ TEST_F(SoakTest, HundredThousandClicksKeepTheStateAndLeaveNoStrayPixels)
             }
             // Erase the outline as the next click would, compare, redraw it.
             drawing::ViewState copy = state();
-            drawing::drawOutline(copy, controls());
+            window::drawOutline(copy, controls());
             ASSERT_EQ(view(), withoutOutline) << "after click " << clicks;
-            drawing::drawOutline(copy, controls());
+            window::drawOutline(copy, controls());
         }
     }
     EXPECT_LT(lowest, -1000) << "the runs should reach far below zero";

@@ -103,8 +103,8 @@ TEST_F(StartupTest, ReadoutShowsAngleZeroBelowTheView)
 struct StoreSize
 {
     const char *name;
-    int widthTwips;
-    int heightTwips;
+    int width;
+    int height;
     int side;
 
     // Named in test output by its name alone (the rest holds padding).
@@ -118,14 +118,11 @@ class StoreSizeTest : public ::testing::TestWithParam<StoreSize>
 TEST_P(StoreSizeTest, ViewSideIsTheRoundedDiagonal)
 {
     const StoreSize &size = GetParam();
-    raster::Raster picture(size.widthTwips / 15, size.heightTwips / 15, 0x00336699);
-    platform::FormDefinition definition = window::mainWindowDefinition(picture);
-    for (platform::ControlDefinition &control : definition.controls)
-        if (control.name == "Store") {
-            control.width = size.widthTwips;
-            control.height = size.heightTwips;
-        }
-    window::MainWindow window(std::move(definition));
+    raster::Raster picture(size.width, size.height, 0x00336699);
+    window::MainWindowDefinition definition = window::mainWindowDefinition(picture);
+    definition.sourceBox.width = size.width;
+    definition.sourceBox.height = size.height;
+    window::MainWindow window(definition);
     window.show();
     // At actual size: the larger box's window is just too wide for the
     // offscreen screen once framed.
@@ -138,9 +135,9 @@ TEST_P(StoreSizeTest, ViewSideIsTheRoundedDiagonal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoreSizeTest,
-                         ::testing::Values(StoreSize{"Smaller", 600, 450, 50},   // 40 x 30 outside
-                                           StoreSize{"Larger", 4500, 3000, 361}, // 300 x 200: 360.555
-                                           StoreSize{"Tiny", 90, 90, 8}),        // 6 x 6: 8.485
+                         ::testing::Values(StoreSize{"Smaller", 40, 30, 50},   // 40 x 30 outside
+                                           StoreSize{"Larger", 300, 200, 361}, // 300 x 200: 360.555
+                                           StoreSize{"Tiny", 6, 6, 8}),        // 6 x 6: 8.485
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -38,7 +38,7 @@ void PrintTo(const Outcome &outcome, std::ostream *out)
          << "'";
 }
 
-Outcome outcomeOf(const drawing::ViewControls &controls, const drawing::ViewState &state)
+Outcome outcomeOf(const window::MainWindowControls &controls, const drawing::ViewState &state)
 {
     return {state.angle, state.outlineShown, controls.view.shown().raster(), controls.angleReadout.Text()};
 }
@@ -46,7 +46,7 @@ Outcome outcomeOf(const drawing::ViewControls &controls, const drawing::ViewStat
 void clickInSession(ShownSession &shown, const std::string &sequence)
 {
     for (const char letter : sequence) {
-        const drawing::ViewControls &c = shown.controls();
+        const window::MainWindowControls &c = shown.controls();
         const platform::CommandButton &button = letter == 'L' ? c.turnLeftButton : letter == 'R' ? c.turnRightButton : c.renderButton;
         QTest::mouseClick(button.widget(), Qt::LeftButton);
     }

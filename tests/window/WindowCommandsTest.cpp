@@ -179,7 +179,7 @@ class WindowCommandsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(shown.ready()); }
-    const drawing::ViewControls &controls() { return shown.controls(); }
+    const window::MainWindowControls &controls() { return shown.controls(); }
 
     ShownSession shown;
 };

@@ -63,7 +63,7 @@ protected:
     }
 
     QWidget *window() { return session.window().form().widget(); }
-    const drawing::ViewControls &controls() { return session.window().controls(); }
+    const window::MainWindowControls &controls() { return session.window().controls(); }
     const Raster &view() { return controls().view.shown().raster(); }
     void press(const QList<QKeySequence> &keys)
     {
@@ -86,7 +86,7 @@ TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)
     EXPECT_TRUE(available.contains(window()->frameGeometry()))
         << "frame at " << window()->frameGeometry().x() << "," << window()->frameGeometry().y() << " "
         << window()->frameGeometry().width() << "x" << window()->frameGeometry().height();
-    const drawing::ViewControls &c = controls();
+    const window::MainWindowControls &c = controls();
     for (const platform::Control *control :
          std::initializer_list<const platform::Control *>{&c.view, &c.sourceBox, &c.renderButton, &c.turnLeftButton, &c.turnRightButton, &c.angleReadout}) {
         SCOPED_TRACE(control->widget()->accessibleName().toStdString());
@@ -126,16 +126,16 @@ TEST(WindowPlaceTest, TheFrameLiesWithinTheAvailableArea)
         int left;
         int top;
     } places[] = {
-        {"as defined", 1575, 1530},
-        {"beyond the bottom right", 20000, 20000},
-        {"above and left of the screen", -9000, -9000},
+        {"as defined", 105, 102},
+        {"beyond the bottom right", 1334, 1334},
+        {"above and left of the screen", -600, -600},
     };
     for (const auto &place : places) {
         SCOPED_TRACE(place.where);
-        platform::FormDefinition definition = window::mainWindowDefinition(testsupport::rasterOf(largePicture()),
+        window::MainWindowDefinition definition = window::mainWindowDefinition(testsupport::rasterOf(largePicture()),
                                                                    window::SourceBox::FitsPicture);
-        definition.clientLeft = place.left;
-        definition.clientTop = place.top;
+        definition.form.clientLeft = place.left;
+        definition.form.clientTop = place.top;
         window::MainWindow window(definition);
         window.show();
         QWidget *widget = window.form().widget();

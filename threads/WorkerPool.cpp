@@ -8,14 +8,14 @@
 
 #include <algorithm>
 
-namespace drawing {
+namespace threads {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // How long a woken thread looks out for a job before it sleeps again: a
-// click's preparation before its job (the prologue, the turned rows, the
+// click's preparation before its job (the turn's geometry, the turned rows, the
 // strip edges) takes well under this.
 constexpr auto WakeFor = std::chrono::microseconds(500);
 // For this long a thread looking out spins; after that it yields its core
@@ -24,8 +24,6 @@ constexpr auto SpinFor = std::chrono::microseconds(20);
 // How long a thread looks out for more after a task: work that follows work
 // closely (a pause's end, the next job) saves the sleep and the wake-up.
 constexpr auto LookOutAfterTask = std::chrono::microseconds(50);
-
-std::atomic<int> sharedCap{0};
 
 void relax()
 {
@@ -63,20 +61,8 @@ WorkerPool::~WorkerPool()
 
 WorkerPool &WorkerPool::shared()
 {
-    static WorkerPool pool(sharedWorkers());
+    static WorkerPool pool(availableProcessors());
     return pool;
-}
-
-int WorkerPool::sharedWorkers()
-{
-    const int cap = sharedCap.load(std::memory_order_relaxed);
-    const int available = availableProcessors();
-    return cap > 0 ? std::min(cap, available) : available;
-}
-
-void WorkerPool::capSharedWorkers(int workers)
-{
-    sharedCap.store(std::max(workers, 1), std::memory_order_relaxed);
 }
 
 int WorkerPool::availableProcessors()
@@ -256,4 +242,4 @@ void WorkerPool::run(int count, const std::function<void(int)> &task, std::chron
     m_woken.store(false, std::memory_order_relaxed);
 }
 
-} // namespace drawing
+} // namespace threads

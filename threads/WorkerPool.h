@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace drawing {
+namespace threads {
 
 // A fixed set of threads that run the tasks of one job at a time together
 // with the thread that hands the job in: with n workers, n - 1 threads of the
@@ -53,17 +53,10 @@ public:
     // thread woken wakes the next ones.
     void wake(int helpers = AllHelpers);
 
-    // The pool of the program's renders, with sharedWorkers() workers; its
-    // threads start when it is first used.
+    // The process's own pool, one worker for each processor it may run on;
+    // its threads start when it is first used. A process that shares the
+    // machine's cores with others makes a pool of its share instead.
     static WorkerPool &shared();
-
-    // The workers the shared pool has, or will have when first used: one
-    // for each processor this process may run on, unless capped.
-    static int sharedWorkers();
-    // Caps the shared pool at `workers` workers (at least 1). Has effect
-    // only before the pool is first used: a process that shares the
-    // machine's cores with others calls it first thing.
-    static void capSharedWorkers(int workers);
 
     // Processors this process may run on (its affinity), at least 1.
     static int availableProcessors();
@@ -108,4 +101,4 @@ private:
     std::atomic<std::int64_t> m_nextPause{0};
 };
 
-} // namespace drawing
+} // namespace threads

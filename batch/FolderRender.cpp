@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// How the pictures are spread over the cores. Form1 is made of Qt widgets,
+// How the pictures are spread over the cores. The window is made of Qt widgets,
 // which may only be made on a process's main thread, so one process renders
 // its pictures one after another there; the rest of each picture's work
 // runs on a pool of worker threads, several pictures at once: opening and

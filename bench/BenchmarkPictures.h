@@ -13,7 +13,7 @@ constexpr int TurnDegrees = 30;
 // `width` x 3/4 of it (1024 x 768, say).
 raster::Raster pictureOfWidth(int width);
 
-// Form1's definition for `picture`. The built-in picture keeps the
+// The window's definition for `picture`. The built-in picture keeps the
 // definition's source box; any other gets a box whose client area is the
 // picture's size, with the same 2-pixel border a side.
 window::MainWindowDefinition definitionFor(const raster::Raster &picture);

@@ -28,7 +28,7 @@ void BM_Outline(benchmark::State &state)
 }
 BENCHMARK(BM_Outline)->Unit(benchmark::kMicrosecond);
 
-// Building Form1 from its definition and running its Load handler.
+// Building the window from its definition and running its Load handler.
 void BM_Load(benchmark::State &state)
 {
     const raster::Raster picture = window::builtInPicture();

@@ -47,10 +47,10 @@ bool checked(benchmark::State &state, const window::MainWindow &window)
     return false;
 }
 
-// The whole Ren click at angle 30 as a user makes it: after an L click that
+// The whole "Ren" click at angle 30 as a user makes it: after an "L" click that
 // brought the angle there and drew the outline, and 5 ms with nothing to do.
 // The view and its background are as a click finds them after an earlier
-// render. Only the Ren click is timed. The window is loaded but not shown,
+// render. Only the "Ren" click is timed. The window is loaded but not shown,
 // so the render's own work is measured and not the offscreen platform's
 // painting.
 void BM_RenderClick(benchmark::State &state)
@@ -81,7 +81,7 @@ BENCHMARK(BM_RenderClick)->Arg(4000)->Iterations(20)->Unit(benchmark::kMicroseco
 // Sizes on either side of where drawing on the pool starts to pay (see Render.cpp).
 BENCHMARK(BM_RenderClick)->Arg(512)->Arg(768)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// Ren clicked over and over at one angle with no pause: the pool's threads
+// "Ren" clicked over and over at one angle with no pause: the pool's threads
 // never sleep. Not what a user waits for; kept to compare with.
 void BM_Render(benchmark::State &state)
 {

@@ -18,8 +18,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 # Benchmark, the label it gets, and how it is drawn.
 LINES = [
-    ("BM_RenderClick", "Kelvane: the Ren click after an L click and 5 ms idle", "o-"),
-    ("BM_Render", "Kelvane: Ren clicked back to back", "o:"),
+    ("BM_RenderClick", "Kelvane Bitmap: the Ren click after an L click and 5 ms idle", "o-"),
+    ("BM_Render", "Kelvane Bitmap: Ren clicked back to back", "o:"),
     ("BM_RenderStoreBound", "bound: storing every view pixel once, same threads", "k:"),
     ("BM_QImageTransformedReused", "Qt QPainter into a reused image, fast", "s-"),
     ("BM_QImageTransformedReusedAfterIdle", "Qt QPainter into a reused image, after the same 5 ms idle", "s--"),

@@ -42,7 +42,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
 
 // The colour every picture's transparent pixels are composited over, in the
 // window, the batch and a pasted picture alike: the source box's own back
-// colour (Store's, the default button face, 240, 240, 240), so that a
+// colour (the source box's, the default button face, 240, 240, 240), so that a
 // transparent pixel looks like the box around the picture.
 inline constexpr raster::Colour TransparencyBackground = raster::rgb(0xF0, 0xF0, 0xF0);
 

@@ -14,14 +14,14 @@
 
 namespace drawing {
 
-// The pixels the render reads: what Store shows, row after row.
+// The pixels the render reads: what the source box shows, row after row.
 struct SourcePixels
 {
     const raster::Colour *pixels = nullptr;
     std::int64_t width = 0;
     std::int64_t height = 0;
 
-    // What Store.Point(x, y) gives, as a pixel word: outside the picture a
+    // What the source box's Point(x, y) gives, as a pixel word: outside the picture a
     // value that is not a colour, which SetPixel drops.
     raster::Colour colourAt(std::int64_t x, std::int64_t y) const
     {
@@ -48,7 +48,7 @@ struct TurnedSourceRow
 // Every write the render makes, in the order it makes them: source row after
 // source row from the top, each from the left, each pixel at its turned
 // place and then one row below. Worked out once per render from the view
-// state (after the geometry prologue), on the window's thread; after that
+// state (after computeTurnGeometry()), on the window's thread; after that
 // it is only read, so that several threads may draw from it at once.
 class TurnedPicture
 {

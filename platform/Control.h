@@ -15,9 +15,13 @@ namespace platform {
 class PictureBox;
 
 // What every control of a window has: an outer place and size within the
-// client area of the control it lies on, in pixels (the containers' ScaleMode
-// is 3), and whether it is shown. A written place or size is realised in
-// whole pixels, halves to the even neighbour.
+// client area of the control it lies on, in pixels, and whether it is
+// shown. A written place or size is realised in whole pixels, halves to the
+// even neighbour.
+//
+// The forms layer's properties keep the names of the properties they model,
+// read by that name and written by set and that name: Left() and setLeft(),
+// Visible() and setVisible(), ScaleWidth(), AutoRedraw() and setAutoRedraw().
 class Control
 {
 public:

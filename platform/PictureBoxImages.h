@@ -16,7 +16,7 @@ namespace platform {
 
 // The pixels of a picture box's client area and the rules by which its
 // drawing operations change them. Coordinates are client pixels, origin at the
-// top-left (ScaleMode 3). There are three images:
+// top-left. There are three images:
 //
 // - the background: BackColor, with Picture (if any) drawn from the top-left;
 // - the persistent image: the drawing target while AutoRedraw is True, and

@@ -114,7 +114,7 @@ bool PictureSession::takePasted(decoder::DecodedPicture loaded)
     return true;
 }
 
-// The new picture's Form1 takes over the top-level window, which keeps its
+// The new picture's MainWindow takes over the top-level window, which keeps its
 // place and state.
 void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name)
 {

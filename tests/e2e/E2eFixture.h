@@ -23,7 +23,7 @@ constexpr QPoint LCentre(8, 8);
 constexpr QPoint RenCentre(86, 8);
 constexpr QPoint RCentre(164, 8);
 
-// The built program in a fresh X server, and an in-process Form1 on the
+// The built program in a fresh X server, and an in-process program window on the
 // offscreen platform that is clicked the same way: what the real window
 // shows is compared with what the forms layer says the view holds.
 class E2eTest : public testsupport::MainWindowFixture

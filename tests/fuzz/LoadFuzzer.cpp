@@ -1,5 +1,5 @@
 // libFuzzer target over the whole load path: bytes, as a dropped or opened
-// file would hold them, to a Form1 that has run its Load handler.
+// file would hold them, to a program window that has run its Load handler.
 #include "decoder/DecodedPicture.h"
 #include "decoder/PictureDecoder.h"
 #include "platform/FormsApplication.h"

@@ -15,7 +15,7 @@
 
 namespace testsupport {
 
-// A real Form1 with the built-in picture, loaded and shown on the offscreen
+// A real program window with the built-in picture, loaded and shown on the offscreen
 // platform, and ways to click its buttons and read what its view shows.
 class MainWindowFixture : public ::testing::Test
 {
@@ -28,7 +28,7 @@ protected:
     void clickR() { click(controls().turnRightButton); }
     void clickRen() { click(controls().renderButton); }
 
-    // Clicks each letter of `sequence` in turn: 'L', 'R' or 'N' (Ren).
+    // Clicks each letter of `sequence` in turn: 'L', 'R' or 'N' ("Ren").
     void clickSequence(const std::string &sequence);
 
     // The pixels an outline at `angle` covers, from a start-up window of its own.

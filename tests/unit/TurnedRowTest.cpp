@@ -9,15 +9,15 @@
 
 namespace {
 
-constexpr double DegToRad = 3.14159265358979323846 / 180.0;
+constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
 
 drawing::RowTurn rowAt(double firstColumn, std::int64_t angle, double r, double centre)
 {
     return {firstColumn,
-            std::sin(double(angle + 270) * DegToRad),
-            std::cos(double(angle + 270) * DegToRad),
-            r * std::sin(double(angle + 180) * DegToRad) + centre,
-            r * std::cos(double(angle + 180) * DegToRad) + centre};
+            std::sin(double(angle + 270) * DegreesToRadians),
+            std::cos(double(angle + 270) * DegreesToRadians),
+            r * std::sin(double(angle + 180) * DegreesToRadians) + centre,
+            r * std::cos(double(angle + 180) * DegreesToRadians) + centre};
 }
 
 // Colours that differ from column to column; with `notColours`, a value

@@ -237,8 +237,8 @@ public:
     {
         if (event->type() == QEvent::Hide || event->type() == QEvent::Show) {
             const char *name = watched == m_controls.renderButton.widget() ? "Ren"
-                               : watched == m_controls.turnLeftButton.widget() ? "Rl"
-                                                                    : "Rr";
+                               : watched == m_controls.turnLeftButton.widget() ? "L"
+                                                                    : "R";
             const Raster &shown = m_controls.view.shown().raster();
             const char *view = shown == m_before ? "start-up view" : shown == m_rendered ? "rendered" : "something else";
             log += std::string(event->type() == QEvent::Hide ? "hide " : "show ") + name + " over " + view + "; ";
@@ -256,8 +256,8 @@ private:
 
 // The order in which every render hides and shows the buttons, over what.
 constexpr const char *HiddenWhileItDraws =
-    "hide Ren over start-up view; hide Rr over start-up view; hide Rl over start-up view; "
-    "show Ren over rendered; show Rl over rendered; show Rr over rendered; ";
+    "hide Ren over start-up view; hide R over start-up view; hide L over start-up view; "
+    "show Ren over rendered; show L over rendered; show R over rendered; ";
 
 TEST_F(RenderTest, ButtonsAreHiddenWhileItDraws)
 {

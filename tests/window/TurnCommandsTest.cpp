@@ -95,7 +95,7 @@ enum class Command { QuarterLeft, QuarterRight, TurnTo };
 struct TurnRow
 {
     const char *name;
-    // Clicked in both windows first: 'L', 'R' or 'N' (Ren).
+    // Clicked in both windows first: 'L', 'R' or 'N' ("Ren").
     std::string before;
     Command command;
     // For TurnTo: what is typed.

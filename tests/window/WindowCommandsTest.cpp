@@ -353,7 +353,7 @@ TEST_F(WindowCommandsTest, TooltipAndMenuOverARenderedViewChangeNoPixel)
     EXPECT_EQ(view->grab().toImage(), shownBefore);
 }
 
-// What the window looks like at start-up is a bare Form1's, never shown
+// What the window looks like at start-up is a bare MainWindow's, never shown
 // with menus, tooltips or accessible names.
 TEST_F(WindowCommandsTest, StartupPixelsAreThoseOfABareWindow)
 {

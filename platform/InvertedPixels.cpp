@@ -1,29 +1,152 @@
 #include "InvertedPixels.h"
 
+#include <algorithm>
+#include <bit>
+#include <limits>
+
 namespace platform {
+
+InvertedPixels::InvertedPixels(const InvertedPixels &other)
+{
+    *this = other;
+}
+
+// An empty set is copied by clearing, which keeps this one's table.
+InvertedPixels &InvertedPixels::operator=(const InvertedPixels &other)
+{
+    if (this == &other)
+        return *this;
+    clear();
+    other.forEach([&](QPoint p) { insert(key(p.x(), p.y())); });
+    return *this;
+}
+
+std::size_t InvertedPixels::home(std::uint64_t key) const
+{
+    // Fibonacci hashing: the top bits of the product spread neighbouring
+    // pixels over the table.
+    const int bits = std::countr_zero(m_slots.size());
+    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+std::size_t InvertedPixels::find(std::uint64_t key) const
+{
+    if (m_count == 0)
+        return NotFound;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = home(key);; slot = (slot + 1) & mask) {
+        if (!live(slot))
+            return NotFound;
+        if (m_slots[slot].key == key)
+            return slot;
+    }
+}
+
+void InvertedPixels::insert(std::uint64_t key)
+{
+    if (2 * (m_count + 1) > m_slots.size())
+        grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = home(key);
+    while (live(slot)) {
+        if (m_slots[slot].key == key)
+            return;
+        slot = (slot + 1) & mask;
+    }
+    m_slots[slot] = {key, m_generation};
+    ++m_count;
+}
+
+// Linear probing's deletion without tombstones: the slots after the freed
+// one move back into it while it lies on their probe path.
+void InvertedPixels::eraseSlot(std::size_t slot)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t next = slot;
+    while (true) {
+        next = (next + 1) & mask;
+        if (!live(next))
+            break;
+        const std::size_t wanted = home(m_slots[next].key);
+        // Whether `wanted` lies cyclically in (slot, next]: then the entry
+        // may stay where it is.
+        const bool staysPut = slot <= next ? (slot < wanted && wanted <= next) : (slot < wanted || wanted <= next);
+        if (staysPut)
+            continue;
+        m_slots[slot] = m_slots[next];
+        slot = next;
+    }
+    m_slots[slot].generation = 0;
+    --m_count;
+}
+
+void InvertedPixels::grow()
+{
+    const std::vector<std::uint64_t> held = keys();
+    m_slots.assign(std::max<std::size_t>(64, 2 * m_slots.size()), Slot{});
+    m_generation = 1;
+    m_count = 0;
+    for (const std::uint64_t key : held)
+        insert(key);
+}
+
+std::vector<std::uint64_t> InvertedPixels::keys() const
+{
+    std::vector<std::uint64_t> held;
+    held.reserve(m_count);
+    forEach([&](QPoint p) { held.push_back(key(p.x(), p.y())); });
+    return held;
+}
 
 void InvertedPixels::toggle(int x, int y)
 {
-    const auto [at, added] = m_pixels.insert(key(x, y));
-    if (!added)
-        m_pixels.erase(at);
+    const std::uint64_t pixel = key(x, y);
+    if (const std::size_t slot = find(pixel); slot != NotFound)
+        eraseSlot(slot);
+    else
+        insert(pixel);
+}
+
+void InvertedPixels::remove(int x, int y)
+{
+    if (const std::size_t slot = find(key(x, y)); slot != NotFound)
+        eraseSlot(slot);
+}
+
+void InvertedPixels::clear()
+{
+    if (m_count == 0)
+        return;
+    m_count = 0;
+    if (m_generation == std::numeric_limits<std::uint32_t>::max()) {
+        // Once in four billion clears: the old generations are wiped for real.
+        for (Slot &slot : m_slots)
+            slot.generation = 0;
+        m_generation = 1;
+        return;
+    }
+    ++m_generation;
 }
 
 void InvertedPixels::keepWithin(const QRect &area)
 {
-    std::erase_if(m_pixels, [&](std::uint64_t pixel) {
-        return !area.contains(int(std::uint32_t(pixel)), int(pixel >> 32));
-    });
+    const std::vector<std::uint64_t> held = keys();
+    clear();
+    for (const std::uint64_t pixel : held)
+        if (area.contains(int(std::uint32_t(pixel)), int(pixel >> 32)))
+            insert(pixel);
 }
 
 void InvertedPixels::replaceWithin(const QRect &area, const InvertedPixels &other)
 {
-    std::erase_if(m_pixels, [&](std::uint64_t pixel) {
-        return area.contains(int(std::uint32_t(pixel)), int(pixel >> 32));
-    });
+    const std::vector<std::uint64_t> held = keys();
+    clear();
+    for (const std::uint64_t pixel : held)
+        if (!area.contains(int(std::uint32_t(pixel)), int(pixel >> 32)))
+            insert(pixel);
     other.forEach([&](QPoint p) {
         if (area.contains(p))
-            m_pixels.insert(key(p.x(), p.y()));
+            insert(key(p.x(), p.y()));
     });
 }
 

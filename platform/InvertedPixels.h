@@ -3,8 +3,9 @@
 #include <QPoint>
 #include <QRect>
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 namespace platform {
 
@@ -12,14 +13,25 @@ namespace platform {
 // of a pixel adds it, a second one takes it out again. An outline drawn and
 // erased in Invert mode leaves none. Only the few pixels a line touches are
 // held, never one per pixel of the image.
+//
+// An open-addressing hash set whose slots carry the generation they were
+// filled in: clearing it, as every render does, starts a new generation and
+// frees nothing, and the table keeps its size for the next outline.
 class InvertedPixels
 {
 public:
+    InvertedPixels() = default;
+    InvertedPixels(const InvertedPixels &other);
+    InvertedPixels &operator=(const InvertedPixels &other);
+    InvertedPixels(InvertedPixels &&) = default;
+    InvertedPixels &operator=(InvertedPixels &&) = default;
+
     void toggle(int x, int y);
-    void remove(int x, int y) { m_pixels.erase(key(x, y)); }
-    bool contains(int x, int y) const { return m_pixels.count(key(x, y)) != 0; }
-    bool isEmpty() const { return m_pixels.empty(); }
-    void clear() { m_pixels.clear(); }
+    void remove(int x, int y);
+    bool contains(int x, int y) const { return find(key(x, y)) != NotFound; }
+    bool isEmpty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+    void clear();
 
     // Keeps only the pixels inside `area`.
     void keepWithin(const QRect &area);
@@ -28,14 +40,36 @@ public:
 
     template <class Visit> void forEach(Visit visit) const
     {
-        for (const std::uint64_t pixel : m_pixels)
-            visit(QPoint(int(std::uint32_t(pixel)), int(pixel >> 32)));
+        if (m_count == 0)
+            return;
+        for (const Slot &slot : m_slots)
+            if (slot.generation == m_generation)
+                visit(QPoint(int(std::uint32_t(slot.key)), int(slot.key >> 32)));
     }
 
 private:
-    static std::uint64_t key(int x, int y) { return std::uint64_t(std::uint32_t(y)) << 32 | std::uint32_t(x); }
+    struct Slot
+    {
+        std::uint64_t key = 0;
+        // The slot holds `key` while this is the set's generation.
+        std::uint32_t generation = 0;
+    };
+    static constexpr std::size_t NotFound = ~std::size_t(0);
 
-    std::unordered_set<std::uint64_t> m_pixels;
+    static std::uint64_t key(int x, int y) { return std::uint64_t(std::uint32_t(y)) << 32 | std::uint32_t(x); }
+    std::size_t home(std::uint64_t key) const;
+    bool live(std::size_t slot) const { return m_slots[slot].generation == m_generation; }
+    std::size_t find(std::uint64_t key) const;
+    void insert(std::uint64_t key);
+    void eraseSlot(std::size_t slot);
+    void grow();
+    // The pixels held, in no order.
+    std::vector<std::uint64_t> keys() const;
+
+    // A power of two long, or empty; at most half full.
+    std::vector<Slot> m_slots;
+    std::uint32_t m_generation = 1;
+    std::size_t m_count = 0;
 };
 
 } // namespace platform

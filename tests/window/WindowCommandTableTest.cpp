@@ -41,7 +41,9 @@ TEST(WindowCommandTableTest, EveryKeyRunsItsCommandAndNoOther)
         for (const QKeySequence &key : row.keys) {
             SCOPED_TRACE(traceOf(row, key).toStdString());
             ASSERT_EQ(key.count(), 1) << "a key of several strokes";
-            testsupport::putOnClipboard(QStringLiteral("image/png"), testsupport::pngOf(testsupport::patterned(40, 30)));
+            // A picture for Paste to take.
+            testsupport::putOnClipboard(QStringLiteral("image/png"),
+                                        testsupport::pngOf(testsupport::patterned(40, 30)));
             ShownSession shown;
             ASSERT_TRUE(shown.ready());
             const testsupport::DialogCanceller canceller;

@@ -1,11 +1,13 @@
 #include "ControlDescriptions.h"
 
-#include "CommandKeys.h"
+#include "WindowCommandTable.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 
 #include <QCoreApplication>
+
+#include <initializer_list>
 
 namespace window {
 
@@ -25,14 +27,15 @@ void describe(platform::Control &control, const QString &name, const QString &wh
     control.setToolTip(whatItDoes);
 }
 
-QString withKey(const QString &text, const QList<QKeySequence> &keys)
+// A button that runs the first of `commands`, named as its row names it,
+// whose tooltip tells of each of them with its key.
+void describeButton(platform::CommandButton &button, const WindowCommandTable &table,
+                    std::initializer_list<WindowCommand> commands)
 {
-    return QStringLiteral("%1 (%2)").arg(text, keyName(keys));
-}
-
-QString quarterTurn(const QList<QKeySequence> &keys)
-{
-    return ControlTexts::tr("; 90° at once with %1").arg(keyName(keys));
+    QString whatItDoes;
+    for (const WindowCommand command : commands)
+        whatItDoes += table.toolTip(command);
+    describe(button, table.row(*commands.begin()).buttonName, whatItDoes);
 }
 
 } // namespace
@@ -40,21 +43,17 @@ QString quarterTurn(const QList<QKeySequence> &keys)
 void describeControls(const MainWindowControls &controls)
 {
     auto &[view, sourceBox, renderButton, turnLeftButton, turnRightButton, angleReadout] = controls;
-    describe(turnLeftButton, ControlTexts::tr("Turn left"),
-             withKey(ControlTexts::tr("Turn the outline 2° counter-clockwise, up to 360°"), CommandKeys::turnLeft()) +
-                 quarterTurn(CommandKeys::quarterTurnLeft()));
-    describe(turnRightButton, ControlTexts::tr("Turn right"),
-             withKey(ControlTexts::tr("Turn the outline 2° clockwise"), CommandKeys::turnRight()) +
-                 quarterTurn(CommandKeys::quarterTurnRight()));
-    describe(renderButton, ControlTexts::tr("Render"),
-             withKey(ControlTexts::tr("Draw the picture turned by the angle"), CommandKeys::render()));
+    const WindowCommandTable commands;
+    describeButton(turnLeftButton, commands, {WindowCommand::TurnLeft, WindowCommand::QuarterTurnLeft});
+    describeButton(turnRightButton, commands, {WindowCommand::TurnRight, WindowCommand::QuarterTurnRight});
+    describeButton(renderButton, commands, {WindowCommand::Render});
     describe(angleReadout, ControlTexts::tr("Angle"),
              ControlTexts::tr("The angle the picture is turned by, in degrees: %1 and %2 change it, %3 asks for one")
-                 .arg(keyName(CommandKeys::turnLeft()), keyName(CommandKeys::turnRight()),
-                      keyName(CommandKeys::turnTo())));
+                 .arg(commands.keyName(WindowCommand::TurnLeft), commands.keyName(WindowCommand::TurnRight),
+                      commands.keyName(WindowCommand::TurnTo)));
     describe(sourceBox, ControlTexts::tr("Source picture"),
              ControlTexts::tr("The picture to turn: open another (%1), paste one (%2) or drop a picture file here")
-                 .arg(keyName(CommandKeys::open()), keyName(CommandKeys::pastePicture())));
+                 .arg(commands.keyName(WindowCommand::Open), commands.keyName(WindowCommand::PastePicture)));
     // The view has no tooltip, which would cover the picture being looked at.
     view.setAccessibleName(ControlTexts::tr("Turned picture"));
     view.setAccessibleDescription(ControlTexts::tr("The picture turned by the angle, and the outline of its next turn"));

@@ -1,20 +1,18 @@
 #include "PictureSession.h"
 
 #include "AboutText.h"
-#include "CommandKeys.h"
 #include "ControlDescriptions.h"
 #include "FailureText.h"
 #include "FileDialogChoices.h"
 #include "LastFolder.h"
 #include "ProgramIcon.h"
-#include "ZoomSteps.h"
+#include "WindowCommandTable.h"
 #include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "drawing/AngleArithmetic.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
 #include "platform/Clipboard.h"
-#include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
@@ -146,33 +144,8 @@ void PictureSession::report(const FailureText &failure)
 void PictureSession::attachTo(MainWindow &window)
 {
     platform::Form &form = window.form();
-    const MainWindowControls &controls = window.controls();
-    describeControls(controls);
-    platform::setWindowCommands(
-        form, {
-                  {tr("Turn &left"), CommandKeys::turnLeft(), [&controls] { controls.turnLeftButton.click(); }},
-                  {tr("Turn &right"), CommandKeys::turnRight(), [&controls] { controls.turnRightButton.click(); }},
-                  {tr("Turn l&eft 90°"), CommandKeys::quarterTurnLeft(),
-                   [&window] { window.turnLeft(ClicksInAQuarterTurn); }},
-                  {tr("Turn ri&ght 90°"), CommandKeys::quarterTurnRight(),
-                   [&window] { window.turnRight(ClicksInAQuarterTurn); }},
-                  {tr("&Turn to…"), CommandKeys::turnTo(), [this] { askAndTurn(); }},
-                  {tr("Re&nder"), CommandKeys::render(), [&controls] { controls.renderButton.click(); }},
-                  platform::menuSeparator(),
-                  {tr("&Open…"), CommandKeys::open(), [this] { askAndOpen(); }},
-                  {tr("&Save view as…"), CommandKeys::saveView(), [this] { askAndSaveView(); }},
-                  platform::menuSeparator(),
-                  {tr("&Copy view"), CommandKeys::copyView(), [this] { copyView(); }},
-                  {tr("&Paste picture"), CommandKeys::pastePicture(), [this] { pasteLater(); }},
-                  platform::menuSeparator(),
-                  {tr("Zoom &in"), CommandKeys::zoomIn(), [&window] { window.setZoom(zoomedIn(window.zoom())); }},
-                  {tr("Zoom &out"), CommandKeys::zoomOut(), [&window] { window.setZoom(zoomedOut(window.zoom())); }},
-                  {tr("&Fit to screen"), CommandKeys::zoomToFit(), [&window] { window.zoomToFit(); }},
-                  {tr("Actual si&ze"), CommandKeys::actualSize(), [&window] { window.setZoom(LargestZoom); }},
-                  platform::menuSeparator(),
-                  {QStringLiteral("&") + aboutTitle(), {}, [this] { showAbout(); }},
-                  {tr("&Quit"), CommandKeys::quit(), [&form] { form.close(); }},
-              });
+    describeControls(window.controls());
+    platform::setWindowCommands(form, WindowCommandTable().commandsFor(*this, window));
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
 }
 

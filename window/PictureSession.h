@@ -21,10 +21,10 @@ namespace window {
 // the start-up readout, no outline. A picture that cannot be opened is
 // reported and changes nothing.
 //
-// The window's commands, in its context menu and on its keys (CommandKeys):
-// Left and Right arrows act as "L" and "R", Ctrl+Left and Ctrl+Right as 45
-// clicks of them, Ctrl+T asks for an angle to turn to, Return and Enter act
-// as "Ren";
+// The window's commands, in its context menu and on its keys, are the rows
+// of WindowCommandTable: Left and Right arrows act as "L" and "R", Ctrl+Left
+// and Ctrl+Right as 45 clicks of them, Ctrl+T asks for an angle to turn to,
+// Return and Enter act as "Ren";
 // Ctrl+O opens a picture; Ctrl+S saves what the view shows and Ctrl+C copies
 // it; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
 class PictureSession
@@ -61,21 +61,29 @@ public:
 
     MainWindow &window() { return *m_window; }
 
-private:
-    void attachTo(MainWindow &window);
-    void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name);
+    // The commands of the window's command table that ask the user first,
+    // or that wait for the event that asked for them to be done, since a
+    // new picture replaces the window.
+    // Asks for a picture file, then opens it as openInBackground() does.
     void askAndOpen();
     // Asks for an angle, in the range --angle takes, and turns to it.
     void askAndTurn();
+    // Asks where to save the view's pixels; a save that fails says why and
+    // asks again.
     void askAndSaveView();
     void showAbout();
+    // pasteInBackground(), once the event that asked for it is done.
+    void pasteLater();
+
+private:
+    void attachTo(MainWindow &window);
+    void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name);
     void report(const FailureText &failure);
     void openLater(const QString &path);
     bool take(const QString &path, decoder::DecodedPicture loaded);
     bool takePasted(decoder::DecodedPicture loaded);
     // The opening is done with: it goes once the call that says so is over.
     void dropOpening();
-    void pasteLater();
     // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole
     // square without the buttons.
     const raster::Raster &viewPixels() const;

@@ -4,7 +4,7 @@
 
 #include "pictures/WritableFormats.h"
 #include "window/BuiltInPicture.h"
-#include "window/CommandKeys.h"
+#include "window/WindowCommandTable.h"
 #include "window/PictureSession.h"
 
 #include <QDir>
@@ -43,9 +43,9 @@ protected:
 TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
 {
     for (int i = 0; i < 15; ++i)
-        press(window::CommandKeys::turnLeft());
+        press(window::commandKeys(window::WindowCommand::TurnLeft));
     const testsupport::FileDialogAnswer cancel(QString{});
-    press(window::CommandKeys::saveView());
+    press(window::commandKeys(window::WindowCommand::SaveView));
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("cat-30.png"));
     EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
@@ -76,7 +76,7 @@ TEST(SaveProposalTest, APictureFromNoFileIsOfferedAsTurnedInTheLastFolder)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const testsupport::FileDialogAnswer cancel(QString{});
-    const QKeyCombination save = window::CommandKeys::saveView().front()[0];
+    const QKeyCombination save = window::commandKeys(window::WindowCommand::SaveView).front()[0];
     QTest::keyClick(window, save.key(), save.keyboardModifiers());
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("turned-0.png"));
@@ -89,7 +89,7 @@ TEST_F(FileDialogsTest, AFailedSaveSaysWhyAndAsksAgain)
     const QString nowhere = folder.filePath(QStringLiteral("no such folder/view.png"));
     const QString saved = folder.filePath(QStringLiteral("view.bmp"));
     const testsupport::FileDialogAnswer answers(QStringList{nowhere, saved});
-    press(window::CommandKeys::saveView());
+    press(window::commandKeys(window::WindowCommand::SaveView));
     ASSERT_TRUE(answers.answered()) << answers.offers().size() << " dialogs";
     EXPECT_EQ(shown.errors, QStringList{QStringLiteral("Cannot save “view.png”. Its folder does not exist.")});
     EXPECT_TRUE(QFileInfo(saved).isFile());
@@ -102,7 +102,7 @@ TEST_F(FileDialogsTest, TheOpenDialogStartsWhereThePictureCameFrom)
     testsupport::ShownSession later;
     ASSERT_TRUE(later.ready());
     const testsupport::FileDialogAnswer cancel(QString{});
-    later.press(window::CommandKeys::open().front());
+    later.press(window::commandKeys(window::WindowCommand::Open).front());
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
 }

@@ -1,0 +1,169 @@
+#include "WindowCommandTable.h"
+
+#include "AboutText.h"
+#include "MainWindow.h"
+#include "PictureSession.h"
+#include "ZoomSteps.h"
+#include "platform/CommandButton.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace window {
+
+namespace {
+
+// The translation contexts of the menu texts and of what the buttons say.
+struct MenuTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(PictureSession)
+};
+
+struct ButtonTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(ControlDescriptions)
+};
+
+QList<QKeySequence> standardThenOwn(QKeySequence::StandardKey standard, const QList<QKeySequence> &own)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    for (const QKeySequence &key : own)
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+// A tooltip that names the key after what the command does, in parentheses.
+QString keyAfter(const QString &whatItDoes)
+{
+    return whatItDoes + QStringLiteral(" (%1)");
+}
+
+} // namespace
+
+WindowCommandTable::WindowCommandTable()
+{
+    m_rows = {
+        {.command = WindowCommand::TurnLeft,
+         .menuText = MenuTexts::tr("Turn &left"),
+         .keys = {QKeySequence(Qt::Key_Left)},
+         .run = [](PictureSession &, MainWindow &window) { window.controls().turnLeftButton.click(); },
+         .buttonName = ButtonTexts::tr("Turn left"),
+         .toolTip = keyAfter(ButtonTexts::tr("Turn the outline 2° counter-clockwise, up to 360°"))},
+        {.command = WindowCommand::TurnRight,
+         .menuText = MenuTexts::tr("Turn &right"),
+         .keys = {QKeySequence(Qt::Key_Right)},
+         .run = [](PictureSession &, MainWindow &window) { window.controls().turnRightButton.click(); },
+         .buttonName = ButtonTexts::tr("Turn right"),
+         .toolTip = keyAfter(ButtonTexts::tr("Turn the outline 2° clockwise"))},
+        {.command = WindowCommand::QuarterTurnLeft,
+         .menuText = MenuTexts::tr("Turn l&eft 90°"),
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Left)},
+         .run = [](PictureSession &, MainWindow &window) { window.turnLeft(ClicksInAQuarterTurn); },
+         .toolTip = ButtonTexts::tr("; 90° at once with %1")},
+        {.command = WindowCommand::QuarterTurnRight,
+         .menuText = MenuTexts::tr("Turn ri&ght 90°"),
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Right)},
+         .run = [](PictureSession &, MainWindow &window) { window.turnRight(ClicksInAQuarterTurn); },
+         .toolTip = ButtonTexts::tr("; 90° at once with %1")},
+        {.command = WindowCommand::TurnTo,
+         .menuText = MenuTexts::tr("&Turn to…"),
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_T)},
+         .run = [](PictureSession &session, MainWindow &) { session.askAndTurn(); }},
+        {.command = WindowCommand::Render,
+         .menuText = MenuTexts::tr("Re&nder"),
+         .keys = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+         .run = [](PictureSession &, MainWindow &window) { window.controls().renderButton.click(); },
+         .buttonName = ButtonTexts::tr("Render"),
+         .toolTip = keyAfter(ButtonTexts::tr("Draw the picture turned by the angle"))},
+
+        {.command = WindowCommand::Open,
+         .group = MenuGroup::New,
+         .menuText = MenuTexts::tr("&Open…"),
+         .keys = standardThenOwn(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}),
+         .run = [](PictureSession &session, MainWindow &) { session.askAndOpen(); }},
+        {.command = WindowCommand::SaveView,
+         .menuText = MenuTexts::tr("&Save view as…"),
+         .keys = standardThenOwn(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}),
+         .run = [](PictureSession &session, MainWindow &) { session.askAndSaveView(); }},
+
+        {.command = WindowCommand::CopyView,
+         .group = MenuGroup::New,
+         .menuText = MenuTexts::tr("&Copy view"),
+         .keys = standardThenOwn(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}),
+         .run = [](PictureSession &session, MainWindow &) { session.copyView(); }},
+        {.command = WindowCommand::PastePicture,
+         .menuText = MenuTexts::tr("&Paste picture"),
+         .keys = standardThenOwn(QKeySequence::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V)}),
+         .run = [](PictureSession &session, MainWindow &) { session.pasteLater(); }},
+
+        // Ctrl+= too: on many keyboards "+" needs Shift, and Ctrl+= is the
+        // same key.
+        {.command = WindowCommand::ZoomIn,
+         .group = MenuGroup::New,
+         .menuText = MenuTexts::tr("Zoom &in"),
+         .keys = standardThenOwn(QKeySequence::ZoomIn,
+                                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+         .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedIn(window.zoom())); }},
+        {.command = WindowCommand::ZoomOut,
+         .menuText = MenuTexts::tr("Zoom &out"),
+         .keys = standardThenOwn(QKeySequence::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
+         .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedOut(window.zoom())); }},
+        {.command = WindowCommand::ZoomToFit,
+         .menuText = MenuTexts::tr("&Fit to screen"),
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_0)},
+         .run = [](PictureSession &, MainWindow &window) { window.zoomToFit(); }},
+        {.command = WindowCommand::ActualSize,
+         .menuText = MenuTexts::tr("Actual si&ze"),
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_1)},
+         .run = [](PictureSession &, MainWindow &window) { window.setZoom(LargestZoom); }},
+
+        {.command = WindowCommand::About,
+         .group = MenuGroup::New,
+         .menuText = QStringLiteral("&") + aboutTitle(),
+         .keys = {},
+         .run = [](PictureSession &session, MainWindow &) { session.showAbout(); }},
+        {.command = WindowCommand::Quit,
+         .menuText = MenuTexts::tr("&Quit"),
+         .keys = standardThenOwn(QKeySequence::Quit,
+                                 {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}),
+         .run = [](PictureSession &, MainWindow &window) { window.form().close(); }},
+    };
+}
+
+const WindowCommandRow &WindowCommandTable::row(WindowCommand command) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [command](const WindowCommandRow &row) { return row.command == command; });
+    Q_ASSERT(found != m_rows.end());
+    return *found;
+}
+
+QString WindowCommandTable::keyName(WindowCommand command) const
+{
+    return row(command).keys.value(0).toString(QKeySequence::NativeText);
+}
+
+QString WindowCommandTable::toolTip(WindowCommand command) const
+{
+    return row(command).toolTip.arg(keyName(command));
+}
+
+std::vector<platform::Command> WindowCommandTable::commandsFor(PictureSession &session, MainWindow &window) const
+{
+    std::vector<platform::Command> commands;
+    for (const WindowCommandRow &row : m_rows) {
+        if (row.group == MenuGroup::New)
+            commands.push_back(platform::menuSeparator());
+        commands.push_back({row.menuText, row.keys, [&session, &window, run = row.run] { run(session, window); }});
+    }
+    return commands;
+}
+
+QList<QKeySequence> commandKeys(WindowCommand command)
+{
+    return WindowCommandTable().row(command).keys;
+}
+
+} // namespace window

@@ -430,6 +430,31 @@ QList<pid_t> lanesOf(qint64 parent)
     return lanes;
 }
 
+// Started with SIGHUP ignored, as nohup starts it, the lanes keep it
+// ignored too: a hangup that reaches them as well as the first process, as
+// a terminal's reaches the whole process group, does not stop the run.
+TEST(FolderRenderStopTest, AnIgnoredHangupStaysIgnoredInTheLanes)
+{
+    if (QThread::idealThreadCount() < 6)
+        GTEST_SKIP() << "with fewer than six cores there are no lanes";
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    constexpr int Pictures = 40;
+    QProcess process;
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
+    const QList<pid_t> lanes = lanesOf(process.processId());
+    ASSERT_FALSE(lanes.isEmpty());
+    for (const pid_t lane : lanes)
+        ::kill(lane, SIGHUP);
+    ::kill(pid_t(process.processId()), SIGHUP);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(linesOf(process.readAllStandardError()),
+              QStringList{QStringLiteral("kelvane-bitmap: %1 rendered, 0 failed").arg(Pictures)});
+}
+
 // A run into a folder, its first picture written, and its lanes.
 class KilledLaneTest : public ::testing::Test
 {

@@ -3,13 +3,14 @@
 #include "DescriptorBudget.h"
 #include "FolderPipeline.h"
 #include "StopRequest.h"
-#include "decoder/ChildHandshake.h"
 #include "threads/WorkerPool.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "pictures/PathNames.h"
 #include "pictures/WholeFile.h"
 #include "pictures/WriteAll.h"
+#include "processes/ChildHandshake.h"
+#include "processes/OwnChild.h"
 
 #include <array>
 #include <cerrno>
@@ -18,7 +19,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +27,8 @@ namespace batch {
 
 namespace {
 
-// The option a lane is started with, before the token of ChildHandshake.h.
+// The option a lane is started with, before the token of
+// processes/ChildHandshake.h.
 constexpr char LaneOption[] = "--render-lane";
 
 // Where a lane finds the output folder.
@@ -99,29 +100,22 @@ QString start(Lane &lane, const QByteArray &brief, int folder)
         ::close(briefed);
         return messages::systemReason(error);
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, briefed, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, folder, LaneFolderDescriptor);
-    posix_spawn_file_actions_addclosefrom_np(&actions, LaneFolderDescriptor + 1);
-    QByteArray program("/proc/self/exe");
-    QByteArray option(LaneOption);
-    QByteArray token = decoder::childToken();
-    char *arguments[] = {program.data(), option.data(), token.data(), nullptr};
-    decoder::ChildEnvironment environment;
-    // The running executable, even if its file has been replaced since.
-    const int spawned =
-        ::posix_spawn(&lane.pid, program.constData(), &actions, nullptr, arguments, environment.variables());
-    posix_spawn_file_actions_destroy(&actions);
+    processes::FileActions descriptors;
+    descriptors.duplicate(briefed, STDIN_FILENO);
+    descriptors.duplicate(ends[1], STDOUT_FILENO);
+    descriptors.open(STDERR_FILENO, "/dev/null", O_WRONLY);
+    descriptors.duplicate(folder, LaneFolderDescriptor);
+    descriptors.closeFrom(LaneFolderDescriptor + 1);
+    // A stop signal the program was started with ignored (nohup, a shell's
+    // background job) stays ignored in the lane too, as in this process.
+    const auto [pid, spawned] = processes::startOwnChild(LaneOption, {}, descriptors, StopSignals);
     ::close(ends[1]);
     ::close(briefed);
     if (spawned != 0) {
         ::close(ends[0]);
-        lane.pid = -1;
         return messages::systemReason(spawned);
     }
+    lane.pid = pid;
     lane.answers = ends[0];
     return {};
 }
@@ -284,7 +278,7 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
 
 std::optional<LaneBrief> laneBriefIfAsked(int argc, char **argv)
 {
-    if (!decoder::startedAsChild(argc, argv, LaneOption) || argc != 3)
+    if (!processes::startedAsChild(argc, argv, LaneOption) || argc != 3)
         return std::nullopt;
     std::optional<LaneBrief> brief;
     if (const std::optional<QByteArray> bytes = readStandardInput())

@@ -22,9 +22,9 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
                    int lanes, int threads, FolderReport &report);
 
 // If this process was started as a lane (in the one form renderInLanes()
-// starts one, ChildHandshake.h), its brief; otherwise nothing, and nothing
-// is done. A lane whose brief cannot be read ends here with status 2. Call
-// first in main(), before the command line is read.
+// starts one, processes/ChildHandshake.h), its brief; otherwise nothing,
+// and nothing is done. A lane whose brief cannot be read ends here with
+// status 2. Call first in main(), before the command line is read.
 std::optional<LaneBrief> laneBriefIfAsked(int argc, char **argv);
 
 // What a lane does: renders the brief's pictures in this process, into the

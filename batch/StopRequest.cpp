@@ -1,7 +1,6 @@
 #include "StopRequest.h"
 
 #include <csignal>
-#include <initializer_list>
 
 namespace batch {
 
@@ -22,7 +21,7 @@ void catchStopRequests()
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : StopSignals) {
         // A signal the program was started with ignored stays ignored, as
         // nohup and a shell's background jobs ask.
         struct sigaction inherited = {};

@@ -1,6 +1,5 @@
 #include "DecoderChild.h"
 
-#include "ChildHandshake.h"
 #include "DecoderAnswer.h"
 #include "DecoderMessages.h"
 #include "PictureDecoder.h"
@@ -9,6 +8,7 @@
 #include "messages/SystemReason.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
+#include "processes/ChildHandshake.h"
 #include "raster/PixelAllocator.h"
 
 #include <QBuffer>
@@ -165,7 +165,7 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
 std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe)
 {
     // The option, the token, then the parent's process id.
-    if (!startedAsChild(argc, argv, DecoderOption) || argc != 4)
+    if (!processes::startedAsChild(argc, argv, DecoderOption) || argc != 4)
         return std::nullopt;
     const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[3], nullptr, 10)), probe);
     // Nothing is left to tear down that matters; leave without running the

@@ -1,13 +1,12 @@
 #include "DecoderProcess.h"
 
-#include "ChildHandshake.h"
 #include "DecoderChild.h"
 #include "messages/SystemReason.h"
+#include "processes/OwnChild.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,18 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 // The pipe's size asked for, and the most read from it at once.
 constexpr std::size_t PipeBytes = std::size_t(1) << 20;
-
-// This executable, as a path to start again. Read once: a debugger or
-// valgrind gives the program's own path, not its own.
-const QByteArray &ownExecutable()
-{
-    static const QByteArray path = [] {
-        std::array<char, 4096> buffer{};
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-        return length > 0 ? QByteArray(buffer.data(), length) : QByteArray("/proc/self/exe");
-    }();
-    return path;
-}
 
 QString systemFailure(const char *what, int error)
 {
@@ -84,45 +71,19 @@ void DecoderProcess::start(pictures::PictureInput input)
     // The file was opened without blocking; the decoder reads it normally.
     fcntl(input.descriptor, F_SETFL, fcntl(input.descriptor, F_GETFL) & ~O_NONBLOCK);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input.descriptor, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    processes::FileActions descriptors;
+    descriptors.duplicate(input.descriptor, STDIN_FILENO);
+    descriptors.duplicate(pipeEnds[1], STDOUT_FILENO);
+    descriptors.open(STDERR_FILENO, "/dev/null", O_WRONLY);
     int lastKept = STDERR_FILENO;
     if (m_shared->descriptor() >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, m_shared->descriptor(), SharedPixelsDescriptor);
+        descriptors.duplicate(m_shared->descriptor(), SharedPixelsDescriptor);
         lastKept = SharedPixelsDescriptor;
     }
-    posix_spawn_file_actions_addclosefrom_np(&actions, lastKept + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-    QByteArray program = ownExecutable();
-    QByteArray option(DecoderOption);
+    descriptors.closeFrom(lastKept + 1);
     // Its parent's id, so that it can tell whether it outlived us already.
-    QByteArray parent = QByteArray::number(qint64(getpid()));
-    QByteArray token = childToken();
-    char *arguments[] = {program.data(), option.data(), token.data(), parent.data(), nullptr};
-    ChildEnvironment environment;
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environment.variables());
-    if (spawned == ENOENT) {
-        // The executable was replaced since the program started (an
-        // upgrade): the running one is still there.
-        program = "/proc/self/exe";
-        arguments[0] = program.data();
-        spawned = posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environment.variables());
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const QByteArray parent = QByteArray::number(qint64(getpid()));
+    const auto [pid, spawned] = processes::startOwnChild(DecoderOption, {parent}, descriptors);
     close(pipeEnds[1]);
     if (spawned != 0) {
         close(pipeEnds[0]);

@@ -394,24 +394,6 @@ TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
     }
 }
 
-// Started with SIGHUP ignored, as nohup starts it: a hangup does not stop
-// the run, and every picture is rendered.
-TEST(FolderRenderStopTest, AnIgnoredHangupStaysIgnored)
-{
-    QTemporaryDir work;
-    const QString out = work.filePath(QStringLiteral("out"));
-    constexpr int Pictures = 12;
-    QProcess process;
-    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
-    runUntilTheFirstPictureIsWritten(process, work, out, Pictures);
-    ::kill(pid_t(process.processId()), SIGHUP);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(linesOf(process.readAllStandardError()),
-              QStringList{QStringLiteral("kelvane-bitmap: %1 rendered, 0 failed").arg(Pictures)});
-}
-
 // The lanes the run started: its children started with --render-lane.
 QList<pid_t> lanesOf(qint64 parent)
 {
@@ -428,6 +410,47 @@ QList<pid_t> lanesOf(qint64 parent)
             lanes << pid_t(entry.toInt());
     }
     return lanes;
+}
+
+// Who a hangup is sent to.
+enum class Hangup { ToTheFirstProcess, ToTheLanesToo };
+
+// Renders `pictures` pictures, started with SIGHUP ignored as nohup starts
+// the program, and sends a hangup once the first is written: it does not
+// stop the run, and every picture is rendered.
+void expectAnIgnoredHangupToBeIgnored(int pictures, Hangup hangup)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    QProcess process;
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    runUntilTheFirstPictureIsWritten(process, work, out, pictures);
+    if (hangup == Hangup::ToTheLanesToo) {
+        const QList<pid_t> lanes = lanesOf(process.processId());
+        ASSERT_FALSE(lanes.isEmpty());
+        for (const pid_t lane : lanes)
+            ::kill(lane, SIGHUP);
+    }
+    ::kill(pid_t(process.processId()), SIGHUP);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(linesOf(process.readAllStandardError()),
+              QStringList{QStringLiteral("kelvane-bitmap: %1 rendered, 0 failed").arg(pictures)});
+}
+
+TEST(FolderRenderStopTest, AnIgnoredHangupStaysIgnored)
+{
+    expectAnIgnoredHangupToBeIgnored(12, Hangup::ToTheFirstProcess);
+}
+
+// The lanes keep it ignored too: a hangup that reaches them as well as the
+// first process, as a terminal's reaches the whole process group.
+TEST(FolderRenderStopTest, AnIgnoredHangupStaysIgnoredInTheLanes)
+{
+    if (QThread::idealThreadCount() < 6)
+        GTEST_SKIP() << "with fewer than six cores there are no lanes";
+    expectAnIgnoredHangupToBeIgnored(40, Hangup::ToTheLanesToo);
 }
 
 // A run into a folder, its first picture written, and its lanes.

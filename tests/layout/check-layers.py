@@ -15,7 +15,7 @@ import sys
 
 # Lowest first. Two folders on one line do not use each other.
 LAYERS = [
-    ["raster", "messages", "threads"],
+    ["raster", "messages", "threads", "processes"],
     ["platform", "pictures", "drawing"],
     ["decoder"],
     ["window"],

@@ -7,7 +7,7 @@
 
 extern char **environ;
 
-namespace decoder {
+namespace processes {
 
 namespace {
 
@@ -61,4 +61,4 @@ bool startedAsChild(int argc, char **argv, const char *option)
     return argc >= 3 && token.size() == 2 * TokenBytes && std::strcmp(argv[1], option) == 0 && argv[2] == token;
 }
 
-} // namespace decoder
+} // namespace processes

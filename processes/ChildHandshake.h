@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace decoder {
+namespace processes {
 
 // The program starts itself again for work of its own: the decoder process
 // (DecoderChild.h) and the render lanes (RenderLanes.h). Such a process is
@@ -20,7 +20,7 @@ inline constexpr char ChildTokenVariable[] = "KELVANE_BITMAP_CHILD_TOKEN";
 QByteArray childToken();
 
 // This process's environment with ChildTokenVariable set to childToken(),
-// for posix_spawn(). Read the environment once the program has set what it
+// for startOwnChild() (OwnChild.h). Read the environment once the program has set what it
 // sets at start-up.
 class ChildEnvironment
 {
@@ -42,4 +42,4 @@ private:
 // this one starts.
 bool startedAsChild(int argc, char **argv, const char *option);
 
-} // namespace decoder
+} // namespace processes

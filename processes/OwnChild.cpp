@@ -1,0 +1,91 @@
+#include "OwnChild.h"
+
+#include "ChildHandshake.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <vector>
+
+namespace processes {
+
+namespace {
+
+// This executable, as a path to start again. Read once: a debugger or
+// valgrind gives the program's own path, not its own.
+const QByteArray &ownExecutable()
+{
+    static const QByteArray path = [] {
+        std::array<char, 4096> buffer{};
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+        return length > 0 ? QByteArray(buffer.data(), length) : QByteArray("/proc/self/exe");
+    }();
+    return path;
+}
+
+// The signal state a child starts with (see startOwnChild()).
+class SignalReset
+{
+public:
+    explicit SignalReset(std::span<const int> inherited)
+    {
+        sigset_t blocked;
+        pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+        sigset_t mask;
+        sigemptyset(&mask);
+        sigset_t defaults;
+        sigfillset(&defaults);
+        for (const int signal : inherited) {
+            if (sigismember(&blocked, signal) == 1)
+                sigaddset(&mask, signal);
+            sigdelset(&defaults, signal);
+        }
+        posix_spawnattr_init(&m_attributes);
+        posix_spawnattr_setsigmask(&m_attributes, &mask);
+        posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SignalReset() { posix_spawnattr_destroy(&m_attributes); }
+    SignalReset(const SignalReset &) = delete;
+    SignalReset &operator=(const SignalReset &) = delete;
+
+    const posix_spawnattr_t *attributes() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
+};
+
+} // namespace
+
+StartedChild startOwnChild(const char *option, const QByteArrayList &arguments, const FileActions &descriptors,
+                           std::span<const int> inheritedSignals)
+{
+    const SignalReset signalReset(inheritedSignals);
+    QByteArray program = ownExecutable();
+    QByteArray named(option);
+    QByteArray token = childToken();
+    QByteArrayList following = arguments;
+    std::vector<char *> commandLine{program.data(), named.data(), token.data()};
+    for (QByteArray &argument : following)
+        commandLine.push_back(argument.data());
+    commandLine.push_back(nullptr);
+    ChildEnvironment environment;
+    StartedChild child;
+    child.error = posix_spawn(&child.pid, program.constData(), descriptors.actions(), signalReset.attributes(),
+                              commandLine.data(), environment.variables());
+    if (child.error == ENOENT) {
+        // The executable was replaced since the program started (an
+        // upgrade): the running one is still there.
+        program = "/proc/self/exe";
+        commandLine.front() = program.data();
+        child.error = posix_spawn(&child.pid, program.constData(), descriptors.actions(), signalReset.attributes(),
+                                  commandLine.data(), environment.variables());
+    }
+    if (child.error != 0)
+        child.pid = -1;
+    return child;
+}
+
+} // namespace processes

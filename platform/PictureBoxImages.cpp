@@ -189,6 +189,16 @@ void PictureBoxImages::resetTarget()
     m_cleanAt = target().changeCount();
 }
 
+raster::Raster PictureBoxImages::shownWithInversionsUndone() const
+{
+    raster::Raster pixels = shown().raster();
+    m_inverted.forEach([&](QPoint p) {
+        if (pixels.contains(p.x(), p.y()))
+            pixels.setPixel(p.x(), p.y(), raster::inverted(pixels.pixel(p.x(), p.y())));
+    });
+    return pixels;
+}
+
 void PictureBoxImages::systemRepaint(const QRect &area)
 {
     const QRect part = area & m_screen.raster().rect();

@@ -106,6 +106,9 @@ public:
     // target just reset. Any reset of a pixel to the background takes it to
     // the background's own.
     const InvertedPixels &invertedPixels() const { return m_inverted; }
+    // What the control shows with those pixels inverted back: its pixels as
+    // they were before any inverting line was drawn on them.
+    raster::Raster shownWithInversionsUndone() const;
 
     // The rectangle of what the control shows that changed since this was
     // last called.

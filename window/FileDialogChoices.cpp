@@ -47,7 +47,10 @@ QStringList saveFilters()
 
 QString proposedSavePath(const QString &picturePath, std::int64_t angle)
 {
-    const QString angleText = QString::number(angle);
+    // A minus sign after the name's own hyphen would read as a double
+    // hyphen ("cat--10.png"): a negative angle is spelt out.
+    const QString digits = QString::number(angle);
+    const QString angleText = angle < 0 ? QStringLiteral("minus") + digits.mid(1) : digits;
     if (picturePath.isEmpty())
         return QDir(lastFolder()).filePath(
             QCoreApplication::translate("FileDialogChoices", "turned-%1.png",

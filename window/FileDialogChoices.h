@@ -17,8 +17,9 @@ QString openFilter();
 QStringList saveFilters();
 
 // Where Save first proposes to write the view: beside the picture, under its
-// name with the angle ("cat-30.png" for cat.jpg at 30 degrees), as PNG. A
-// picture from no file is "turned-30.png", in the folder last used.
+// name with the angle ("cat-30.png" for cat.jpg at 30 degrees, "cat-minus10.png"
+// at -10), as PNG. A picture from no file is "turned-30.png", in the folder
+// last used.
 QString proposedSavePath(const QString &picturePath, std::int64_t angle);
 
 // `path` with the extension `filter` names, when `path` has none and the

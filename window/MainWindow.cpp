@@ -280,6 +280,7 @@ void MainWindow::drawOutline()
 void MainWindow::onRenderClicked()
 {
     renderClick(m_state, m_controls, m_renderPool ? *m_renderPool : threads::WorkerPool::shared());
+    m_renderedAngle = m_state.angle;
 }
 
 } // namespace window

@@ -6,6 +6,8 @@
 #include "platform/Form.h"
 #include "raster/Raster.h"
 
+#include <optional>
+
 namespace threads {
 class WorkerPool;
 } // namespace threads
@@ -65,6 +67,8 @@ public:
     void turnTo(std::int64_t angle);
 
     const drawing::ViewState &state() const { return m_state; }
+    // The angle of the last render, if "Ren" was clicked.
+    std::optional<std::int64_t> renderedAngle() const { return m_renderedAngle; }
     const MainWindowControls &controls() const { return m_controls; }
     const platform::Form &form() const { return m_form; }
     platform::Form &form() { return m_form; }
@@ -94,6 +98,7 @@ private:
     drawing::ViewState m_state;
     MainWindowControls m_controls;
     threads::WorkerPool *m_renderPool = nullptr;
+    std::optional<std::int64_t> m_renderedAngle;
     double m_zoom = 1.0;
     bool m_zoomedToFit = true;
     // Where the definition puts the source box and the readout, and its

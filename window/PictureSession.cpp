@@ -128,9 +128,9 @@ void PictureSession::copyView()
     platform::putPictureOnClipboard(viewPixels());
 }
 
-const raster::Raster &PictureSession::viewPixels() const
+raster::Raster PictureSession::viewPixels() const
 {
-    return m_window->controls().view.shown().raster();
+    return m_window->controls().view.shownWithInversionsUndone();
 }
 
 void PictureSession::report(const FailureText &failure)
@@ -169,7 +169,8 @@ void PictureSession::showAbout()
 // that fails says why and asks again, where the user last chose.
 void PictureSession::askAndSaveView()
 {
-    QString path = proposedSavePath(m_filePath, m_window->state().angle);
+    // Named by the angle of what it holds: the render's, once there is one.
+    QString path = proposedSavePath(m_filePath, m_window->renderedAngle().value_or(m_window->state().angle));
     for (;;) {
         QString filter;
         path = m_window->form().askForFileToSave(tr("Save View"),

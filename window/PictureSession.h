@@ -85,8 +85,9 @@ private:
     // The opening is done with: it goes once the call that says so is over.
     void dropOpening();
     // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole
-    // square without the buttons.
-    const raster::Raster &viewPixels() const;
+    // square without the buttons and without the outline, which is a
+    // preview and never part of the picture.
+    raster::Raster viewPixels() const;
 
     std::unique_ptr<MainWindow> m_window;
     std::function<void(const FailureText &)> m_reportError;

@@ -54,10 +54,13 @@ protected:
     }
 };
 
+// Ctrl+C copies the view's pixels, the whole square, without the outline
+// previewed on it: before a render, the start-up view worked out from the
+// picture.
 TEST_F(CommandsE2eTest, CtrlCPutsTheViewsPixelsOnTheClipboard)
 {
     pressKeys({QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("ctrl+c")});
-    clickSequence("LLL");
+    const Raster expected = testsupport::expectedStartupView();
 
     const QByteArray targets = x.runTool(
         QStringLiteral("xclip"), Clipboard + QStringList{QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o")});
@@ -65,7 +68,7 @@ TEST_F(CommandsE2eTest, CtrlCPutsTheViewsPixelsOnTheClipboard)
     const QImage png = clipboardPng();
     ASSERT_EQ(png.size(), QSize(173, 173));
     // The whole view, beneath the buttons too.
-    EXPECT_EQ(rasterOf(png), view()) << testsupport::describeDifferences(rasterOf(png), view());
+    EXPECT_EQ(rasterOf(png), expected) << testsupport::describeDifferences(rasterOf(png), expected);
 }
 
 TEST_F(CommandsE2eTest, APngPutOnTheClipboardByXclipOpensWithCtrlV)

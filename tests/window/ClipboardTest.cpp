@@ -47,7 +47,8 @@ protected:
     testsupport::ShownSession shown;
 };
 
-// What drawSomething() leaves in the view, from a window that is never shown.
+// The render drawSomething() makes, from a window that is never shown; the
+// outline drawn after it is never part of what is copied.
 raster::Raster somethingDrawnElsewhere()
 {
     window::MainWindow hidden(window::builtInPicture());
@@ -55,7 +56,6 @@ raster::Raster somethingDrawnElsewhere()
     for (int i = 0; i < 15; ++i)
         hidden.controls().turnLeftButton.click();
     hidden.controls().renderButton.click();
-    hidden.controls().turnLeftButton.click();
     return hidden.controls().view.shown().raster();
 }
 

@@ -2,12 +2,18 @@
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
 
+#include "batch/OnePictureRender.h"
 #include "pictures/WritableFormats.h"
+#include "platform/PictureBox.h"
 #include "window/BuiltInPicture.h"
-#include "window/WindowCommandTable.h"
+#include "window/MainWindow.h"
 #include "window/PictureSession.h"
+#include "window/WindowCommandTable.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +64,57 @@ TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
                                                                               QString::fromLatin1(format))))
             << format.constData();
     }
+}
+
+// After a render, Save and Copy give the render: a later outline is a
+// preview and is never saved or copied, and the name proposed carries the
+// render's angle. The render to compare with is the batch's, made without a
+// window ever shown.
+TEST_F(FileDialogsTest, SaveAndCopyGiveTheRenderWithoutALaterOutline)
+{
+    for (int i = 0; i < 15; ++i)
+        press(window::commandKeys(window::WindowCommand::TurnLeft));
+    press(window::commandKeys(window::WindowCommand::Render));
+    for (int i = 0; i < 47; ++i)
+        press(window::commandKeys(window::WindowCommand::TurnLeft));
+    ASSERT_EQ(shown.session.window().state().angle, 124);
+    const raster::Raster expected = batch::renderedView(testsupport::rasterOf(testsupport::patterned(60, 40)),
+                                                        window::SourceBox::FitsPicture, 30);
+
+    const QString saved = folder.filePath(QStringLiteral("render.png"));
+    const testsupport::FileDialogAnswer answer(saved);
+    press(window::commandKeys(window::WindowCommand::SaveView));
+    ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
+    EXPECT_EQ(answer.offer().proposedName, QStringLiteral("cat-30.png"));
+    EXPECT_EQ(testsupport::rasterOf(QImage(saved)), expected);
+
+    // The dialog took the focus: the window has it back first.
+    shown.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window()));
+    press(window::commandKeys(window::WindowCommand::CopyView));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasImage()) << "nothing was copied";
+    EXPECT_EQ(testsupport::rasterOf(qvariant_cast<QImage>(copied->imageData())), expected);
+}
+
+// Before any render they give the view as it is, again without the
+// outline; a negative angle is named with its sign spelt out.
+TEST_F(FileDialogsTest, BeforeARenderSaveGivesTheViewWithoutTheOutline)
+{
+    press(window::commandKeys(window::WindowCommand::TurnRight));
+    press(window::commandKeys(window::WindowCommand::TurnRight));
+    const QString saved = folder.filePath(QStringLiteral("view.png"));
+    const testsupport::FileDialogAnswer answer(saved);
+    press(window::commandKeys(window::WindowCommand::SaveView));
+    ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
+    EXPECT_EQ(answer.offer().proposedName, QStringLiteral("cat-minus4.png"));
+    // The view without an outline: a window of the same picture, loaded and
+    // never turned.
+    window::MainWindow untouched(testsupport::rasterOf(testsupport::patterned(60, 40)), window::SourceBox::FitsPicture);
+    untouched.load();
+    EXPECT_EQ(testsupport::rasterOf(QImage(saved)), untouched.controls().view.shown().raster());
+    EXPECT_NE(shown.session.window().controls().view.shown().raster(), untouched.controls().view.shown().raster())
+        << "no outline was shown";
 }
 
 // A picture from no file (standard input names only the title) is offered

@@ -174,7 +174,9 @@ TEST_F(PictureSessionTest, KeysActAsTheButtons)
     EXPECT_EQ(controls().view.shown().raster(), rendered) << "Enter rendered again at the same angle";
 }
 
-TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
+// Ctrl+S saves the view's pixels without the outline previewed on them:
+// before a render, the start-up view worked out from the picture.
+TEST_F(PictureSessionTest, CtrlSSavesTheViewWithoutTheOutline)
 {
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
@@ -185,7 +187,8 @@ TEST_F(PictureSessionTest, CtrlSSavesWhatTheViewShows)
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     const QImage saved(path);
     ASSERT_EQ(saved.size(), QSize(173, 173));
-    const raster::Raster &view = controls().view.shown().raster();
+    ASSERT_NE(controls().view.shown().raster(), testsupport::expectedStartupView()) << "no outline was shown";
+    const raster::Raster view = testsupport::expectedStartupView();
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)
             ASSERT_EQ(testsupport::colourAt(saved, x, y), view.pixel(x, y)) << x << "," << y;

@@ -17,12 +17,12 @@ TARGETS = [
     ("BM_RenderClick/4000", "BM_QImageTransformedReused/4000", 0.25),
     ("BM_RenderClick/4000", "BM_OpenCvWarpAffine/4000", 0.7),
 ]
-# The same clicks against Qt's turn after the same 5 ms idle: no target,
-# shown alongside.
+# The same clicks against Qt's turn, OpenCV's and the bound of the stores,
+# each after the same 5 ms idle: no target, shown alongside.
 ALONGSIDE = [
-    ("BM_RenderClick/133", "BM_QImageTransformedReusedAfterIdle/133"),
-    ("BM_RenderClick/1024", "BM_QImageTransformedReusedAfterIdle/1024"),
-    ("BM_RenderClick/4000", "BM_QImageTransformedReusedAfterIdle/4000"),
+    ("BM_RenderClick/" + width, peer + "AfterIdle/" + width)
+    for peer in ("BM_QImageTransformedReused", "BM_OpenCvWarpAffine", "BM_RenderStoreBound")
+    for width in ("133", "1024", "4000")
 ]
 TWO_CORE_TARGETS = [
     ("BM_RenderClick/1024", "BM_QImageTransformedReused/1024", 0.9),

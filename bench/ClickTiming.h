@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <thread>
 
@@ -19,6 +21,15 @@ double secondsAfterIdle(Call &&call)
     const auto start = Clock::now();
     call();
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Times `call` after the idle in every iteration of `state`, which uses
+// manual time.
+template <class Call>
+void timeEachAfterIdle(benchmark::State &state, Call &&call)
+{
+    for (auto _ : state)
+        state.SetIterationTime(secondsAfterIdle(call));
 }
 
 } // namespace bench

@@ -144,10 +144,7 @@ void BM_OpenCvWarpAffineAfterIdle(benchmark::State &state)
     OpenCvTurn turn(int(state.range(0)));
     if (!turn.warmedUpAndChecked(state))
         return;
-    for (auto _ : state) {
-        state.SetIterationTime(bench::secondsAfterIdle([&] { turn.turn(); }));
-        benchmark::DoNotOptimize(turn.turned().data);
-    }
+    bench::timeEachAfterIdle(state, [&] { turn.turn(); });
     turn.reportOn(state);
 }
 BENCHMARK(BM_OpenCvWarpAffineAfterIdle)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -112,8 +112,7 @@ void BM_QImageTransformedReusedAfterIdle(benchmark::State &state)
     ReusedTurn turn(int(state.range(0)));
     if (!turn.warmedUpAndChecked(state))
         return;
-    for (auto _ : state)
-        state.SetIterationTime(bench::secondsAfterIdle([&] { turn.turn(); }));
+    bench::timeEachAfterIdle(state, [&] { turn.turn(); });
     reportOn(state, turn.image());
 }
 BENCHMARK(BM_QImageTransformedReusedAfterIdle)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();

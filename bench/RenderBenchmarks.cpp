@@ -168,10 +168,10 @@ void BM_RenderStoreBoundAfterIdle(benchmark::State &state)
     StoreBound bound(int(state.range(0)));
     if (!bound.warmedUpAndChecked(state))
         return;
-    for (auto _ : state) {
-        state.SetIterationTime(bench::secondsAfterIdle([&] { bound.storeAll(); }));
+    bench::timeEachAfterIdle(state, [&] {
+        bound.storeAll();
         benchmark::ClobberMemory();
-    }
+    });
     reportOn(state, bound.window());
 }
 BENCHMARK(BM_RenderStoreBoundAfterIdle)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -51,12 +51,16 @@ def main():
         sys.exit(__doc__)
     with open(arguments[0], encoding="utf-8") as source:
         times = medians(json.load(source))
-    print("| Benchmark | median (µs) | workers / threads |")
+    print("| Benchmark | median (µs) | workers / threads, or zoom |")
     print("|---|---:|---:|")
     for key in sorted(times, key=lambda k: (k.split("/")[0], int(k.split("/")[1]))):
         time, entry = times[key]
-        threads = entry.get("workers", entry.get("threads", ""))
-        print(f"| `{key}` | {time:,.1f} | {threads if threads == '' else int(threads)} |")
+        if "zoom" in entry:
+            shown = f"{entry['zoom']:.3f}"
+        else:
+            threads = entry.get("workers", entry.get("threads", ""))
+            shown = threads if threads == "" else int(threads)
+        print(f"| `{key}` | {time:,.1f} | {shown} |")
     print()
     print("| Measure | against | ratio | target | holds |")
     print("|---|---|---:|---:|---|")

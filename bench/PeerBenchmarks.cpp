@@ -31,7 +31,7 @@ bench::TurnedPixels pixelsOf(const std::uint32_t *words, QSize size)
 
 #if defined(KELVANE_BENCH_OPENCV)
 
-// OpenCV's thread count while it lives, 0 keeping the default; the count
+// OpenCV's thread count while it lives, 0 keeping the one it has; the count
 // before it again afterwards.
 class OpenCvThreads
 {

@@ -38,10 +38,15 @@ raster::Raster pictureOfWidth(int width)
     return synthetic(width, width * 3 / 4);
 }
 
-window::MainWindowDefinition definitionFor(const raster::Raster &picture)
+window::SourceBox sourceBoxFor(const raster::Raster &picture)
 {
     const bool builtIn = picture.width() == 133 && picture.height() == 100;
-    return window::mainWindowDefinition(picture, builtIn ? window::SourceBox::AsDefined : window::SourceBox::FitsPicture);
+    return builtIn ? window::SourceBox::AsDefined : window::SourceBox::FitsPicture;
+}
+
+window::MainWindowDefinition definitionFor(const raster::Raster &picture)
+{
+    return window::mainWindowDefinition(picture, sourceBoxFor(picture));
 }
 
 std::int64_t renderedSourcePixels(int clientWidth, int clientHeight)

@@ -13,9 +13,12 @@ constexpr int TurnDegrees = 30;
 // `width` x 3/4 of it (1024 x 768, say).
 raster::Raster pictureOfWidth(int width);
 
-// The window's definition for `picture`. The built-in picture keeps the
-// definition's source box; any other gets a box whose client area is the
-// picture's size, with the same 2-pixel border a side.
+// The source box a window for `picture` has: the built-in picture keeps the
+// definition's; any other gets a box whose client area is the picture's
+// size, with the same 2-pixel border a side.
+window::SourceBox sourceBoxFor(const raster::Raster &picture);
+
+// The window's definition for `picture`, with sourceBoxFor() its source box.
 window::MainWindowDefinition definitionFor(const raster::Raster &picture);
 
 // Source pixels the render draws from a source box whose client area is

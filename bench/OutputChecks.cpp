@@ -1,7 +1,11 @@
 #include "OutputChecks.h"
 
+#include "drawing/OutlineEdges.h"
+#include "drawing/TurnGeometry.h"
 #include "drawing/TurnedPicture.h"
 #include "platform/PictureBox.h"
+#include "raster/PixelRounding.h"
+#include "raster/RasterLine.h"
 #include "window/MainWindow.h"
 
 #include <QPointF>
@@ -21,6 +25,18 @@ bool matchesOneThreadRender(const window::MainWindow &window)
     picture.drawStrip({expected.data(), expected.width(), expected.height()}, 0, expected.height(),
                       viewBox.BackColor());
     return expected == view;
+}
+
+raster::Raster withOutlineInverted(raster::Raster view, drawing::ViewState state)
+{
+    drawing::computeTurnGeometry(state, QSize(view.width(), view.height()));
+    const auto pixel = [](float x, float y) {
+        return QPoint(int(raster::roundToPixel(x)), int(raster::roundToPixel(y)));
+    };
+    for (const drawing::OutlineEdge &edge : drawing::outlineEdges(state))
+        raster::forEachLinePixel(pixel(edge.fromX, edge.fromY), pixel(edge.toX, edge.toY), view.rect(),
+                                 [&](int x, int y) { view.setPixel(x, y, raster::inverted(view.pixel(x, y))); });
+    return view;
 }
 
 bool agreesWithNearestTurn(TurnedPixels turned, TurnedPixels source, const QTransform &toSource, Sampling sampling)

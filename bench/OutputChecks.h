@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/ViewState.h"
 #include "raster/Raster.h"
 
 #include <QSize>
@@ -18,6 +19,12 @@ namespace bench {
 // route Render takes for a small picture: the whole view cleared and drawn
 // by one strip, from the window's state after its last render.
 bool matchesOneThreadRender(const window::MainWindow &window);
+
+// `view` with every pixel inverted that the outline's four lines touch at
+// `state`'s angle: what drawing the outline in invert mode over `view`
+// leaves, worked out apart from the window from drawing::outlineEdges() and
+// the raster's rule for lines. `state` needs only its angle and half sizes.
+raster::Raster withOutlineInverted(raster::Raster view, drawing::ViewState state);
 
 // Where a peer's nearest-neighbour turn reads a destination pixel: at the
 // pixel's centre (Qt, pixman) or at its whole coordinates, rounded to the

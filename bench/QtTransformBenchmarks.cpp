@@ -3,6 +3,7 @@
 // into one image used again and again. Each checks its result once against
 // the nearest-neighbour turn, after a first turn that warms it up.
 #include "BenchmarkPictures.h"
+#include "ClickTiming.h"
 #include "OutputChecks.h"
 #include "PeerGeometry.h"
 
@@ -13,9 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -106,20 +104,15 @@ void BM_QImageTransformedReused(benchmark::State &state)
 }
 BENCHMARK(BM_QImageTransformedReused)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
-// The same turn as a Qt program's click would make it: after 5 ms with
-// nothing to do, as BM_RenderClick waits before each click, so that the
-// caches are as cold for it as for the render. Only the turn is timed.
+// The same turn as a Qt program's click would make it: after the same idle
+// as BM_RenderClick waits before each click, so that the caches are as cold
+// for it as for the render. Only the turn is timed.
 void BM_QImageTransformedReusedAfterIdle(benchmark::State &state)
 {
     ReusedTurn turn(int(state.range(0)));
     if (!turn.warmedUpAndChecked(state))
         return;
-    for (auto _ : state) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const auto start = std::chrono::steady_clock::now();
-        turn.turn();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    bench::timeEachAfterIdle(state, [&] { turn.turn(); });
     reportOn(state, turn.image());
 }
 BENCHMARK(BM_QImageTransformedReusedAfterIdle)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -1,7 +1,8 @@
 // The render as a user meets it (a click after a pause) and back to back,
-// and the bound of its stores. Each checks its view once against the
+// and the bound of its stores, after the same pause and back to back. Each checks its view once against the
 // render drawn on one thread, after a first render that warms it up.
 #include "BenchmarkPictures.h"
+#include "ClickTiming.h"
 #include "OutputChecks.h"
 
 #include "drawing/RenderPlan.h"
@@ -12,18 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::int64_t Angle = bench::TurnDegrees;
-// Between a person's clicks the pool's threads have long gone to sleep.
-constexpr auto IdleBeforeClick = std::chrono::milliseconds(5);
 
 std::int64_t sourceBoxPixels(const window::MainWindow &window)
 {
@@ -62,10 +56,7 @@ void BM_RenderClick(benchmark::State &state)
     const auto clickAfterL = [&] {
         window.setAngle(Angle - 2);
         controls.turnLeftButton.click();
-        std::this_thread::sleep_for(IdleBeforeClick);
-        const auto start = Clock::now();
-        controls.renderButton.click();
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return bench::secondsAfterIdle([&] { controls.renderButton.click(); });
     };
     // The first click finds the upright copy from start-up; the later ones
     // find an earlier render's view.
@@ -78,7 +69,7 @@ void BM_RenderClick(benchmark::State &state)
 }
 BENCHMARK(BM_RenderClick)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_RenderClick)->Arg(4000)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseManualTime();
-// Sizes on either side of where drawing on the pool starts to pay (see Render.cpp).
+// Sizes on either side of where drawing on the pool starts to pay (see drawing/RenderPlan.cpp).
 BENCHMARK(BM_RenderClick)->Arg(512)->Arg(768)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // "Ren" clicked over and over at one angle with no pause: the pool's threads
@@ -102,41 +93,88 @@ BENCHMARK(BM_Render)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicroseco
 // to every pixel of the view once, which each render does at least (it
 // clears the view before drawing on it), in strips of equal height on the
 // same threads as the render, woken at the start as the render wakes them.
-void BM_RenderStoreBound(benchmark::State &state)
+class StoreBound
 {
-    const raster::Raster picture = bench::pictureOfWidth(int(state.range(0)));
-    window::MainWindow window(bench::definitionFor(picture));
-    window.load();
-    window.setAngle(Angle);
-    window.controls().renderButton.click();
-    raster::Raster &view = window.controls().view.hDC()->raster();
-    const int workers = drawing::planRender(sourceBoxPixels(window), threads::WorkerPool::shared()).workers;
-    threads::WorkerPool &pool = threads::WorkerPool::shared();
-    const int strips = workers == 1 ? 1 : 2 * workers;
-    const auto storeStrip = [&](int i) {
-        const int top = view.height() * i / strips;
-        const int bottom = view.height() * (i + 1) / strips;
-        std::memset(view.row(top), 0, std::size_t(bottom - top) * std::size_t(view.width()) * sizeof(raster::Colour));
-    };
-    const auto storeAll = [&] {
-        if (strips == 1) {
+public:
+    explicit StoreBound(int width)
+        : m_picture(bench::pictureOfWidth(width))
+        , m_window(bench::definitionFor(m_picture))
+    {
+        m_window.load();
+        m_window.setAngle(Angle);
+        m_window.controls().renderButton.click();
+        m_view = &m_window.controls().view.hDC()->raster();
+        m_workers = drawing::planRender(sourceBoxPixels(m_window), m_pool).workers;
+        m_strips = m_workers == 1 ? 1 : 2 * m_workers;
+    }
+
+    void storeAll()
+    {
+        if (m_strips == 1) {
             storeStrip(0);
             return;
         }
-        pool.wake(workers - 1);
-        pool.run(strips, storeStrip, {}, {}, workers - 1);
-    };
-    storeAll();
-    if (view != raster::Raster(view.width(), view.height(), 0)) {
-        state.SkipWithError("the view is not all stored");
-        return;
+        m_pool.wake(m_workers - 1);
+        m_pool.run(m_strips, [this](int i) { storeStrip(i); }, {}, {}, m_workers - 1);
     }
-    for (auto _ : state) {
+
+    // Stores once and checks that every pixel of the view was stored.
+    bool warmedUpAndChecked(benchmark::State &state)
+    {
         storeAll();
+        if (*m_view == raster::Raster(m_view->width(), m_view->height(), 0))
+            return true;
+        state.SkipWithError("the view is not all stored");
+        return false;
+    }
+
+    const window::MainWindow &window() const { return m_window; }
+
+private:
+    void storeStrip(int i)
+    {
+        const int top = m_view->height() * i / m_strips;
+        const int bottom = m_view->height() * (i + 1) / m_strips;
+        std::memset(m_view->row(top), 0,
+                    std::size_t(bottom - top) * std::size_t(m_view->width()) * sizeof(raster::Colour));
+    }
+
+    raster::Raster m_picture;
+    window::MainWindow m_window;
+    threads::WorkerPool &m_pool = threads::WorkerPool::shared();
+    // The view's pixels the render drew into, which are stored to.
+    raster::Raster *m_view = nullptr;
+    int m_workers = 1;
+    int m_strips = 1;
+};
+
+void BM_RenderStoreBound(benchmark::State &state)
+{
+    StoreBound bound(int(state.range(0)));
+    if (!bound.warmedUpAndChecked(state))
+        return;
+    for (auto _ : state) {
+        bound.storeAll();
         benchmark::ClobberMemory();
     }
-    reportOn(state, window);
+    reportOn(state, bound.window());
 }
 BENCHMARK(BM_RenderStoreBound)->Arg(133)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same bound as a click meets it: after the same idle as
+// BM_RenderClick, the pool's threads asleep, timed as the click is.
+void BM_RenderStoreBoundAfterIdle(benchmark::State &state)
+{
+    StoreBound bound(int(state.range(0)));
+    if (!bound.warmedUpAndChecked(state))
+        return;
+    bench::timeEachAfterIdle(state, [&] {
+        bound.storeAll();
+        benchmark::ClobberMemory();
+    });
+    reportOn(state, bound.window());
+}
+BENCHMARK(BM_RenderStoreBoundAfterIdle)->Arg(133)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_RenderStoreBoundAfterIdle)->Arg(4000)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

@@ -17,12 +17,12 @@ TARGETS = [
     ("BM_RenderClick/4000", "BM_QImageTransformedReused/4000", 0.25),
     ("BM_RenderClick/4000", "BM_OpenCvWarpAffine/4000", 0.7),
 ]
-# The same clicks against Qt's turn after the same 5 ms idle: no target,
-# shown alongside.
+# The same clicks against Qt's turn, OpenCV's and the bound of the stores,
+# each after the same 5 ms idle: no target, shown alongside.
 ALONGSIDE = [
-    ("BM_RenderClick/133", "BM_QImageTransformedReusedAfterIdle/133"),
-    ("BM_RenderClick/1024", "BM_QImageTransformedReusedAfterIdle/1024"),
-    ("BM_RenderClick/4000", "BM_QImageTransformedReusedAfterIdle/4000"),
+    ("BM_RenderClick/" + width, peer + "AfterIdle/" + width)
+    for peer in ("BM_QImageTransformedReused", "BM_OpenCvWarpAffine", "BM_RenderStoreBound")
+    for width in ("133", "1024", "4000")
 ]
 TWO_CORE_TARGETS = [
     ("BM_RenderClick/1024", "BM_QImageTransformedReused/1024", 0.9),
@@ -51,12 +51,16 @@ def main():
         sys.exit(__doc__)
     with open(arguments[0], encoding="utf-8") as source:
         times = medians(json.load(source))
-    print("| Benchmark | median (µs) | workers / threads |")
+    print("| Benchmark | median (µs) | workers / threads, or zoom |")
     print("|---|---:|---:|")
     for key in sorted(times, key=lambda k: (k.split("/")[0], int(k.split("/")[1]))):
         time, entry = times[key]
-        threads = entry.get("workers", entry.get("threads", ""))
-        print(f"| `{key}` | {time:,.1f} | {threads if threads == '' else int(threads)} |")
+        if "zoom" in entry:
+            shown = f"{entry['zoom']:.3f}"
+        else:
+            threads = entry.get("workers", entry.get("threads", ""))
+            shown = threads if threads == "" else int(threads)
+        print(f"| `{key}` | {time:,.1f} | {shown} |")
     print()
     print("| Measure | against | ratio | target | holds |")
     print("|---|---|---:|---:|---|")

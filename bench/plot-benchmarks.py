@@ -25,6 +25,8 @@ LINES = [
     ("BM_QImageTransformedReusedAfterIdle", "Qt QPainter into a reused image, after the same 5 ms idle", "s--"),
     ("BM_QImageTransformed", "Qt QImage::transformed, fast", "s:"),
     ("BM_OpenCvWarpAffine", "OpenCV warpAffine nearest, default threads", "^-"),
+    ("BM_OpenCvWarpAffineAfterIdle", "OpenCV warpAffine nearest, default threads, after the same 5 ms idle", "^--"),
+    ("BM_RenderStoreBoundAfterIdle", "bound, after the same 5 ms idle", "k--"),
     ("BM_OpenCvWarpAffineOneThread", "OpenCV warpAffine nearest, 1 thread", "v--"),
     ("BM_PixmanNearest", "pixman composite, nearest", "d-"),
 ]

@@ -4,7 +4,7 @@
 #include "batch/FolderRender.h"
 #include "batch/RenderLanes.h"
 #include "decoder/DecoderChild.h"
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
 #include "messages/Messages.h"
 #include "messages/ProgramName.h"
 #include "pictures/PathNames.h"
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
     QGuiApplication::setWindowIcon(window::programIcon());
-    decoder::limitPictureAllocation();
+    formats::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return batch::renderOnePicture(invocation.batch);
     if (lane)

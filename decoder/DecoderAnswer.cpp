@@ -28,7 +28,7 @@ QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second)
 
 } // namespace
 
-QByteArray decoderAnswerHead(const DecodedPicture &decoded, AnswerPixels pixels)
+QByteArray decoderAnswerHead(const formats::DecodedPicture &decoded, AnswerPixels pixels)
 {
     if (!decoded.picture) {
         const QByteArray reason = decoded.reason.toUtf8().left(LongestDecoderReason);
@@ -38,7 +38,7 @@ QByteArray decoderAnswerHead(const DecodedPicture &decoded, AnswerPixels pixels)
                   std::uint32_t(decoded.picture->width()), std::uint32_t(decoded.picture->height()));
 }
 
-QByteArray encodeDecoderAnswer(const DecodedPicture &decoded)
+QByteArray encodeDecoderAnswer(const formats::DecodedPicture &decoded)
 {
     QByteArray bytes = decoderAnswerHead(decoded);
     if (!decoded.picture)
@@ -59,7 +59,7 @@ bool DecoderAnswerReader::takeHeader()
     const auto first = qFromLittleEndian<std::uint32_t>(m_header + 8);
     const auto second = qFromLittleEndian<std::uint32_t>(m_header + 12);
     if (kind == PictureKind || kind == SharedPictureKind) {
-        if (first < 1 || second < 1 || !withinPictureLimits(first, second))
+        if (first < 1 || second < 1 || !formats::withinPictureLimits(first, second))
             return false;
         if (kind == SharedPictureKind) {
             m_shared = QSize(int(first), int(second));
@@ -173,30 +173,30 @@ bool DecoderAnswerReader::consume(const char *data, std::size_t size)
     return m_stage != Stage::Malformed;
 }
 
-DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
+formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
 {
     if (m_stage != Stage::Done)
-        return refusedPicture(Malformed);
+        return formats::refusedPicture(Malformed);
     m_stage = Stage::Malformed;
     if (m_shared) {
         std::optional<raster::Raster> taken;
         if (takeShared)
             taken = takeShared(m_shared->width(), m_shared->height());
         if (!taken || taken->width() != m_shared->width() || taken->height() != m_shared->height())
-            return refusedPicture(Malformed);
+            return formats::refusedPicture(Malformed);
         m_picture = std::move(*taken);
         if (!checkPixels(0, pixelBytes()))
-            return refusedPicture(Malformed);
-        return DecodedPicture{std::move(m_picture), {}};
+            return formats::refusedPicture(Malformed);
+        return formats::DecodedPicture{std::move(m_picture), {}};
     }
     if (m_reasonLength > 0 || m_picture.isEmpty()) {
         const QString reason = messages::withControlsEscaped(QString::fromUtf8(m_reason));
-        return refusedPicture(reason.isEmpty() ? Malformed : reason);
+        return formats::refusedPicture(reason.isEmpty() ? Malformed : reason);
     }
-    return DecodedPicture{std::move(m_picture), {}};
+    return formats::DecodedPicture{std::move(m_picture), {}};
 }
 
-DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared)
+formats::DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared)
 {
     DecoderAnswerReader reader;
     reader.consume(answer.constData(), std::size_t(answer.size()));

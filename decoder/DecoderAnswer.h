@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -30,7 +30,7 @@ inline constexpr std::size_t DecoderAnswerHeaderSize = 16;
 inline constexpr std::uint32_t LongestDecoderReason = 1024;
 
 // The answer for `decoded`, whole.
-QByteArray encodeDecoderAnswer(const DecodedPicture &decoded);
+QByteArray encodeDecoderAnswer(const formats::DecodedPicture &decoded);
 
 // Where a picture's pixels go: after the header, or left in the shared
 // memory.
@@ -38,15 +38,15 @@ enum class AnswerPixels { InPipe, InSharedMemory };
 
 // The answer without a picture's pixels, which follow it or are in the
 // shared memory.
-QByteArray decoderAnswerHead(const DecodedPicture &decoded, AnswerPixels pixels = AnswerPixels::InPipe);
+QByteArray decoderAnswerHead(const formats::DecodedPicture &decoded, AnswerPixels pixels = AnswerPixels::InPipe);
 
 // Takes the width x height picture the decoder left in the shared memory,
 // or nothing when there is none (SharedPixels::take()).
 using TakeSharedPixels = std::function<std::optional<raster::Raster>(int width, int height)>;
 
 // Reads an answer that arrives in pieces of any size, checking every size
-// and value it is told before it allocates or stores anything: the kind,
-// a width and height from 1 within the limits of DecodedPicture.h, a
+// and value it is told before it allocates or stores anything: the kind, a
+// width and height from 1 within the limits of formats/DecodedPicture.h, a
 // reason no longer than LongestDecoderReason, Colour words with a zero top
 // byte (in the shared memory too), and nothing before or beyond the end.
 class DecoderAnswerReader
@@ -60,7 +60,7 @@ public:
     // gone; a malformed or incomplete answer is refused as "its decoder gave
     // a malformed answer". A picture in the shared memory is taken with
     // `takeShared`, and malformed without it.
-    DecodedPicture finish(const TakeSharedPixels &takeShared = {});
+    formats::DecodedPicture finish(const TakeSharedPixels &takeShared = {});
 
     // Where the next bytes may be written straight in, and how many are
     // awaited there (0 when they must go through consume()). Lets the
@@ -89,6 +89,6 @@ private:
 
 // The whole answer at once, as the parent reads it: for the fuzzer and the
 // tests.
-DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared = {});
+formats::DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared = {});
 
 } // namespace decoder

@@ -2,8 +2,8 @@
 
 #include "ChildHandshake.h"
 #include "DecoderAnswer.h"
-#include "DecoderMessages.h"
-#include "PictureDecoder.h"
+#include "formats/DecoderMessages.h"
+#include "formats/PictureDecoder.h"
 #include "Sandbox.h"
 #include "SharedPixels.h"
 #include "messages/SystemReason.h"
@@ -39,7 +39,7 @@ constexpr long long DecoderOverheadBytes = 256LL << 20;
 // picture that declares no size gets the largest one's.
 long long budgetFor(QSize declared)
 {
-    return budgetedArea(declared) * (2 * DecodedBytesPerPixel + qsizetype(sizeof(raster::Colour))) + DecoderOverheadBytes;
+    return formats::budgetedArea(declared) * (2 * formats::DecodedBytesPerPixel + qsizetype(sizeof(raster::Colour))) + DecoderOverheadBytes;
 }
 
 // What the process may map on entering the sandbox: the largest file and
@@ -52,7 +52,7 @@ const long long AddressSpaceBudget = LargestInputBytes + budgetFor(QSize());
 // to the file and the picture's own budget.
 QString limitMemoryTo(QSize declared, qsizetype fileBytes)
 {
-    QImageReader::setAllocationLimit(allocationLimitMegabytes(declared));
+    QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(declared));
     const QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared));
     return lowered.isEmpty() ? QString() : QStringLiteral("its decoder could not be shut in (%1)").arg(lowered);
 }
@@ -60,7 +60,7 @@ QString limitMemoryTo(QSize declared, qsizetype fileBytes)
 // Writes the answer: a picture's pixels stay where they are when they were
 // made in the shared memory at `shared`, and are written straight from the
 // picture otherwise.
-int answer(const DecodedPicture &decoded, const void *shared)
+int answer(const formats::DecodedPicture &decoded, const void *shared)
 {
     // Still there: a raster made there and gone since gave the memory back,
     // and another may have been given the same address.
@@ -81,7 +81,7 @@ int answer(const DecodedPicture &decoded, const void *shared)
 // Loads every image plugin now, while files may still be opened.
 void loadImagePlugins()
 {
-    DecoderMessages quiet;
+    formats::DecoderMessages quiet;
     for (const QByteArray &format : QImageReader::supportedImageFormats()) {
         QBuffer empty;
         empty.open(QIODevice::ReadOnly);
@@ -91,15 +91,15 @@ void loadImagePlugins()
 }
 
 // The file on standard input, whole, or why not.
-DecodedPicture readInput(QByteArray &bytes)
+formats::DecodedPicture readInput(QByteArray &bytes)
 {
     struct stat status = {};
     if (fstat(STDIN_FILENO, &status) != 0)
-        return refusedPicture(pictures::notRegularFileReason(pictures::PathKind::Other));
+        return formats::refusedPicture(pictures::notRegularFileReason(pictures::PathKind::Other));
     if (const QString what = pictures::notRegularFileReason(pictures::pathKindOf(status.st_mode)); !what.isEmpty())
-        return refusedPicture(what);
+        return formats::refusedPicture(what);
     if (status.st_size > LargestInputBytes)
-        return refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
+        return formats::refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
     bytes.resize(qsizetype(status.st_size));
     qsizetype filled = 0;
     while (filled < bytes.size()) {
@@ -107,7 +107,7 @@ DecodedPicture readInput(QByteArray &bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(messages::systemReason(errno)));
+            return formats::refusedPicture(QStringLiteral("it cannot be read (%1)").arg(messages::systemReason(errno)));
         if (count == 0)
             break;
         filled += count;
@@ -125,10 +125,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(2);
-    DecoderMessages quiet;
+    formats::DecoderMessages quiet;
     QCoreApplication application(argc, argv);
     loadImagePlugins();
-    limitPictureAllocation();
+    formats::limitPictureAllocation();
     // One malloc arena, should a decoder start a thread after all: every
     // arena would take address space from the budget.
     mallopt(M_ARENA_MAX, 1);
@@ -143,20 +143,20 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
     // not be entered: the kernel's refusal of the filter among them.
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())
-        return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)), shared);
+        return answer(formats::refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)), shared);
     if (probe.inside)
-        return answer(refusedPicture(probe.inside()), shared);
+        return answer(formats::refusedPicture(probe.inside()), shared);
     try {
-        DecodedPicture decoded;
+        formats::DecodedPicture decoded;
         {
             QByteArray bytes;
             decoded = readInput(bytes);
             if (decoded.reason.isEmpty())
-                decoded = decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
+                decoded = formats::decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
         }
         return answer(decoded, shared);
     } catch (const std::bad_alloc &) {
-        return answer(refusedPicture(QStringLiteral("the picture needs more memory than its size allows")), shared);
+        return answer(formats::refusedPicture(QStringLiteral("the picture needs more memory than its size allows")), shared);
     }
 }
 

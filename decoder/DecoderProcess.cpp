@@ -182,10 +182,10 @@ void DecoderProcess::endProcess()
     }
 }
 
-DecodedPicture DecoderProcess::finish(bool timedOut)
+formats::DecodedPicture DecoderProcess::finish(bool timedOut)
 {
     if (m_pid <= 0)
-        return refusedPicture(m_failure);
+        return formats::refusedPicture(m_failure);
     if (m_answer >= 0) {
         close(m_answer);
         m_answer = -1;
@@ -205,11 +205,11 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
     }
     m_pid = -1;
     if (timedOut)
-        return refusedPicture(outOfTimeReason());
+        return formats::refusedPicture(outOfTimeReason());
     if (WIFSIGNALED(status) && !m_malformed)
-        return refusedPicture(signalReason(WTERMSIG(status)));
+        return formats::refusedPicture(signalReason(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m_malformed)
-        return refusedPicture(QStringLiteral("the picture is damaged (its decoder ended with status %1)").arg(WEXITSTATUS(status)));
+        return formats::refusedPicture(QStringLiteral("the picture is damaged (its decoder ended with status %1)").arg(WEXITSTATUS(status)));
     // The process has gone: nothing else can write the shared memory now.
     return m_reader.finish([this](int width, int height) {
         return m_shared ? m_shared->take(width, height) : std::nullopt;
@@ -218,7 +218,7 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
 
 namespace {
 
-DecodedPicture waitFor(DecoderProcess &process)
+formats::DecodedPicture waitFor(DecoderProcess &process)
 {
     if (!process.running())
         return process.finish();
@@ -238,13 +238,13 @@ DecodedPicture waitFor(DecoderProcess &process)
 
 } // namespace
 
-DecodedPicture decodeInChild(const std::filesystem::path &path)
+formats::DecodedPicture decodeInChild(const std::filesystem::path &path)
 {
     DecoderProcess process(path);
     return waitFor(process);
 }
 
-DecodedPicture decodeInChild(const QByteArray &bytes)
+formats::DecodedPicture decodeInChild(const QByteArray &bytes)
 {
     DecoderProcess process(bytes);
     return waitFor(process);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "DecoderAnswer.h"
 #include "SharedPixels.h"
 #include "pictures/PictureInput.h"
@@ -53,7 +53,7 @@ public:
 
     // Ends the process if it still runs, collects it and returns the
     // picture, or why there is none. `timedOut` says the deadline passed.
-    DecodedPicture finish(bool timedOut = false);
+    formats::DecodedPicture finish(bool timedOut = false);
 
 private:
     void start(pictures::PictureInput input);
@@ -69,8 +69,8 @@ private:
 
 // Decodes the picture file at `path` in a decoder process, waiting for it
 // for at most DecoderProcess::Deadline.
-DecodedPicture decodeInChild(const std::filesystem::path &path);
-DecodedPicture decodeInChild(const QByteArray &bytes);
+formats::DecodedPicture decodeInChild(const std::filesystem::path &path);
+formats::DecodedPicture decodeInChild(const QByteArray &bytes);
 
 // The reason given when the decoder ran out of time.
 QString outOfTimeReason();

@@ -1,6 +1,6 @@
 #include "FailureText.h"
 
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "messages/EscapedText.h"
 
 #include <QCoreApplication>
@@ -83,8 +83,8 @@ QString plainReason(const QString &reason, Doing doing)
                    "FailureText",
                    "The picture is %1 × %2 pixels; the largest that can be opened is %3 on a side and %4 million pixels.")
             .arg(size.captured(1), size.captured(2))
-            .arg(decoder::LargestPictureSide)
-            .arg(decoder::LargestPictureArea / 1'000'000);
+            .arg(formats::LargestPictureSide)
+            .arg(formats::LargestPictureArea / 1'000'000);
     const auto &words = doing == Doing::Opening ? std::span<const PlainWords>(OpeningWords)
                                                 : std::span<const PlainWords>(SavingWords);
     for (const PlainWords &entry : words)

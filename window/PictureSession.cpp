@@ -8,7 +8,7 @@
 #include "LastFolder.h"
 #include "ProgramIcon.h"
 #include "ZoomSteps.h"
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "drawing/AngleArithmetic.h"
 #include "pictures/PathNames.h"
@@ -56,7 +56,7 @@ bool PictureSession::open(const QString &path)
 
 void PictureSession::openInBackground(const QString &path)
 {
-    m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](decoder::DecodedPicture loaded) {
+    m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](formats::DecodedPicture loaded) {
         dropOpening();
         take(path, std::move(loaded));
     });
@@ -67,7 +67,7 @@ void PictureSession::dropOpening()
     QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
 }
 
-bool PictureSession::take(const QString &path, decoder::DecodedPicture loaded)
+bool PictureSession::take(const QString &path, formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
         report(cannotOpenText(path, loaded.reason));
@@ -85,7 +85,7 @@ bool PictureSession::paste()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     return takePasted(bytes && !bytes->isEmpty()
                           ? decoder::decodeInChild(*bytes)
-                          : decoder::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+                          : formats::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
 }
 
 void PictureSession::pasteInBackground()
@@ -93,16 +93,16 @@ void PictureSession::pasteInBackground()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
-        takePasted(decoder::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+        takePasted(formats::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
         return;
     }
-    m_opening = std::make_unique<PictureOpening>(*bytes, [this](decoder::DecodedPicture loaded) {
+    m_opening = std::make_unique<PictureOpening>(*bytes, [this](formats::DecodedPicture loaded) {
         dropOpening();
         takePasted(std::move(loaded));
     });
 }
 
-bool PictureSession::takePasted(decoder::DecodedPicture loaded)
+bool PictureSession::takePasted(formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
         report(cannotPasteText(loaded.reason));

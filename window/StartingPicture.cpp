@@ -1,7 +1,7 @@
 #include "StartingPicture.h"
 
 #include "BuiltInPicture.h"
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
@@ -30,7 +30,7 @@ StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &
             return refused(*file, input.reason);
         path = *input.path;
     }
-    decoder::DecodedPicture loaded = decoder::decodeInChild(path);
+    formats::DecodedPicture loaded = decoder::decodeInChild(path);
     if (!loaded.picture)
         return refused(*file, loaded.reason);
     return StartingPicture{std::move(loaded.picture), SourceBox::FitsPicture, {}, {}};

@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t at = 0; at < answerSize; at += piece)
         if (!reader.consume(answer + at, std::min(piece, answerSize - at)))
             break;
-    const decoder::DecodedPicture decoded = reader.finish([&](int width, int height) { return shared.take(width, height); });
+    const formats::DecodedPicture decoded = reader.finish([&](int width, int height) { return shared.take(width, height); });
     if (decoded.picture) {
         const raster::Raster &picture = *decoded.picture;
-        if (picture.width() < 1 || picture.height() < 1 || !decoder::withinPictureLimits(picture.width(), picture.height()) ||
+        if (picture.width() < 1 || picture.height() < 1 || !formats::withinPictureLimits(picture.width(), picture.height()) ||
             !decoded.reason.isEmpty())
             std::abort();
         for (int y = 0; y < picture.height(); ++y)

@@ -16,7 +16,7 @@ import sys
 # Lowest first. Two folders on one line do not use each other.
 LAYERS = [
     ["raster", "messages"],
-    ["platform", "pictures"],
+    ["platform", "pictures", "formats"],
     ["drawing", "decoder"],
     ["window"],
     ["batch"],

@@ -52,13 +52,13 @@ TEST(DecoderAnswerTest, APictureAndARefusalReadBackInPiecesOfAnySize)
 {
     const raster::Raster sent = picture(5, 3);
     const QByteArray answers[] = {decoder::encodeDecoderAnswer({sent, {}}),
-                                  decoder::encodeDecoderAnswer(decoder::refusedPicture(QStringLiteral("the picture is damaged")))};
+                                  decoder::encodeDecoderAnswer(formats::refusedPicture(QStringLiteral("the picture is damaged")))};
     for (const QByteArray &answer : answers)
         for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(7), answer.size()}) {
             decoder::DecoderAnswerReader reader;
             for (qsizetype at = 0; at < answer.size(); at += piece)
                 ASSERT_TRUE(reader.consume(answer.constData() + at, std::size_t(std::min(piece, answer.size() - at))));
-            const decoder::DecodedPicture read = reader.finish();
+            const formats::DecodedPicture read = reader.finish();
             if (read.picture) {
                 EXPECT_EQ(*read.picture, sent);
                 EXPECT_TRUE(read.reason.isEmpty());
@@ -100,7 +100,7 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        const decoder::DecodedPicture read = decoder::readDecoderAnswer(row.answer);
+        const formats::DecodedPicture read = decoder::readDecoderAnswer(row.answer);
         EXPECT_FALSE(read.picture);
         EXPECT_EQ(read.reason, Malformed);
     }
@@ -109,7 +109,7 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
 TEST(DecoderAnswerTest, AReasonReachesTheTerminalOnOneLine)
 {
     const QByteArray reason = "damaged\n\x1b[31mred";
-    const decoder::DecodedPicture read =
+    const formats::DecodedPicture read =
         decoder::readDecoderAnswer(header(2, std::uint32_t(reason.size()), 0) + reason);
     EXPECT_EQ(read.reason, QStringLiteral("damaged\\n\\x1b[31mred"));
 }
@@ -117,7 +117,7 @@ TEST(DecoderAnswerTest, AReasonReachesTheTerminalOnOneLine)
 TEST(DecoderAnswerTest, TheLargestPictureIsTaken)
 {
     QByteArray answer = header(1, 16384, 1) + QByteArray(16384 * 4, '\0');
-    const decoder::DecodedPicture read = decoder::readDecoderAnswer(answer);
+    const formats::DecodedPicture read = decoder::readDecoderAnswer(answer);
     ASSERT_TRUE(read.picture);
     EXPECT_EQ(read.picture->width(), 16384);
 }
@@ -148,7 +148,7 @@ TEST(DecoderAnswerTest, APictureLeftInTheSharedMemoryReadsBackAsItWas)
         answer = decoder::decoderAnswerHead({made, {}}, decoder::AnswerPixels::InSharedMemory);
     }
     EXPECT_EQ(answer.size(), 16);
-    const decoder::DecodedPicture read =
+    const formats::DecodedPicture read =
         decoder::readDecoderAnswer(answer, [&](int width, int height) { return shared.take(width, height); });
     ASSERT_TRUE(read.picture);
     EXPECT_EQ(*read.picture, sent);
@@ -181,7 +181,7 @@ TEST(DecoderAnswerTest, AMalformedPictureInTheSharedMemoryIsRefused)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        const decoder::DecodedPicture read = decoder::readDecoderAnswer(row.answer, row.take);
+        const formats::DecodedPicture read = decoder::readDecoderAnswer(row.answer, row.take);
         EXPECT_FALSE(read.picture);
         EXPECT_EQ(read.reason, Malformed);
     }

@@ -33,7 +33,7 @@ TEST(DecoderInputSizeTest, AFileAboveTheLargestInputIsRefusedBeforeItIsRead)
         ASSERT_GE(file, 0);
         ASSERT_EQ(ftruncate(file, off_t(row.size)), 0);
         close(file);
-        const decoder::DecodedPicture decoded = decoder::decodeInChild(path);
+        const formats::DecodedPicture decoded = decoder::decodeInChild(path);
         EXPECT_FALSE(decoded.picture);
         if (row.refusedForItsSize)
             EXPECT_EQ(decoded.reason.toStdString(), TooLarge);

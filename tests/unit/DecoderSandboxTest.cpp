@@ -34,7 +34,7 @@ const QByteArray OnePixel("P6\n1 1\n255\n\x10\x20\x30", 14);
 QMap<QString, QString> probeTheDecoder()
 {
     setenv(testsupport::SandboxProbeVariable, "1", 1);
-    const decoder::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+    const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
     unsetenv(testsupport::SandboxProbeVariable);
     EXPECT_FALSE(answer.picture) << "the probe decodes nothing";
     QMap<QString, QString> facts;
@@ -125,7 +125,7 @@ std::string decodedUnder(const FilterRefusal &refusal)
                          scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_SECCOMP, 0});
         if (seccomp_load(refusing) != 0)
             _exit(1);
-        const decoder::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+        const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
         const QByteArray reason = answer.picture ? QByteArray("(decoded)") : answer.reason.toUtf8();
         write(ends[1], reason.constData(), std::size_t(reason.size()));
         _exit(0);

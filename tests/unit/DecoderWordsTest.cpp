@@ -1,6 +1,6 @@
 // What the decoders say reaches the user in the program's words, and their
 // notes on ancillary data refuse nothing.
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -41,7 +41,7 @@ TEST(DecoderWordsTest, AnInvalidTimeChunkIsIgnoredAsLibpngDoes)
     image.fill(qRgb(200, 100, 50));
     // Year 2026, month 13, day 40: libpng warns and ignores the chunk.
     const QByteArray time = QByteArray::fromHex("07ea0d28000000");
-    const decoder::DecodedPicture decoded = decoder::decodePicture(withChunkAfterHeader(pngOf(image), "tIME", time));
+    const formats::DecodedPicture decoded = formats::decodePicture(withChunkAfterHeader(pngOf(image), "tIME", time));
     ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
     EXPECT_EQ(decoded.picture->pixel(3, 3), raster::rgb(200, 100, 50));
 }
@@ -52,7 +52,7 @@ TEST(DecoderWordsTest, AReadersOwnWordsInLowerCase)
     // image data".
     QByteArray ppm = "P6\n4 4\n255\n";
     ppm += QByteArray(4 * 4 * 3, '\x40');
-    const QString reason = decoder::decodePicture(ppm.left(ppm.size() - 10)).reason;
+    const QString reason = formats::decodePicture(ppm.left(ppm.size() - 10)).reason;
     ASSERT_TRUE(reason.startsWith(QStringLiteral("the picture is damaged ("))) << reason.toStdString();
     const QString detail = reason.mid(QStringLiteral("the picture is damaged (").size());
     EXPECT_FALSE(detail.isEmpty());

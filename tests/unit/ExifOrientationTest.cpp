@@ -85,7 +85,7 @@ class ExifOrientationTest : public ::testing::TestWithParam<OrientationCase>
 TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
 {
     const OrientationCase &orientation = GetParam();
-    const decoder::DecodedPicture decoded = decoder::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
+    const formats::DecodedPicture decoded = decoder::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
     ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
     const raster::Raster &picture = *decoded.picture;
     ASSERT_EQ(QSize(picture.width(), picture.height()), QSize(W, H));

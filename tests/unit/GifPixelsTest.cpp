@@ -1,7 +1,7 @@
 // GIFs whose LZW codes yield fewer pixels than their frames hold are
 // refused as damaged, however the codes stop; every whole GIF opens with
 // the pixels it codes, whatever its codes' widths, interlacing or frames.
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
 #include "hostile/HostileFiles.h"
 #include "hostile/PictureBytes.h"
 
@@ -95,7 +95,7 @@ TEST(GifPixelsTest, WholeGifsOpenWithTheirPixels)
         SCOPED_TRACE(row.name);
         const int levels = 1 << row.codeSize;
         const QByteArray coded = indices(row.width * row.height, levels);
-        const decoder::DecodedPicture decoded = decoder::decodePicture(
+        const formats::DecodedPicture decoded = formats::decodePicture(
             gifFile({{row.width, row.height, lzwImageData(coded, row.codeSize, row.clearWhenFull), row.interlaced}}));
         ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
         std::vector<int> rows = interlacedRows(row.height);
@@ -124,7 +124,7 @@ class GifPixelsCutTest : public ::testing::TestWithParam<CutCase>
 
 TEST_P(GifPixelsCutTest, RefusedWhenPixelsAreMissing)
 {
-    const decoder::DecodedPicture decoded = decoder::decodePicture(GetParam().file());
+    const formats::DecodedPicture decoded = formats::decodePicture(GetParam().file());
     if (GetParam().problem.isEmpty())
         EXPECT_TRUE(decoded.picture) << decoded.reason.toStdString();
     else

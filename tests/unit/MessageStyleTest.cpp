@@ -3,8 +3,8 @@
 // dashes; format names in capitals; after a usage mistake, a line pointing
 // to --help.
 #include "app/CommandLine.h"
-#include "decoder/PictureStructure.h"
-#include "decoder/SizeLimitReason.h"
+#include "formats/Refusals.h"
+#include "formats/SizeLimitReason.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "pictures/WritableFormats.h"
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return line.left(line.indexOf(QStringLiteral("can: ")) + 4);
                     },
                     Prefix + "cannot write 'out.gif': GIF pictures cannot be written; these formats can:"},
-        MessageCase{"SizeLimit", [] { return cannotOpen(QStringLiteral("wide.png"), decoder::tooLargeReason(20000, 100)); },
+        MessageCase{"SizeLimit", [] { return cannotOpen(QStringLiteral("wide.png"), formats::tooLargeReason(20000, 100)); },
                     Prefix + "cannot open picture 'wide.png': the picture is 20000 x 100 pixels; its width is larger than 16384"},
         MessageCase{"WrittenTwice",
                     [] { return messages::writtenTwiceMessage(QStringLiteral("out/cat.png"), QStringLiteral("b/cat.png"), QStringLiteral("a/cat.jpg")); },
@@ -168,12 +168,12 @@ class SizeLimitReasonTest : public ::testing::TestWithParam<SizeLimitCase>
 };
 
 // The limits the program is moving to: 16384 a side, 100 million pixels.
-constexpr decoder::PictureSizeLimits Limits{16384, 100000000};
+constexpr formats::PictureSizeLimits Limits{16384, 100000000};
 
 TEST_P(SizeLimitReasonTest, NamesTheLimitPassed)
 {
     const SizeLimitCase &c = GetParam();
-    EXPECT_EQ(decoder::sizeLimitReason(c.width, c.height, Limits).toStdString(), c.expected.toStdString());
+    EXPECT_EQ(formats::sizeLimitReason(c.width, c.height, Limits).toStdString(), c.expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A pixel limit that is no round number of millions is given as it is.
 TEST(SizeLimitReasonTest, PixelLimitNotInMillions)
 {
-    EXPECT_EQ(decoder::sizeLimitReason(4096, 4097, {8192, 4096 * 4096}).toStdString(),
+    EXPECT_EQ(formats::sizeLimitReason(4096, 4097, {8192, 4096 * 4096}).toStdString(),
               "the picture is 4096 x 4097 pixels; it has more than 16777216 pixels");
 }
 

@@ -1,6 +1,6 @@
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
 #include "drawing/Render.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
@@ -70,7 +70,7 @@ struct FileCase
 class PictureFileTest : public ::testing::TestWithParam<FileCase>
 {
 protected:
-    static void SetUpTestSuite() { decoder::limitPictureAllocation(); }
+    static void SetUpTestSuite() { formats::limitPictureAllocation(); }
     QTemporaryDir folder;
 };
 
@@ -78,7 +78,7 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
 {
     const FileCase &c = GetParam();
     const QString path = c.make(folder);
-    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
+    const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
         EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
@@ -155,7 +155,7 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
     const std::filesystem::path path = pictures::picturePath(folder.path()) / std::string("caf\xe9.png");
     std::filesystem::rename(pictures::picturePath(made), path);
 
-    const decoder::DecodedPicture loaded = decoder::decodeInChild(path);
+    const formats::DecodedPicture loaded = decoder::decodeInChild(path);
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     ASSERT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), image.size());
     int wrong = 0;
@@ -192,20 +192,20 @@ TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfTwiceItsSizeAndNot
     QTemporaryDir folder;
 
     const QString largest = write16BitPng(folder, QSize(4096, 4096));
-    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(largest));
+    const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(largest));
     ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), QSize(4096, 4096));
     EXPECT_EQ(loaded.picture->pixel(0, 0), raster::rgb(0x12, 0x56, 0x9A));
     EXPECT_EQ(loaded.picture->pixel(4095, 4095), raster::rgb(0xFF, 0x00, 0x80));
 
-    QImageReader::setAllocationLimit(decoder::allocationLimitMegabytes(QSize(1024, 1024)));
+    QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(QSize(1024, 1024)));
     QImage decoded;
     QImageReader twice(write16BitPng(folder, QSize(1024, 2048)));
     EXPECT_TRUE(twice.read(&decoded)) << twice.errorString().toStdString();
     QImageReader tooTall(write16BitPng(folder, QSize(1024, 2049)));
     EXPECT_FALSE(tooTall.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
                                          << decoded.height() << " through";
-    decoder::limitPictureAllocation();
+    formats::limitPictureAllocation();
 }
 
 } // namespace

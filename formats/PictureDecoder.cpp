@@ -5,6 +5,7 @@
 #include "LibpngDecoder.h"
 #include "PackedChannelsBmp.h"
 #include "PictureStructure.h"
+#include "Refusals.h"
 
 #include "raster/ImageConversion.h"
 
@@ -13,7 +14,7 @@
 
 #include <algorithm>
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -108,4 +109,4 @@ void limitPictureAllocation()
     QImageReader::setAllocationLimit(allocationLimitMegabytes(QSize()));
 }
 
-} // namespace decoder
+} // namespace formats

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace decoder {
+namespace formats {
 
 // The largest picture the program turns: at most this many pixels on
 // either side...
@@ -35,4 +35,4 @@ inline DecodedPicture refusedPicture(const QString &reason)
     return DecodedPicture{std::nullopt, reason};
 }
 
-} // namespace decoder
+} // namespace formats

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace decoder {
+namespace formats {
 
 // The largest picture the program opens: at most `side` pixels in either
 // direction and at most `pixels` pixels in all.
@@ -18,4 +18,4 @@ struct PictureSizeLimits
 // more than 100 million pixels". Empty when it is within the limits.
 QString sizeLimitReason(long long width, long long height, PictureSizeLimits limits);
 
-} // namespace decoder
+} // namespace formats

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace decoder {
+namespace formats {
 
 // Decodes the picture file held in `bytes` with Qt's image readers, strictly:
 //
@@ -30,8 +30,8 @@ namespace decoder {
 // - a BMP of packed channels (5-5-5, 5-6-5 and other bit fields) is decoded
 //   here, each channel widened to its full range (see PackedChannelsBmp.h).
 //
-// This runs in the decoder process (see DecoderProcess.h); it is reached
-// directly only by the fuzzer and the tests.
+// This runs in the decoder process (see decoder/DecoderProcess.h); it is
+// reached directly only by the fuzzer and the tests.
 //
 // `beforeDecoding`, if given, is called once the file's declared size is
 // known (the largest it declares, by area; 0 x 0 if it declares none) and
@@ -67,4 +67,4 @@ int allocationLimitMegabytes(QSize declared);
 // decoder process sets a limit for the picture it is given.
 void limitPictureAllocation();
 
-} // namespace decoder
+} // namespace formats

@@ -2,7 +2,7 @@
 
 #include "DecoderMessages.h"
 #include "FileBytes.h"
-#include "PictureStructure.h"
+#include "Refusals.h"
 
 #include "raster/ImageConversion.h"
 
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -132,4 +132,4 @@ DecodedPicture decodePngWithLibpng(const QByteArray &bytes, raster::Colour backg
     return DecodedPicture{std::move(raster), {}};
 }
 
-} // namespace decoder
+} // namespace formats

@@ -1,6 +1,6 @@
 #include "SizeLimitReason.h"
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -35,4 +35,4 @@ QString sizeLimitReason(long long width, long long height, PictureSizeLimits lim
     return QStringLiteral("the picture is %1 x %2 pixels; %3").arg(width).arg(height).arg(passed);
 }
 
-} // namespace decoder
+} // namespace formats

@@ -40,7 +40,7 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
         // says why, and once it is closed the program ends as it would
         // without one. Qt's offscreen platform shows nobody anything.
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            const window::FailureText failure = window::cannotOpenText(name, start.reason);
+            const window::FailureText failure = window::cannotOpenText(name, start.failure);
             platform::showFailureBox(nullptr, failure.text, failure.informativeText);
         }
         return 2;

@@ -143,7 +143,7 @@ private:
         }
         if (!finished.decoded.picture) {
             --m_inFlight;
-            finish(index, messages::cannotOpenPictureMessage(pictures::pictureName(m_render.pictures[index]), finished.decoded.reason));
+            finish(index, messages::cannotOpenPictureMessage(pictures::pictureName(m_render.pictures[index]), finished.decoded.failure));
             return;
         }
         m_report.rendering(index);
@@ -182,7 +182,7 @@ private:
         case pictures::WholeFileResult::Outcome::Kept: return keptPicture(output);
         case pictures::WholeFileResult::Outcome::Failed: break;
         }
-        return messages::cannotWriteMessage(output.path, written.reason);
+        return messages::cannotWriteMessage(output.path, written.failure);
     }
 
     pictures::Replacing replacing() const

@@ -3,6 +3,7 @@
 // the built-in picture (a 133 x 100 BMP) and for a 4096 x 4096 PNG.
 #include "decoder/DecoderProcess.h"
 #include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ void BM_DecodeInChild(benchmark::State &state)
     for (auto _ : state) {
         const formats::DecodedPicture decoded = decoder::decodeInChild(path.toStdString());
         if (!decoded.picture)
-            state.SkipWithError(decoded.reason.toLocal8Bit().constData());
+            state.SkipWithError(messages::failureReason(decoded.failure).toLocal8Bit().constData());
     }
 }
 BENCHMARK(BM_DecodeInChild)->Arg(0)->Arg(4096)->Unit(benchmark::kMillisecond);

@@ -2,11 +2,10 @@
 
 #include "ChildHandshake.h"
 #include "DecoderAnswer.h"
-#include "formats/DecoderMessages.h"
-#include "formats/PictureDecoder.h"
 #include "Sandbox.h"
 #include "SharedPixels.h"
-#include "messages/SystemReason.h"
+#include "formats/DecoderMessages.h"
+#include "formats/PictureDecoder.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
 #include "raster/PixelAllocator.h"
@@ -30,6 +29,9 @@ namespace decoder {
 
 namespace {
 
+using messages::Failure;
+using messages::FailureKind;
+
 // Room for the decoders' own tables and buffers.
 constexpr long long DecoderOverheadBytes = 256LL << 20;
 
@@ -50,11 +52,13 @@ const long long AddressSpaceBudget = LargestInputBytes + budgetFor(QSize());
 // Sets the memory limits for a picture declared as `declared` whose file of
 // `fileBytes` has been read: from the budget the sandbox was entered with
 // to the file and the picture's own budget.
-QString limitMemoryTo(QSize declared, qsizetype fileBytes)
+std::optional<Failure> limitMemoryTo(QSize declared, qsizetype fileBytes)
 {
     QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(declared));
     const QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared));
-    return lowered.isEmpty() ? QString() : QStringLiteral("its decoder could not be shut in (%1)").arg(lowered);
+    if (lowered.isEmpty())
+        return std::nullopt;
+    return Failure::withDetail(FailureKind::DecoderNotShutIn, lowered);
 }
 
 // Writes the answer: a picture's pixels stay where they are when they were
@@ -90,16 +94,17 @@ void loadImagePlugins()
     }
 }
 
-// The file on standard input, whole, or why not.
-formats::DecodedPicture readInput(QByteArray &bytes)
+// Reads the file on standard input, whole, into `bytes`; nothing, or why
+// it could not be read.
+std::optional<Failure> readInput(QByteArray &bytes)
 {
     struct stat status = {};
     if (fstat(STDIN_FILENO, &status) != 0)
-        return formats::refusedPicture(pictures::notRegularFileReason(pictures::PathKind::Other));
-    if (const QString what = pictures::notRegularFileReason(pictures::pathKindOf(status.st_mode)); !what.isEmpty())
-        return formats::refusedPicture(what);
+        return pictures::notRegularFileFailure(pictures::PathKind::Other);
+    if (std::optional<Failure> what = pictures::notRegularFileFailure(pictures::pathKindOf(status.st_mode)))
+        return what;
     if (status.st_size > LargestInputBytes)
-        return formats::refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
+        return Failure::of(FailureKind::FileTooLarge);
     bytes.resize(qsizetype(status.st_size));
     qsizetype filled = 0;
     while (filled < bytes.size()) {
@@ -107,14 +112,14 @@ formats::DecodedPicture readInput(QByteArray &bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return formats::refusedPicture(QStringLiteral("it cannot be read (%1)").arg(messages::systemReason(errno)));
+            return Failure::withError(FailureKind::Unreadable, errno);
         if (count == 0)
             break;
         filled += count;
     }
     // A file that shrank while it was read is as good as cut off.
     bytes.truncate(filled);
-    return {};
+    return std::nullopt;
 }
 
 int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe &probe)
@@ -143,20 +148,21 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
     // not be entered: the kernel's refusal of the filter among them.
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())
-        return answer(formats::refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)), shared);
+        return answer(formats::refusedPicture(Failure::withDetail(FailureKind::DecoderNotShutIn, sandbox)), shared);
     if (probe.inside)
-        return answer(formats::refusedPicture(probe.inside()), shared);
+        return answer(formats::refusedPicture(Failure::withDetail(FailureKind::Other, probe.inside())), shared);
     try {
         formats::DecodedPicture decoded;
         {
             QByteArray bytes;
-            decoded = readInput(bytes);
-            if (decoded.reason.isEmpty())
+            if (const std::optional<Failure> unread = readInput(bytes))
+                decoded = formats::refusedPicture(*unread);
+            else
                 decoded = formats::decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
         }
         return answer(decoded, shared);
     } catch (const std::bad_alloc &) {
-        return answer(formats::refusedPicture(QStringLiteral("the picture needs more memory than its size allows")), shared);
+        return answer(formats::refusedPicture(Failure::of(FailureKind::OverMemoryBudget)), shared);
     }
 }
 

@@ -22,8 +22,8 @@ inline constexpr long long LargestInputBytes = formats::LargestPictureArea * 8 +
 
 // A look inside the decoder process for the tests, in place of decoding:
 // `prepare` runs just before the process enters the sandbox, `inside` once
-// it is shut in, and the text `inside` returns is answered as the refusal's
-// reason. The program itself never passes one.
+// it is shut in, and the text `inside` returns is answered as a refusal in
+// its own words (FailureKind::Other). The program itself never passes one.
 struct DecoderProbe
 {
     void (*prepare)() = nullptr;

@@ -2,7 +2,6 @@
 
 #include "ChildHandshake.h"
 #include "DecoderChild.h"
-#include "messages/SystemReason.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +19,8 @@ namespace decoder {
 
 namespace {
 
+using messages::Failure;
+using messages::FailureKind;
 using Clock = std::chrono::steady_clock;
 
 // The pipe's size asked for, and the most read from it at once.
@@ -37,24 +38,36 @@ const QByteArray &ownExecutable()
     return path;
 }
 
-QString systemFailure(const char *what, int error)
+Failure systemFailure(const char *what, int error)
 {
-    return QStringLiteral("its decoder could not be started (%1: %2)")
-        .arg(QLatin1String(what), messages::systemReason(error));
+    Failure failure = Failure::withError(FailureKind::DecoderNotStarted, error);
+    failure.call = QLatin1String(what);
+    return failure;
 }
 
-QString signalReason(int signal)
+Failure signalFailure(int signal)
 {
     if (signal == SIGXCPU || signal == SIGKILL)
-        return outOfTimeReason();
-    return QStringLiteral("the picture is damaged (its decoder crashed: %1)").arg(messages::asReason(QString::fromLocal8Bit(strsignal(signal))));
+        return outOfTime();
+    Failure failure = Failure::of(FailureKind::DecoderCrashed);
+    failure.status = signal;
+    return failure;
+}
+
+Failure exitFailure(int status)
+{
+    Failure failure = Failure::of(FailureKind::DecoderFailed);
+    failure.status = status;
+    return failure;
 }
 
 } // namespace
 
-QString outOfTimeReason()
+Failure outOfTime()
 {
-    return QStringLiteral("the picture could not be decoded within %1 s").arg(DecoderCpuSeconds);
+    Failure failure = Failure::of(FailureKind::OutOfTime);
+    failure.limit = DecoderCpuSeconds;
+    return failure;
 }
 
 DecoderProcess::DecoderProcess(const std::filesystem::path &path)
@@ -70,7 +83,7 @@ DecoderProcess::DecoderProcess(const QByteArray &bytes)
 void DecoderProcess::start(pictures::PictureInput input)
 {
     if (input.descriptor < 0) {
-        m_failure = input.reason;
+        m_failure = input.failure;
         return;
     }
     int pipeEnds[2];
@@ -205,11 +218,11 @@ formats::DecodedPicture DecoderProcess::finish(bool timedOut)
     }
     m_pid = -1;
     if (timedOut)
-        return formats::refusedPicture(outOfTimeReason());
+        return formats::refusedPicture(outOfTime());
     if (WIFSIGNALED(status) && !m_malformed)
-        return formats::refusedPicture(signalReason(WTERMSIG(status)));
+        return formats::refusedPicture(signalFailure(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m_malformed)
-        return formats::refusedPicture(QStringLiteral("the picture is damaged (its decoder ended with status %1)").arg(WEXITSTATUS(status)));
+        return formats::refusedPicture(exitFailure(WEXITSTATUS(status)));
     // The process has gone: nothing else can write the shared memory now.
     return m_reader.finish([this](int width, int height) {
         return m_shared ? m_shared->take(width, height) : std::nullopt;

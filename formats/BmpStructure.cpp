@@ -23,7 +23,7 @@ bool contiguous(std::uint32_t mask)
 // ended early) as it found it, which is no colour the file gives; such a
 // picture is refused as one cut short, and so is a run past its row's end
 // or the picture's, and codes that stop before the end-of-picture code.
-QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
+Refusal rleProblem(const FileBytes &bmp, const BmpLayout &layout)
 {
     qsizetype at = layout.pixelsAt;
     long long row = 0;
@@ -31,7 +31,7 @@ QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
     const auto whole = [&] { return row == layout.height || (row == layout.height - 1 && column == layout.width); };
     while (true) {
         if (!bmp.has(at, 2))
-            return partMissingReason();
+            return partMissing();
         const int count = bmp.u8(at);
         const int code = bmp.u8(at + 1);
         at += 2;
@@ -39,46 +39,46 @@ QString rleProblem(const FileBytes &bmp, const BmpLayout &layout)
             column += count;
         } else if (code == 0) { // the end of a row
             if (column < layout.width)
-                return partMissingReason();
+                return partMissing();
             ++row;
             column = 0;
         } else if (code == 1) { // the end of the picture
-            return whole() ? QString() : partMissingReason();
+            return whole() ? Refusal() : partMissing();
         } else if (code == 2) { // a move right and up, past pixels
             if (!bmp.has(at, 2))
-                return partMissingReason();
+                return partMissing();
             if (bmp.u8(at) != 0 || bmp.u8(at + 1) != 0)
-                return partMissingReason();
+                return partMissing();
             at += 2;
         } else { // `code` pixels as they are, padded to a 16-bit word
             const qsizetype bytes = layout.compression == BmpLayout::Rle8 ? code : (code + 1) / 2;
             if (!bmp.has(at, bytes))
-                return partMissingReason();
+                return partMissing();
             at += bytes + bytes % 2;
             column += code;
         }
         if (column > layout.width || row > layout.height || (row == layout.height && column > 0))
-            return damagedReason(QStringLiteral("a run goes past the end of its row"));
+            return damaged(QStringLiteral("a run goes past the end of its row"));
     }
 }
 
 } // namespace
 
-QString bmpProblem(const FileBytes &bmp, DeclaredSizes &sizes)
+Refusal bmpProblem(const FileBytes &bmp, DeclaredSizes &sizes)
 {
     const std::optional<BmpLayout> layout = bmpLayout(bmp);
     if (!layout)
-        return endsEarlyReason();
+        return endsEarly();
     if (!sizes.fits(layout->width, layout->height))
-        return tooLargeReason(layout->width, layout->height);
+        return tooLarge(layout->width, layout->height);
     if (layout->declaredWidth < 0)
-        return damagedReason(QStringLiteral("a BMP of negative width"));
+        return damaged(QStringLiteral("a BMP of negative width"));
     if (layout->packedChannels && !std::all_of(layout->masks.begin(), layout->masks.end(), contiguous))
-        return damagedReason(QStringLiteral("a BMP colour mask with gaps"));
+        return damaged(QStringLiteral("a BMP colour mask with gaps"));
     if (layout->packedChannels && layout->pixelsAt < layout->headersEnd)
-        return damagedReason(QStringLiteral("the BMP's pixels start within its headers"));
+        return damaged(QStringLiteral("the BMP's pixels start within its headers"));
     if (layout->uncompressed())
-        return bmp.has(layout->pixelsAt, layout->rowBytes() * layout->height) ? QString() : partMissingReason();
+        return bmp.has(layout->pixelsAt, layout->rowBytes() * layout->height) ? Refusal() : partMissing();
     if (layout->compression == BmpLayout::Rle8 || layout->compression == BmpLayout::Rle4)
         return rleProblem(bmp, *layout);
     return {};

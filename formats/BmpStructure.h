@@ -2,8 +2,7 @@
 
 #include "DeclaredSizes.h"
 #include "FileBytes.h"
-
-#include <QString>
+#include "Refusals.h"
 
 namespace formats {
 
@@ -11,8 +10,8 @@ namespace formats {
 // and which it reads without complaint when the file ends within its
 // pixels: its size against the limits, that the file holds every row its
 // header declares (or, run-length coded, codes up to the end), and that
-// each colour mask is one run of bits. Empty when it may be decoded, or
+// each colour mask is one run of bits. Nothing when it may be decoded, or
 // why not.
-QString bmpProblem(const FileBytes &bmp, DeclaredSizes &sizes);
+Refusal bmpProblem(const FileBytes &bmp, DeclaredSizes &sizes);
 
 } // namespace formats

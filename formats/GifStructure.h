@@ -2,15 +2,14 @@
 
 #include "DeclaredSizes.h"
 #include "FileBytes.h"
-
-#include <QString>
+#include "Refusals.h"
 
 namespace formats {
 
 // Walks a GIF: the logical screen and every frame (its decoder allocates
 // the screen) against the limits, each frame's codes for its pixels
-// (GifPixels.h), and the blocks up to the trailer. Empty when it may be
+// (GifPixels.h), and the blocks up to the trailer. Nothing when it may be
 // decoded, or why not.
-QString gifProblem(const FileBytes &gif, DeclaredSizes &sizes);
+Refusal gifProblem(const FileBytes &gif, DeclaredSizes &sizes);
 
 } // namespace formats

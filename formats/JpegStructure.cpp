@@ -6,7 +6,7 @@
 
 namespace formats {
 
-QString jpegProblem(const FileBytes &jpeg)
+Refusal jpegProblem(const FileBytes &jpeg)
 {
     constexpr std::uint8_t EndOfImage = 0xD9;
     constexpr std::uint8_t StartOfScan = 0xDA;
@@ -25,7 +25,7 @@ QString jpegProblem(const FileBytes &jpeg)
             continue;
         }
         if (!jpeg.has(at + 2, 2))
-            return partMissingReason();
+            return partMissing();
         at += 2 + (jpeg.u8(at + 2) << 8 | jpeg.u8(at + 3));
         if (marker != StartOfScan)
             continue;
@@ -37,9 +37,9 @@ QString jpegProblem(const FileBytes &jpeg)
                 break;
         }
         if (at < 0)
-            return partMissingReason();
+            return partMissing();
     }
-    return partMissingReason();
+    return partMissing();
 }
 
 } // namespace formats

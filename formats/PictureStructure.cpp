@@ -11,16 +11,16 @@
 
 namespace formats {
 
-QString structuralProblem(const QByteArray &bytes, const QByteArray &format)
+Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format)
 {
     QSize declared;
     return structuralProblem(bytes, format, declared);
 }
 
-QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared)
+Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared)
 {
     DeclaredSizes sizes;
-    const QString problem = [&] {
+    const Refusal problem = [&] {
         if (format == "gif")
             return gifProblem(FileBytes(bytes), sizes);
         if (format == "ico" || format == "cur")
@@ -33,7 +33,7 @@ QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSi
             return bmpProblem(FileBytes(bytes), sizes);
         if (format == "xbm")
             return xbmProblem(bytes, sizes);
-        return QString();
+        return Refusal();
     }();
     declared = sizes.largest();
     return problem;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Refusals.h"
+
 #include <QByteArray>
 #include <QSize>
-#include <QString>
 
 namespace formats {
 
@@ -13,14 +14,14 @@ namespace formats {
 // IconStructure.h (ICO and CUR), BmpStructure.h, PngStructure.h,
 // JpegStructure.h and XbmStructure.h.
 //
-// Returns an empty string when the file may be decoded, or why not: a
-// declared size beyond the limits of DecodedPicture.h, or a file that ends
-// early or is damaged. `format` is QImageReader's name for it ("gif",
+// Returns nothing when the file may be decoded, or why not: a declared size
+// beyond the limits of DecodedPicture.h, or a file that ends early or is
+// damaged. `format` is QImageReader's name for it ("gif",
 // "ico", ...); other formats pass.
-QString structuralProblem(const QByteArray &bytes, const QByteArray &format);
+Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format);
 // The same, and `declared` is the largest size (by area) the walk met
 // within the limits, or 0 x 0 when it met none (PNG and JPEG, whose size
 // QImageReader reports, and the formats it does not walk).
-QString structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared);
+Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared);
 
 } // namespace formats

@@ -1,39 +1,44 @@
 #include "Refusals.h"
 
 #include "DecodedPicture.h"
-#include "SizeLimitReason.h"
+#include "SizeLimitFailure.h"
 #include "messages/SystemReason.h"
 
 #include <QRegularExpression>
 
 namespace formats {
 
-QString damagedReason(const QString &detail)
+using messages::Failure;
+using messages::FailureKind;
+
+Failure damaged(const QString &detail)
 {
     // A library's own words ("libpng warning: ...", "Unable to read image
     // data") in the style of the program's reasons.
     static const QRegularExpression library(QStringLiteral("^lib[a-z]+ (warning|error): "));
-    return QStringLiteral("the picture is damaged (%1)").arg(messages::asReason(QString(detail).remove(library)));
+    return Failure::withDetail(FailureKind::Damaged, messages::asReason(QString(detail).remove(library)));
 }
 
-QString tooLargeReason(long long width, long long height)
+Failure tooLarge(long long width, long long height)
 {
-    return sizeLimitReason(width, height, {LargestPictureSide, LargestPictureArea});
+    // Asked for sizes beyond the limits only (withinPictureLimits()).
+    return sizeLimitFailure(width, height, {LargestPictureSide, LargestPictureArea})
+        .value_or(Failure::of(FailureKind::TooLarge));
 }
 
-QString endsEarlyReason()
+Failure endsEarly()
 {
-    return QStringLiteral("the file ends before the picture does");
+    return Failure::of(FailureKind::EndsEarly);
 }
 
-QString partMissingReason()
+Failure partMissing()
 {
-    return damagedReason(QStringLiteral("part of it is missing"));
+    return Failure::withDetail(FailureKind::Damaged, QStringLiteral("part of it is missing"));
 }
 
-QString noImageReason()
+Failure noImage()
 {
-    return QStringLiteral("the picture holds no image");
+    return Failure::of(FailureKind::NoImage);
 }
 
 } // namespace formats

@@ -1,27 +1,33 @@
 #pragma once
 
+#include "messages/Failure.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace formats {
 
-// The reasons the format code refuses a picture with.
+// The failures the format code refuses a picture with.
 
-// A damaged picture: "the picture is damaged (DETAIL)", the detail without
-// a library's prefix and in lower case.
-QString damagedReason(const QString &detail);
+// What a check of a picture finds: nothing, or why it is refused.
+using Refusal = std::optional<messages::Failure>;
+
+// A damaged picture, `detail` saying how: a library's words are given
+// without its prefix ("libpng warning: ") and in lower case.
+messages::Failure damaged(const QString &detail);
 
 // A picture larger than the largest the program opens (DecodedPicture.h),
-// naming the limit it passes (SizeLimitReason.h): "the picture is 20000 x
-// 100 pixels; its width is larger than 16384".
-QString tooLargeReason(long long width, long long height);
+// naming the limit it passes (SizeLimitFailure.h).
+messages::Failure tooLarge(long long width, long long height);
 
 // A file that ends before its structure does.
-QString endsEarlyReason();
+messages::Failure endsEarly();
 
 // A file that ends within the pixels its headers declare.
-QString partMissingReason();
+messages::Failure partMissing();
 
 // A file whose structure is whole but holds no image at all.
-QString noImageReason();
+messages::Failure noImage();
 
 } // namespace formats

@@ -6,7 +6,7 @@
 
 namespace formats {
 
-QString xbmProblem(const QByteArray &xbm, DeclaredSizes &sizes)
+Refusal xbmProblem(const QByteArray &xbm, DeclaredSizes &sizes)
 {
     static const QRegularExpression widthLine(QStringLiteral("#define\\s+\\S*width\\s+(\\d+)"));
     static const QRegularExpression heightLine(QStringLiteral("#define\\s+\\S*height\\s+(\\d+)"));
@@ -19,17 +19,17 @@ QString xbmProblem(const QByteArray &xbm, DeclaredSizes &sizes)
     const long long columns = width.captured(1).left(9).toLongLong();
     const long long rows = height.captured(1).left(9).toLongLong();
     if (!sizes.fits(columns, rows))
-        return tooLargeReason(columns, rows);
+        return tooLarge(columns, rows);
     const qsizetype body = text.indexOf(QLatin1Char('{'));
     if (body < 0)
-        return endsEarlyReason();
+        return endsEarly();
     long long needed = (columns + 7) / 8 * rows;
     auto bytes = hexByte.globalMatch(QStringView(text).sliced(body));
     while (needed > 0 && bytes.hasNext()) {
         bytes.next();
         --needed;
     }
-    return needed > 0 ? endsEarlyReason() : QString();
+    return needed > 0 ? Refusal(endsEarly()) : Refusal();
 }
 
 } // namespace formats

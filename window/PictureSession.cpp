@@ -25,6 +25,15 @@
 
 namespace window {
 
+namespace {
+
+formats::DecodedPicture clipboardEmpty()
+{
+    return formats::refusedPicture(messages::Failure::of(messages::FailureKind::ClipboardEmpty));
+}
+
+} // namespace
+
 PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<MainWindow>(std::move(picture), box))
     // Standard input has a name for the title but no file to save beside.
@@ -70,7 +79,7 @@ void PictureSession::dropOpening()
 bool PictureSession::take(const QString &path, formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotOpenText(path, loaded.reason));
+        report(cannotOpenText(path, loaded.failure));
         return false;
     }
     replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
@@ -83,9 +92,7 @@ bool PictureSession::paste()
 {
     m_opening.reset();
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
-    return takePasted(bytes && !bytes->isEmpty()
-                          ? decoder::decodeInChild(*bytes)
-                          : formats::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+    return takePasted(bytes && !bytes->isEmpty() ? decoder::decodeInChild(*bytes) : clipboardEmpty());
 }
 
 void PictureSession::pasteInBackground()
@@ -93,7 +100,7 @@ void PictureSession::pasteInBackground()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
-        takePasted(formats::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+        takePasted(clipboardEmpty());
         return;
     }
     m_opening = std::make_unique<PictureOpening>(*bytes, [this](formats::DecodedPicture loaded) {
@@ -105,7 +112,7 @@ void PictureSession::pasteInBackground()
 bool PictureSession::takePasted(formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotPasteText(loaded.reason));
+        report(cannotPasteText(loaded.failure));
         return false;
     }
     replaceWindow(std::move(*loaded.picture),
@@ -204,12 +211,12 @@ void PictureSession::askAndSaveView()
         if (path.isEmpty())
             return;
         path = withFilterExtension(path, filter);
-        const QString failure = pictures::writePictureOutput(viewPixels(), path);
-        if (failure.isEmpty()) {
+        const std::optional<messages::Failure> failure = pictures::writePictureOutput(viewPixels(), path);
+        if (!failure) {
             rememberFolderOf(path);
             return;
         }
-        report(cannotSaveText(path, failure));
+        report(cannotSaveText(path, *failure));
     }
 }
 

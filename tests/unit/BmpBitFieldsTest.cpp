@@ -2,6 +2,7 @@
 // their masks: each n-bit channel widened to v·255/(2ⁿ − 1), rounded, and
 // an alpha channel blended over the background.
 #include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 
 #include <QtEndian>
 
@@ -123,7 +124,7 @@ TEST_P(BmpBitFieldsTest, EachChannelAtItsFullRange)
 {
     const BitFieldsCase &c = GetParam();
     const formats::DecodedPicture decoded = formats::decodePicture(bmpOf(c));
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     ASSERT_EQ(decoded.picture->width(), widthOf(c));
     ASSERT_EQ(decoded.picture->height(), heightOf(c));
     int wrong = 0;
@@ -175,10 +176,10 @@ TEST(BmpBitFieldsRefusalTest, CutShortAMaskWithGapsOrLyingHeaders)
 {
     const BitFieldsCase c{"Rgb565", 16, 3, 40, {0xF800, 0x07E0, 0x001F, 0}};
     const QByteArray whole = bmpOf(c);
-    EXPECT_EQ(formats::decodePicture(whole.left(whole.size() - 1)).reason,
+    EXPECT_EQ(messages::failureReason(formats::decodePicture(whole.left(whole.size() - 1)).failure),
               QStringLiteral("the picture is damaged (part of it is missing)"));
     const BitFieldsCase gaps{"Gaps", 16, 3, 40, {0xF801, 0x07E0, 0x001E, 0}};
-    EXPECT_EQ(formats::decodePicture(bmpOf(gaps)).reason,
+    EXPECT_EQ(messages::failureReason(formats::decodePicture(bmpOf(gaps)).failure),
               QStringLiteral("the picture is damaged (a BMP colour mask with gaps)"));
 
     // Headers that lie: the pixels said to start at the file's first byte,
@@ -187,13 +188,14 @@ TEST(BmpBitFieldsRefusalTest, CutShortAMaskWithGapsOrLyingHeaders)
     for (const quint32 pixelsAt : {0u, 14u + 40u + 4u}) {
         QByteArray lying = whole;
         qToLittleEndian(pixelsAt, lying.data() + 10);
-        EXPECT_EQ(formats::decodePicture(lying).reason,
+        EXPECT_EQ(messages::failureReason(formats::decodePicture(lying).failure),
                   QStringLiteral("the picture is damaged (the BMP's pixels start within its headers)"))
             << pixelsAt;
     }
     QByteArray negative = whole;
     qToLittleEndian(qint32(-widthOf(c)), negative.data() + 18);
-    EXPECT_EQ(formats::decodePicture(negative).reason, QStringLiteral("the picture is damaged (a BMP of negative width)"));
+    EXPECT_EQ(messages::failureReason(formats::decodePicture(negative).failure),
+              QStringLiteral("the picture is damaged (a BMP of negative width)"));
 }
 
 } // namespace

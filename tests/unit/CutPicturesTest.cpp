@@ -3,6 +3,7 @@
 // with pixels or a marker that follows them; the whole file opens.
 #include "formats/PictureDecoder.h"
 #include "hostile/HostileFiles.h"
+#include "messages/FailureReason.h"
 #include "pictures/LibpngFiles.h"
 
 #include <QImage>
@@ -66,7 +67,7 @@ TEST_P(CutPicturesTest, EveryCutIsRefusedAndTheWholeOpens)
 {
     const QByteArray whole = GetParam().whole();
     const formats::DecodedPicture decoded = formats::decodePicture(whole);
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     // Every byte near the end, where the last pixels and markers lie;
     // spread out before.
     const qsizetype step = std::max<qsizetype>(1, whole.size() / 200);

@@ -5,6 +5,7 @@
 #include "decoder/DecoderChild.h"
 #include "decoder/DecoderProcess.h"
 #include "decoder/Sandbox.h"
+#include "messages/FailureReason.h"
 
 #include <QMap>
 #include <QStringList>
@@ -38,7 +39,9 @@ QMap<QString, QString> probeTheDecoder()
     unsetenv(testsupport::SandboxProbeVariable);
     EXPECT_FALSE(answer.picture) << "the probe decodes nothing";
     QMap<QString, QString> facts;
-    for (const QString &fact : answer.reason.split(QLatin1Char(';'))) {
+    // The probe's facts, in its own words.
+    EXPECT_EQ(answer.failure.kind, messages::FailureKind::Other);
+    for (const QString &fact : answer.failure.detail.split(QLatin1Char(';'))) {
         const qsizetype equals = fact.indexOf(QLatin1Char('='));
         facts.insert(fact.left(equals), equals < 0 ? QString() : fact.mid(equals + 1));
     }
@@ -126,7 +129,7 @@ std::string decodedUnder(const FilterRefusal &refusal)
         if (seccomp_load(refusing) != 0)
             _exit(1);
         const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
-        const QByteArray reason = answer.picture ? QByteArray("(decoded)") : answer.reason.toUtf8();
+        const QByteArray reason = answer.picture ? QByteArray("(decoded)") : messages::failureReason(answer.failure).toUtf8();
         write(ends[1], reason.constData(), std::size_t(reason.size()));
         _exit(0);
     }

@@ -4,6 +4,7 @@
 #include "formats/PictureDecoder.h"
 #include "hostile/HostileFiles.h"
 #include "hostile/PictureBytes.h"
+#include "messages/FailureReason.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(GifPixelsTest, WholeGifsOpenWithTheirPixels)
         const QByteArray coded = indices(row.width * row.height, levels);
         const formats::DecodedPicture decoded = formats::decodePicture(
             gifFile({{row.width, row.height, lzwImageData(coded, row.codeSize, row.clearWhenFull), row.interlaced}}));
-        ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+        ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
         std::vector<int> rows = interlacedRows(row.height);
         for (int y = 0; y < row.height; ++y)
             rows[y] = row.interlaced ? rows[y] : y;
@@ -126,9 +127,9 @@ TEST_P(GifPixelsCutTest, RefusedWhenPixelsAreMissing)
 {
     const formats::DecodedPicture decoded = formats::decodePicture(GetParam().file());
     if (GetParam().problem.isEmpty())
-        EXPECT_TRUE(decoded.picture) << decoded.reason.toStdString();
+        EXPECT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     else
-        EXPECT_EQ(decoded.reason, GetParam().problem);
+        EXPECT_EQ(messages::failureReason(decoded.failure), GetParam().problem);
 }
 
 const QByteArray Noise64 = indices(64, 256);

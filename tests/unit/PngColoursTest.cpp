@@ -2,6 +2,7 @@
 // pixel for pixel with libpng's own decode composited over the background
 // by the blend worked out here.
 #include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 #include "pictures/LibpngFiles.h"
 
 #include <QBuffer>
@@ -47,7 +48,7 @@ void expectReferenceColours(const QByteArray &png)
     const auto reference = testpictures::referenceDecode(png);
     ASSERT_TRUE(reference) << "libpng refuses the test's own picture";
     const formats::DecodedPicture decoded = formats::decodePicture(png);
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     const raster::Raster &picture = *decoded.picture;
     ASSERT_EQ(picture.width(), reference->width);
     ASSERT_EQ(picture.height(), reference->height);
@@ -137,7 +138,7 @@ TEST(TransparentPixelsTest, ShowTheBackgroundAndNotTheColourTheyHide)
     ASSERT_EQ(reference->pixels[0], (testpictures::Rgba16{65535, 0, 0, 0})) << "the file does not hide red";
 
     const formats::DecodedPicture decoded = formats::decodePicture(png);
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     int red = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 20; ++x)

@@ -1,7 +1,8 @@
-#include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
-#include "formats/PictureDecoder.h"
 #include "drawing/Render.h"
+#include "formats/DecodedPicture.h"
+#include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
 #include "platform/PictureBox.h"
@@ -81,13 +82,13 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
     const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
-        EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
-        EXPECT_EQ(messages::cannotOpenPictureMessage(path, loaded.reason),
-                  QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") +
-                      loaded.reason);
+        const QString reason = messages::failureReason(loaded.failure);
+        EXPECT_TRUE(reason.startsWith(QLatin1String(c.reason))) << reason.toStdString();
+        EXPECT_EQ(messages::cannotOpenPictureMessage(path, loaded.failure),
+                  QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") + reason);
         return;
     }
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), c.size);
 
     // The window builds with it and renders it.
@@ -156,7 +157,7 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
     std::filesystem::rename(pictures::picturePath(made), path);
 
     const formats::DecodedPicture loaded = decoder::decodeInChild(path);
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     ASSERT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), image.size());
     int wrong = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -164,7 +165,8 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
             wrong += loaded.picture->pixel(x, y) != testsupport::colourAt(image, x, y);
     EXPECT_EQ(wrong, 0) << "pixels differ";
     EXPECT_EQ(pictures::pictureName(path), folder.path() + QString::fromUtf8("/caf\xef\xbf\xbd.png"));
-    EXPECT_EQ(decoder::decodeInChild(pictures::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
+    EXPECT_EQ(messages::failureReason(
+                  decoder::decodeInChild(pictures::picturePath(folder.path()) / std::string("caf\xe8.png")).failure),
               QStringLiteral("no such file"));
 }
 
@@ -193,7 +195,7 @@ TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfTwiceItsSizeAndNot
 
     const QString largest = write16BitPng(folder, QSize(4096, 4096));
     const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(largest));
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), QSize(4096, 4096));
     EXPECT_EQ(loaded.picture->pixel(0, 0), raster::rgb(0x12, 0x56, 0x9A));
     EXPECT_EQ(loaded.picture->pixel(4095, 4095), raster::rgb(0xFF, 0x00, 0x80));

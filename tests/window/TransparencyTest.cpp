@@ -4,6 +4,7 @@
 #include "batch/OnePictureRender.h"
 #include "decoder/DecoderProcess.h"
 #include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 #include "pictures/PathNames.h"
 #include "platform/PictureBox.h"
 #include "support/ExpectedView.h"
@@ -49,7 +50,7 @@ protected:
 TEST_F(TransparencyTest, TheSourceBoxShowsItsOwnBackColourThrough)
 {
     const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     window::MainWindow window(*loaded.picture, window::SourceBox::AsDefined);
     window.load();
     const platform::PictureBox &sourceBox = window.controls().sourceBox;

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "UnknownOption.h"
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
@@ -221,8 +221,8 @@ Invocation readCommandLine(const QByteArrayList &arguments)
                                                 "on a side and %2 million pixels, upright by its EXIF "
                                                 "orientation; without it, the built-in photograph; - reads it "
                                                 "from standard input. Several with --output-dir.")
-                                     .arg(decoder::LargestPictureSide)
-                                     .arg(decoder::LargestPictureArea / 1'000'000),
+                                     .arg(formats::LargestPictureSide)
+                                     .arg(formats::LargestPictureArea / 1'000'000),
                                  QStringLiteral("[PICTURE...]"));
 
     QStringList texts;

@@ -4,7 +4,7 @@
 #include "batch/FolderRender.h"
 #include "batch/RenderLanes.h"
 #include "decoder/DecoderChild.h"
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
 #include "messages/Messages.h"
 #include "messages/ProgramName.h"
 #include "pictures/PathNames.h"
@@ -40,7 +40,7 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
         // says why, and once it is closed the program ends as it would
         // without one. Qt's offscreen platform shows nobody anything.
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            const window::FailureText failure = window::cannotOpenText(name, start.reason);
+            const window::FailureText failure = window::cannotOpenText(name, start.failure);
             platform::showFailureBox(nullptr, failure.text, failure.informativeText);
         }
         return 2;
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
     QGuiApplication::setWindowIcon(window::programIcon());
-    decoder::limitPictureAllocation();
+    formats::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)
         return batch::renderOnePicture(invocation.batch);
     if (lane)

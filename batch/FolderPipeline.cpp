@@ -2,7 +2,7 @@
 
 #include "OnePictureRender.h"
 #include "StopRequest.h"
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
@@ -29,7 +29,7 @@ struct Finished
     Step step = Step::Decoded;
     std::size_t index = 0;
     // Decoded: the picture, or why there is none.
-    decoder::DecodedPicture decoded;
+    formats::DecodedPicture decoded;
     // Written: why the file could not be written, or empty, and how large
     // the view was.
     QString failure;
@@ -144,7 +144,7 @@ private:
         }
         if (!finished.decoded.picture) {
             --m_inFlight;
-            finish(index, messages::cannotOpenPictureMessage(pictures::pictureName(m_render.pictures[index]), finished.decoded.reason));
+            finish(index, messages::cannotOpenPictureMessage(pictures::pictureName(m_render.pictures[index]), finished.decoded.failure));
             return;
         }
         m_report.rendering(index);
@@ -184,7 +184,7 @@ private:
         case pictures::WholeFileResult::Outcome::Kept: return keptPicture(output);
         case pictures::WholeFileResult::Outcome::Failed: break;
         }
-        return messages::cannotWriteMessage(output.path, written.reason);
+        return messages::cannotWriteMessage(output.path, written.failure);
     }
 
     pictures::Replacing replacing() const

@@ -6,6 +6,7 @@
 #include "FolderReport.h"
 #include "RenderLanes.h"
 #include "StopRequest.h"
+#include "messages/FailureReason.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "messages/UsageMistake.h"
@@ -65,7 +66,8 @@ QString formatProblem(const QString &format)
 {
     if (pictures::isWritableFormat(format.toLatin1()))
         return {};
-    return messages::usageMistakeMessage(QStringLiteral("--format: ") + pictures::unwritableFormatReason(format));
+    return messages::usageMistakeMessage(QStringLiteral("--format: ") +
+                                         messages::failureReason(pictures::unwritableFormatFailure(format)));
 }
 
 // About one lane for every this many cores.

@@ -42,8 +42,8 @@ int renderOnePicture(const OnePictureRender &batch)
 {
     // Checked before the picture is decoded and drawn; the size the format
     // can hold once the view's size is known.
-    if (const QString problem = pictures::pictureOutputProblem(batch.output); !problem.isEmpty())
-        return fail(messages::cannotWriteMessage(batch.output, problem));
+    if (const std::optional<messages::Failure> problem = pictures::pictureOutputProblem(batch.output))
+        return fail(messages::cannotWriteMessage(batch.output, *problem));
 
     window::StartingPicture start = window::openStartingPicture(batch.picture);
     if (!start.picture)
@@ -61,10 +61,10 @@ int renderOnePicture(const OnePictureRender &batch)
             kept.push_back(*picture);
     }
     // One picture: every core may encode it.
-    const QString failure = pictures::writePictureOutput(renderedView(std::move(*start.picture), start.box, batch.angle),
-                                               batch.output, kept, QThread::idealThreadCount());
-    if (!failure.isEmpty())
-        return fail(messages::cannotWriteMessage(batch.output, failure));
+    const std::optional<messages::Failure> failure = pictures::writePictureOutput(
+        renderedView(std::move(*start.picture), start.box, batch.angle), batch.output, kept, QThread::idealThreadCount());
+    if (failure)
+        return fail(messages::cannotWriteMessage(batch.output, *failure));
     return 0;
 }
 

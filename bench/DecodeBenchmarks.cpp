@@ -2,7 +2,8 @@
 // decoding the same bytes in this process (the strict decode both run): for
 // the built-in picture (a 133 x 100 BMP) and for a 4096 x 4096 PNG.
 #include "decoder/DecoderProcess.h"
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ void BM_DecodeInProcess(benchmark::State &state)
 {
     const QByteArray bytes = pictureFile(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(decoder::decodePicture(bytes));
+        benchmark::DoNotOptimize(formats::decodePicture(bytes));
 }
 BENCHMARK(BM_DecodeInProcess)->Arg(0)->Arg(4096)->Unit(benchmark::kMillisecond);
 
@@ -52,9 +53,9 @@ void BM_DecodeInChild(benchmark::State &state)
     file.write(pictureFile(int(state.range(0))));
     file.close();
     for (auto _ : state) {
-        const decoder::DecodedPicture decoded = decoder::decodeInChild(path.toStdString());
+        const formats::DecodedPicture decoded = decoder::decodeInChild(path.toStdString());
         if (!decoded.picture)
-            state.SkipWithError(decoded.reason.toLocal8Bit().constData());
+            state.SkipWithError(messages::failureReason(decoded.failure).toLocal8Bit().constData());
     }
 }
 BENCHMARK(BM_DecodeInChild)->Arg(0)->Arg(4096)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "DecoderAnswer.h"
 
-#include "messages/EscapedText.h"
+#include "RefusalRecord.h"
 
 #include <QtEndian>
 
@@ -14,7 +14,11 @@ constexpr char Magic[4] = {'K', 'V', 'D', 'A'};
 constexpr std::uint32_t PictureKind = 1;
 constexpr std::uint32_t RefusalKind = 2;
 constexpr std::uint32_t SharedPictureKind = 3;
-const QString Malformed = QStringLiteral("its decoder gave a malformed answer");
+
+formats::DecodedPicture malformed()
+{
+    return formats::refusedPicture(messages::Failure::of(messages::FailureKind::MalformedAnswer));
+}
 
 QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second)
 {
@@ -28,17 +32,17 @@ QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second)
 
 } // namespace
 
-QByteArray decoderAnswerHead(const DecodedPicture &decoded, AnswerPixels pixels)
+QByteArray decoderAnswerHead(const formats::DecodedPicture &decoded, AnswerPixels pixels)
 {
     if (!decoded.picture) {
-        const QByteArray reason = decoded.reason.toUtf8().left(LongestDecoderReason);
-        return header(RefusalKind, std::uint32_t(reason.size()), 0) + reason;
+        const QByteArray refusal = refusalRecord(decoded.failure);
+        return header(RefusalKind, std::uint32_t(refusal.size()), 0) + refusal;
     }
     return header(pixels == AnswerPixels::InSharedMemory ? SharedPictureKind : PictureKind,
                   std::uint32_t(decoded.picture->width()), std::uint32_t(decoded.picture->height()));
 }
 
-QByteArray encodeDecoderAnswer(const DecodedPicture &decoded)
+QByteArray encodeDecoderAnswer(const formats::DecodedPicture &decoded)
 {
     QByteArray bytes = decoderAnswerHead(decoded);
     if (!decoded.picture)
@@ -59,7 +63,7 @@ bool DecoderAnswerReader::takeHeader()
     const auto first = qFromLittleEndian<std::uint32_t>(m_header + 8);
     const auto second = qFromLittleEndian<std::uint32_t>(m_header + 12);
     if (kind == PictureKind || kind == SharedPictureKind) {
-        if (first < 1 || second < 1 || !withinPictureLimits(first, second))
+        if (first < 1 || second < 1 || !formats::withinPictureLimits(first, second))
             return false;
         if (kind == SharedPictureKind) {
             m_shared = QSize(int(first), int(second));
@@ -72,10 +76,10 @@ bool DecoderAnswerReader::takeHeader()
         return true;
     }
     if (kind == RefusalKind) {
-        if (second != 0 || first > LongestDecoderReason)
+        if (second != 0 || first < RefusalFieldsSize || first > RefusalFieldsSize + LongestRefusalDetail)
             return false;
-        m_reasonLength = first;
-        m_stage = m_reasonLength == 0 ? Stage::Done : Stage::Reason;
+        m_refusalLength = first;
+        m_stage = Stage::Refusal;
         return true;
     }
     return false;
@@ -153,12 +157,12 @@ bool DecoderAnswerReader::consume(const char *data, std::size_t size)
             size -= taken;
             break;
         }
-        case Stage::Reason: {
-            const std::size_t taken = std::min(size, m_reasonLength - std::size_t(m_reason.size()));
-            m_reason.append(data, qsizetype(taken));
+        case Stage::Refusal: {
+            const std::size_t taken = std::min(size, m_refusalLength - std::size_t(m_refusal.size()));
+            m_refusal.append(data, qsizetype(taken));
             data += taken;
             size -= taken;
-            if (std::size_t(m_reason.size()) == m_reasonLength)
+            if (std::size_t(m_refusal.size()) == m_refusalLength)
                 m_stage = Stage::Done;
             break;
         }
@@ -173,30 +177,30 @@ bool DecoderAnswerReader::consume(const char *data, std::size_t size)
     return m_stage != Stage::Malformed;
 }
 
-DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
+formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
 {
     if (m_stage != Stage::Done)
-        return refusedPicture(Malformed);
+        return malformed();
     m_stage = Stage::Malformed;
     if (m_shared) {
         std::optional<raster::Raster> taken;
         if (takeShared)
             taken = takeShared(m_shared->width(), m_shared->height());
         if (!taken || taken->width() != m_shared->width() || taken->height() != m_shared->height())
-            return refusedPicture(Malformed);
+            return malformed();
         m_picture = std::move(*taken);
         if (!checkPixels(0, pixelBytes()))
-            return refusedPicture(Malformed);
-        return DecodedPicture{std::move(m_picture), {}};
+            return malformed();
+        return formats::DecodedPicture{std::move(m_picture), {}};
     }
-    if (m_reasonLength > 0 || m_picture.isEmpty()) {
-        const QString reason = messages::withControlsEscaped(QString::fromUtf8(m_reason));
-        return refusedPicture(reason.isEmpty() ? Malformed : reason);
+    if (m_refusalLength > 0 || m_picture.isEmpty()) {
+        const std::optional<messages::Failure> failure = readRefusalRecord(m_refusal);
+        return failure ? formats::refusedPicture(*failure) : malformed();
     }
-    return DecodedPicture{std::move(m_picture), {}};
+    return formats::DecodedPicture{std::move(m_picture), {}};
 }
 
-DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared)
+formats::DecodedPicture readDecoderAnswer(const QByteArray &answer, const TakeSharedPixels &takeShared)
 {
     DecoderAnswerReader reader;
     reader.consume(answer.constData(), std::size_t(answer.size()));

@@ -1,11 +1,10 @@
 #include "DecoderChild.h"
 
 #include "DecoderAnswer.h"
-#include "DecoderMessages.h"
-#include "PictureDecoder.h"
 #include "Sandbox.h"
 #include "SharedPixels.h"
-#include "messages/SystemReason.h"
+#include "formats/DecoderMessages.h"
+#include "formats/PictureDecoder.h"
 #include "pictures/PathKind.h"
 #include "pictures/WriteAll.h"
 #include "processes/ChildHandshake.h"
@@ -30,6 +29,9 @@ namespace decoder {
 
 namespace {
 
+using messages::Failure;
+using messages::FailureKind;
+
 // Room for the decoders' own tables and buffers.
 constexpr long long DecoderOverheadBytes = 256LL << 20;
 
@@ -39,7 +41,7 @@ constexpr long long DecoderOverheadBytes = 256LL << 20;
 // picture that declares no size gets the largest one's.
 long long budgetFor(QSize declared)
 {
-    return budgetedArea(declared) * (2 * DecodedBytesPerPixel + qsizetype(sizeof(raster::Colour))) + DecoderOverheadBytes;
+    return formats::budgetedArea(declared) * (2 * formats::DecodedBytesPerPixel + qsizetype(sizeof(raster::Colour))) + DecoderOverheadBytes;
 }
 
 // What the process may map on entering the sandbox: the largest file and
@@ -50,17 +52,19 @@ const long long AddressSpaceBudget = LargestInputBytes + budgetFor(QSize());
 // Sets the memory limits for a picture declared as `declared` whose file of
 // `fileBytes` has been read: from the budget the sandbox was entered with
 // to the file and the picture's own budget.
-QString limitMemoryTo(QSize declared, qsizetype fileBytes)
+std::optional<Failure> limitMemoryTo(QSize declared, qsizetype fileBytes)
 {
-    QImageReader::setAllocationLimit(allocationLimitMegabytes(declared));
+    QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(declared));
     const QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared));
-    return lowered.isEmpty() ? QString() : QStringLiteral("its decoder could not be shut in (%1)").arg(lowered);
+    if (lowered.isEmpty())
+        return std::nullopt;
+    return Failure::withDetail(FailureKind::DecoderNotShutIn, lowered);
 }
 
 // Writes the answer: a picture's pixels stay where they are when they were
 // made in the shared memory at `shared`, and are written straight from the
 // picture otherwise.
-int answer(const DecodedPicture &decoded, const void *shared)
+int answer(const formats::DecodedPicture &decoded, const void *shared)
 {
     // Still there: a raster made there and gone since gave the memory back,
     // and another may have been given the same address.
@@ -81,7 +85,7 @@ int answer(const DecodedPicture &decoded, const void *shared)
 // Loads every image plugin now, while files may still be opened.
 void loadImagePlugins()
 {
-    DecoderMessages quiet;
+    formats::DecoderMessages quiet;
     for (const QByteArray &format : QImageReader::supportedImageFormats()) {
         QBuffer empty;
         empty.open(QIODevice::ReadOnly);
@@ -90,16 +94,17 @@ void loadImagePlugins()
     }
 }
 
-// The file on standard input, whole, or why not.
-DecodedPicture readInput(QByteArray &bytes)
+// Reads the file on standard input, whole, into `bytes`; nothing, or why
+// it could not be read.
+std::optional<Failure> readInput(QByteArray &bytes)
 {
     struct stat status = {};
     if (fstat(STDIN_FILENO, &status) != 0)
-        return refusedPicture(pictures::notRegularFileReason(pictures::PathKind::Other));
-    if (const QString what = pictures::notRegularFileReason(pictures::pathKindOf(status.st_mode)); !what.isEmpty())
-        return refusedPicture(what);
+        return pictures::notRegularFileFailure(pictures::PathKind::Other);
+    if (std::optional<Failure> what = pictures::notRegularFileFailure(pictures::pathKindOf(status.st_mode)))
+        return what;
     if (status.st_size > LargestInputBytes)
-        return refusedPicture(QStringLiteral("the file is larger than any picture the program opens"));
+        return Failure::of(FailureKind::FileTooLarge);
     bytes.resize(qsizetype(status.st_size));
     qsizetype filled = 0;
     while (filled < bytes.size()) {
@@ -107,14 +112,14 @@ DecodedPicture readInput(QByteArray &bytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return refusedPicture(QStringLiteral("it cannot be read (%1)").arg(messages::systemReason(errno)));
+            return Failure::withError(FailureKind::Unreadable, errno);
         if (count == 0)
             break;
         filled += count;
     }
     // A file that shrank while it was read is as good as cut off.
     bytes.truncate(filled);
-    return {};
+    return std::nullopt;
 }
 
 int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe &probe)
@@ -125,10 +130,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(2);
-    DecoderMessages quiet;
+    formats::DecoderMessages quiet;
     QCoreApplication application(argc, argv);
     loadImagePlugins();
-    limitPictureAllocation();
+    formats::limitPictureAllocation();
     // One malloc arena, should a decoder start a thread after all: every
     // arena would take address space from the budget.
     mallopt(M_ARENA_MAX, 1);
@@ -143,20 +148,21 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
     // not be entered: the kernel's refusal of the filter among them.
     const QString sandbox = enterSandbox({DecoderCpuSeconds, AddressSpaceBudget});
     if (!sandbox.isEmpty())
-        return answer(refusedPicture(QStringLiteral("its decoder could not be shut in (%1)").arg(sandbox)), shared);
+        return answer(formats::refusedPicture(Failure::withDetail(FailureKind::DecoderNotShutIn, sandbox)), shared);
     if (probe.inside)
-        return answer(refusedPicture(probe.inside()), shared);
+        return answer(formats::refusedPicture(Failure::withDetail(FailureKind::Other, probe.inside())), shared);
     try {
-        DecodedPicture decoded;
+        formats::DecodedPicture decoded;
         {
             QByteArray bytes;
-            decoded = readInput(bytes);
-            if (decoded.reason.isEmpty())
-                decoded = decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
+            if (const std::optional<Failure> unread = readInput(bytes))
+                decoded = formats::refusedPicture(*unread);
+            else
+                decoded = formats::decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
         }
         return answer(decoded, shared);
     } catch (const std::bad_alloc &) {
-        return answer(refusedPicture(QStringLiteral("the picture needs more memory than its size allows")), shared);
+        return answer(formats::refusedPicture(Failure::of(FailureKind::OverMemoryBudget)), shared);
     }
 }
 

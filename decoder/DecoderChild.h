@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 
 #include <QString>
 
@@ -18,12 +18,12 @@ inline constexpr int DecoderCpuSeconds = 5;
 
 // The largest file the decoder reads: an uncompressed picture of the
 // largest area at 16 bits a channel with alpha, and a megabyte of headers.
-inline constexpr long long LargestInputBytes = LargestPictureArea * 8 + (1 << 20);
+inline constexpr long long LargestInputBytes = formats::LargestPictureArea * 8 + (1 << 20);
 
 // A look inside the decoder process for the tests, in place of decoding:
 // `prepare` runs just before the process enters the sandbox, `inside` once
-// it is shut in, and the text `inside` returns is answered as the refusal's
-// reason. The program itself never passes one.
+// it is shut in, and the text `inside` returns is answered as a refusal in
+// its own words (FailureKind::Other). The program itself never passes one.
 struct DecoderProbe
 {
     void (*prepare)() = nullptr;

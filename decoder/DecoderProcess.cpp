@@ -1,7 +1,6 @@
 #include "DecoderProcess.h"
 
 #include "DecoderChild.h"
-#include "messages/SystemReason.h"
 #include "processes/OwnChild.h"
 
 #include <fcntl.h>
@@ -19,29 +18,43 @@ namespace decoder {
 
 namespace {
 
+using messages::Failure;
+using messages::FailureKind;
 using Clock = std::chrono::steady_clock;
 
 // The pipe's size asked for, and the most read from it at once.
 constexpr std::size_t PipeBytes = std::size_t(1) << 20;
 
-QString systemFailure(const char *what, int error)
+Failure systemFailure(const char *what, int error)
 {
-    return QStringLiteral("its decoder could not be started (%1: %2)")
-        .arg(QLatin1String(what), messages::systemReason(error));
+    Failure failure = Failure::withError(FailureKind::DecoderNotStarted, error);
+    failure.call = QLatin1String(what);
+    return failure;
 }
 
-QString signalReason(int signal)
+Failure signalFailure(int signal)
 {
     if (signal == SIGXCPU || signal == SIGKILL)
-        return outOfTimeReason();
-    return QStringLiteral("the picture is damaged (its decoder crashed: %1)").arg(messages::asReason(QString::fromLocal8Bit(strsignal(signal))));
+        return outOfTime();
+    Failure failure = Failure::of(FailureKind::DecoderCrashed);
+    failure.status = signal;
+    return failure;
+}
+
+Failure exitFailure(int status)
+{
+    Failure failure = Failure::of(FailureKind::DecoderFailed);
+    failure.status = status;
+    return failure;
 }
 
 } // namespace
 
-QString outOfTimeReason()
+Failure outOfTime()
 {
-    return QStringLiteral("the picture could not be decoded within %1 s").arg(DecoderCpuSeconds);
+    Failure failure = Failure::of(FailureKind::OutOfTime);
+    failure.limit = DecoderCpuSeconds;
+    return failure;
 }
 
 DecoderProcess::DecoderProcess(const std::filesystem::path &path)
@@ -57,7 +70,7 @@ DecoderProcess::DecoderProcess(const QByteArray &bytes)
 void DecoderProcess::start(pictures::PictureInput input)
 {
     if (input.descriptor < 0) {
-        m_failure = input.reason;
+        m_failure = input.failure;
         return;
     }
     int pipeEnds[2];
@@ -143,10 +156,10 @@ void DecoderProcess::endProcess()
     }
 }
 
-DecodedPicture DecoderProcess::finish(bool timedOut)
+formats::DecodedPicture DecoderProcess::finish(bool timedOut)
 {
     if (m_pid <= 0)
-        return refusedPicture(m_failure);
+        return formats::refusedPicture(m_failure);
     if (m_answer >= 0) {
         close(m_answer);
         m_answer = -1;
@@ -166,11 +179,11 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
     }
     m_pid = -1;
     if (timedOut)
-        return refusedPicture(outOfTimeReason());
+        return formats::refusedPicture(outOfTime());
     if (WIFSIGNALED(status) && !m_malformed)
-        return refusedPicture(signalReason(WTERMSIG(status)));
+        return formats::refusedPicture(signalFailure(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m_malformed)
-        return refusedPicture(QStringLiteral("the picture is damaged (its decoder ended with status %1)").arg(WEXITSTATUS(status)));
+        return formats::refusedPicture(exitFailure(WEXITSTATUS(status)));
     // The process has gone: nothing else can write the shared memory now.
     return m_reader.finish([this](int width, int height) {
         return m_shared ? m_shared->take(width, height) : std::nullopt;
@@ -179,7 +192,7 @@ DecodedPicture DecoderProcess::finish(bool timedOut)
 
 namespace {
 
-DecodedPicture waitFor(DecoderProcess &process)
+formats::DecodedPicture waitFor(DecoderProcess &process)
 {
     if (!process.running())
         return process.finish();
@@ -199,13 +212,13 @@ DecodedPicture waitFor(DecoderProcess &process)
 
 } // namespace
 
-DecodedPicture decodeInChild(const std::filesystem::path &path)
+formats::DecodedPicture decodeInChild(const std::filesystem::path &path)
 {
     DecoderProcess process(path);
     return waitFor(process);
 }
 
-DecodedPicture decodeInChild(const QByteArray &bytes)
+formats::DecodedPicture decodeInChild(const QByteArray &bytes)
 {
     DecoderProcess process(bytes);
     return waitFor(process);

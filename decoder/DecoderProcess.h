@@ -1,11 +1,10 @@
 #pragma once
 
-#include "DecodedPicture.h"
 #include "DecoderAnswer.h"
 #include "SharedPixels.h"
+#include "formats/DecodedPicture.h"
+#include "messages/Failure.h"
 #include "pictures/PictureInput.h"
-
-#include <QString>
 
 #include <filesystem>
 
@@ -21,7 +20,7 @@ namespace decoder {
 // pipe and checked (DecoderAnswer.h), the pixels of a picture from the shared
 // memory handed to the process with it (SharedPixels.h). A process that
 // crashes, exceeds a limit or outlives its time is ended by its process id;
-// each way of ending has its one reason.
+// each way of ending has its one failure.
 //
 // Driven either to completion by decodeInChild(), or piece by piece from an
 // event loop (see PictureOpening.h): wait on answerDescriptor() being
@@ -53,7 +52,7 @@ public:
 
     // Ends the process if it still runs, collects it and returns the
     // picture, or why there is none. `timedOut` says the deadline passed.
-    DecodedPicture finish(bool timedOut = false);
+    formats::DecodedPicture finish(bool timedOut = false);
 
 private:
     void start(pictures::PictureInput input);
@@ -61,7 +60,7 @@ private:
 
     pid_t m_pid = -1;
     int m_answer = -1;
-    QString m_failure;
+    messages::Failure m_failure;
     bool m_malformed = false;
     DecoderAnswerReader m_reader;
     std::optional<SharedPixels> m_shared;
@@ -69,10 +68,10 @@ private:
 
 // Decodes the picture file at `path` in a decoder process, waiting for it
 // for at most DecoderProcess::Deadline.
-DecodedPicture decodeInChild(const std::filesystem::path &path);
-DecodedPicture decodeInChild(const QByteArray &bytes);
+formats::DecodedPicture decodeInChild(const std::filesystem::path &path);
+formats::DecodedPicture decodeInChild(const QByteArray &bytes);
 
-// The reason given when the decoder ran out of time.
-QString outOfTimeReason();
+// The failure given when the decoder ran out of time.
+messages::Failure outOfTime();
 
 } // namespace decoder

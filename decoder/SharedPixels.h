@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "raster/Raster.h"
 
 #include <cstddef>
@@ -21,7 +21,7 @@ class SharedPixels
 {
 public:
     // The largest picture by area.
-    static constexpr std::size_t Bytes = std::size_t(LargestPictureArea) * sizeof(raster::Colour);
+    static constexpr std::size_t Bytes = std::size_t(formats::LargestPictureArea) * sizeof(raster::Colour);
 
     SharedPixels();
     ~SharedPixels();

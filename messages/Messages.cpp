@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "EscapedText.h"
+#include "FailureReason.h"
 
 #include <QCoreApplication>
 
@@ -26,9 +27,19 @@ QString cannotOpenPictureMessage(const QString &picture, const QString &reason)
     return programMessage(QCoreApplication::translate("Messages", "cannot open picture '%1': %2").arg(withControlsEscaped(picture), reason));
 }
 
+QString cannotOpenPictureMessage(const QString &picture, const Failure &failure)
+{
+    return cannotOpenPictureMessage(picture, failureReason(failure));
+}
+
 QString cannotWriteMessage(const QString &output, const QString &reason)
 {
     return programMessage(QStringLiteral("cannot write %1: %2").arg(quoted(output), reason));
+}
+
+QString cannotWriteMessage(const QString &output, const Failure &failure)
+{
+    return cannotWriteMessage(output, failureReason(failure));
 }
 
 QString cannotWriteIntoMessage(const QString &folder, const QString &reason)

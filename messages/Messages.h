@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -17,9 +19,12 @@ QString programMessage(const QString &text);
 
 // "NAME: cannot open picture 'PICTURE': REASON".
 QString cannotOpenPictureMessage(const QString &picture, const QString &reason);
+// The same, the reason being failureReason(failure) (FailureReason.h).
+QString cannotOpenPictureMessage(const QString &picture, const Failure &failure);
 
 // "NAME: cannot write 'OUTPUT': REASON".
 QString cannotWriteMessage(const QString &output, const QString &reason);
+QString cannotWriteMessage(const QString &output, const Failure &failure);
 
 // "NAME: cannot write into 'FOLDER': REASON".
 QString cannotWriteIntoMessage(const QString &folder, const QString &reason);

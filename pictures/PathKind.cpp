@@ -34,20 +34,25 @@ PathLook lookAtPath(const QByteArray &name, Links links)
     return {pathKindOf(status.st_mode), 0};
 }
 
-QString notRegularFileReason(PathKind kind)
+std::optional<messages::Failure> notRegularFileFailure(PathKind kind)
 {
+    using messages::Failure;
+    using messages::FailureKind;
+    const auto notRegular = [](const char *what) {
+        return Failure::withDetail(FailureKind::NotRegularFile, QString::fromLatin1(what));
+    };
     switch (kind) {
-    case PathKind::RegularFile: return {};
-    case PathKind::Missing: return QStringLiteral("no such file");
-    case PathKind::Folder: return QStringLiteral("it is a folder");
-    case PathKind::Fifo: return QStringLiteral("not a regular file (a FIFO)");
-    case PathKind::CharacterDevice: return QStringLiteral("not a regular file (a character device)");
-    case PathKind::BlockDevice: return QStringLiteral("not a regular file (a block device)");
-    case PathKind::Socket: return QStringLiteral("not a regular file (a socket)");
-    case PathKind::SymbolicLink: return QStringLiteral("not a regular file (a symbolic link)");
+    case PathKind::RegularFile: return std::nullopt;
+    case PathKind::Missing: return Failure::systemError(ENOENT, messages::Access::Reading);
+    case PathKind::Folder: return Failure::of(FailureKind::Folder);
+    case PathKind::Fifo: return notRegular("a FIFO");
+    case PathKind::CharacterDevice: return notRegular("a character device");
+    case PathKind::BlockDevice: return notRegular("a block device");
+    case PathKind::Socket: return notRegular("a socket");
+    case PathKind::SymbolicLink: return notRegular("a symbolic link");
     case PathKind::Other: break;
     }
-    return QStringLiteral("not a regular file");
+    return Failure::of(FailureKind::NotRegularFile);
 }
 
 } // namespace pictures

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "messages/Failure.h"
+
 #include <QByteArray>
-#include <QString>
+
+#include <optional>
 
 #include <sys/types.h>
 
@@ -28,9 +31,8 @@ PathKind pathKindOf(mode_t mode);
 // Looks at what lies at `name`, the file system's bytes.
 PathLook lookAtPath(const QByteArray &name, Links links);
 
-// Why a path of `kind` is not a regular file, in the words of the program's
-// messages: "it is a folder", "not a regular file (a FIFO)" and so on; empty
-// for a regular file.
-QString notRegularFileReason(PathKind kind);
+// Why a path of `kind` is not a regular file: a folder, a missing file, or
+// not a regular file, saying which ("a FIFO"); nothing for a regular file.
+std::optional<messages::Failure> notRegularFileFailure(PathKind kind);
 
 } // namespace pictures

@@ -1,7 +1,6 @@
 #include "PictureInput.h"
 
 #include "PathKind.h"
-#include "messages/SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,17 +14,25 @@ namespace pictures {
 
 namespace {
 
-PictureInput refused(const QString &reason)
+using messages::Failure;
+using messages::FailureKind;
+
+PictureInput refused(const Failure &failure)
 {
     PictureInput input;
-    input.reason = reason;
+    input.failure = failure;
     return input;
+}
+
+PictureInput unreachable(int error)
+{
+    return refused(Failure::systemError(error, messages::Access::Reading));
 }
 
 } // namespace
 
 PictureInput::PictureInput(PictureInput &&other) noexcept
-    : descriptor(std::exchange(other.descriptor, -1)), reason(std::move(other.reason))
+    : descriptor(std::exchange(other.descriptor, -1)), failure(std::move(other.failure))
 {
 }
 
@@ -35,7 +42,7 @@ PictureInput &PictureInput::operator=(PictureInput &&other) noexcept
         if (descriptor >= 0)
             close(descriptor);
         descriptor = std::exchange(other.descriptor, -1);
-        reason = std::move(other.reason);
+        failure = std::move(other.failure);
     }
     return *this;
 }
@@ -49,36 +56,36 @@ PictureInput::~PictureInput()
 PictureInput openPictureInput(const std::filesystem::path &path)
 {
     if (path.empty())
-        return refused(QStringLiteral("no such file"));
+        return unreachable(ENOENT);
     const char *name = path.c_str();
     struct stat before = {};
     if (stat(name, &before) != 0)
-        return refused(messages::systemReason(errno, messages::Access::Reading));
-    if (const QString what = notRegularFileReason(pathKindOf(before.st_mode)); !what.isEmpty())
-        return refused(what);
+        return unreachable(errno);
+    if (const std::optional<Failure> what = notRegularFileFailure(pathKindOf(before.st_mode)))
+        return refused(*what);
     PictureInput input;
     input.descriptor = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (input.descriptor < 0)
-        return refused(messages::systemReason(errno, messages::Access::Reading));
+        return unreachable(errno);
     // The path may have been changed between the look and the open.
     struct stat opened = {};
     if (fstat(input.descriptor, &opened) != 0)
-        return refused(messages::systemReason(errno, messages::Access::Reading));
-    if (const QString what = notRegularFileReason(pathKindOf(opened.st_mode)); !what.isEmpty())
-        return refused(what);
+        return unreachable(errno);
+    if (const std::optional<Failure> what = notRegularFileFailure(pathKindOf(opened.st_mode)))
+        return refused(*what);
     if (opened.st_size == 0)
-        return refused(QStringLiteral("the file is empty"));
+        return refused(Failure::of(FailureKind::EmptyFile));
     return input;
 }
 
 PictureInput pictureInputOf(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
-        return refused(QStringLiteral("the file is empty"));
+        return refused(Failure::of(FailureKind::EmptyFile));
     PictureInput input;
     input.descriptor = memfd_create("picture", MFD_CLOEXEC);
     if (input.descriptor < 0)
-        return refused(QStringLiteral("it cannot be held (%1)").arg(messages::systemReason(errno)));
+        return refused(Failure::withError(FailureKind::NotHeld, errno));
     const char *data = bytes.constData();
     std::size_t left = std::size_t(bytes.size());
     while (left > 0) {
@@ -86,7 +93,7 @@ PictureInput pictureInputOf(const QByteArray &bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return refused(QStringLiteral("it cannot be held (%1)").arg(messages::systemReason(errno)));
+            return refused(Failure::withError(FailureKind::NotHeld, errno));
         data += written;
         left -= std::size_t(written);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "messages/Failure.h"
+
 #include <QByteArray>
-#include <QString>
 
 #include <filesystem>
 
@@ -12,7 +13,8 @@ struct PictureInput
 {
     // Owned; -1 when refused. Closed with the value.
     int descriptor = -1;
-    QString reason;
+    // Why it was refused.
+    messages::Failure failure;
 
     PictureInput() = default;
     PictureInput(PictureInput &&other) noexcept;
@@ -23,11 +25,9 @@ struct PictureInput
 // Opens the file at `path` for reading, checked for what it is before and
 // after it is opened, and opened without blocking and without becoming a
 // controlling terminal, so that nothing the path names can make the program
-// wait. Refused, with the reason: a missing file ("no such file"), a path
-// through a folder that cannot be searched or a file that cannot be read
-// ("permission denied"), a folder ("it is a folder"), a FIFO, device or
-// socket ("not a regular file (a FIFO)" and so on), an empty file ("the
-// file is empty").
+// wait. Refused, with the failure: a missing file, a path through a folder
+// that cannot be searched or a file that cannot be read (a system error),
+// a folder, a FIFO, device or socket (not a regular file), an empty file.
 PictureInput openPictureInput(const std::filesystem::path &path);
 
 // A picture file's bytes held in memory (pasted, for one) as a file of its

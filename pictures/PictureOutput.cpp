@@ -25,6 +25,10 @@ namespace pictures {
 
 namespace {
 
+using messages::Failure;
+using messages::FailureKind;
+using Problem = std::optional<Failure>;
+
 // The largest side an icon's picture may have: Qt shrinks larger ones.
 constexpr int LargestIconSide = 256;
 
@@ -45,7 +49,8 @@ enum class Existing { None, File, Stream, Refused };
 struct Look
 {
     Existing existing = Existing::None;
-    QString reason;
+    // Why, when refused.
+    Failure failure;
 };
 
 // A symbolic link is looked through only to find a stream (/dev/stdout is
@@ -63,38 +68,41 @@ Look lookAt(const QByteArray &name)
     default: break;
     }
     if (link)
-        return {Existing::Refused, QStringLiteral("it is a symbolic link (name the file it leads to)")};
+        return {Existing::Refused, Failure::of(FailureKind::SymbolicLink)};
     switch (look.kind) {
     case PathKind::Missing:
-        return look.error == 0 ? Look{} : Look{Existing::Refused, messages::systemReason(look.error, messages::Access::Writing)};
+        return look.error == 0 ? Look{} : Look{Existing::Refused, Failure::systemError(look.error, messages::Access::Writing)};
     case PathKind::RegularFile: return {Existing::File, {}};
-    default: return {Existing::Refused, notRegularFileReason(look.kind)};
+    default: return {Existing::Refused, notRegularFileFailure(look.kind).value_or(Failure::of(FailureKind::NotRegularFile))};
     }
 }
 
-QString standardOutputProblem()
+Problem standardOutputProblem()
 {
     if (wasClosedAtStart(STDOUT_FILENO))
-        return QStringLiteral("standard output is closed");
+        return Failure::of(FailureKind::StandardOutputClosed);
     if (::isatty(STDOUT_FILENO))
-        return QStringLiteral("standard output is a terminal, not a file or a pipe");
-    return {};
+        return Failure::of(FailureKind::StandardOutputIsTerminal);
+    return std::nullopt;
 }
 
 // Encodes `raster` in `format` into `device`, a PNG on up to `threads`
-// threads.
-QString encodePicture(const raster::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1)
+// threads; a failure is given in the encoder's own words.
+Problem encodePicture(const raster::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1)
 {
-    if (format == "png")
-        return raster::writePng(raster, device, threads);
+    if (format == "png") {
+        if (const QString failure = raster::writePng(raster, device, threads); !failure.isEmpty())
+            return Failure::withDetail(FailureKind::Other, failure);
+        return std::nullopt;
+    }
     QImageWriter writer(&device, format);
     if (!writer.write(raster::imageFromRaster(raster)))
-        return messages::asReason(writer.errorString());
-    return {};
+        return Failure::withDetail(FailureKind::Other, messages::asReason(writer.errorString()));
+    return std::nullopt;
 }
 
 // Writes into what is already there, without replacing it.
-QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool standardOutput)
+Problem writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool standardOutput)
 {
     int descriptor = STDOUT_FILENO;
     if (!standardOutput) {
@@ -102,11 +110,11 @@ QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool 
         // at once instead of waiting for a reader.
         descriptor = open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0)
-            return messages::systemReason(errno, messages::Access::Writing);
+            return Failure::systemError(errno, messages::Access::Writing);
         struct stat status = {};
         if (fstat(descriptor, &status) != 0 || !(S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))) {
             close(descriptor);
-            return QStringLiteral("it changed while it was written");
+            return Failure::of(FailureKind::ChangedWhileWritten);
         }
         fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     }
@@ -114,7 +122,7 @@ QString writeIntoStream(const QByteArray &encoded, const QByteArray &name, bool 
     const int error = errno;
     if (!standardOutput)
         close(descriptor);
-    return written ? QString() : messages::systemReason(error, messages::Access::Writing);
+    return written ? Problem() : Failure::systemError(error, messages::Access::Writing);
 }
 
 } // namespace
@@ -127,44 +135,46 @@ QByteArray pictureOutputFormat(const QString &path)
     return suffix.isEmpty() ? QByteArray("png") : suffix;
 }
 
-QString pictureOutputProblem(const QString &path, QSize size)
+Problem pictureOutputProblem(const QString &path, QSize size)
 {
     const QByteArray format = pictureOutputFormat(path);
     if (!isWritableFormat(format))
-        return unwritableFormatReason(QString::fromLatin1(format));
+        return unwritableFormatFailure(QString::fromLatin1(format));
+    const auto sized = [size](FailureKind kind) {
+        Failure failure = Failure::of(kind);
+        failure.width = size.width();
+        failure.height = size.height();
+        return failure;
+    };
     if ((format == "ico" || format == "cur") && size.isValid() &&
-        (size.width() > LargestIconSide || size.height() > LargestIconSide))
-        return QStringLiteral("an %1 picture holds at most %2 x %2 pixels, and this one is %3 x %4")
-            .arg(QString::fromLatin1(format.toUpper()))
-            .arg(LargestIconSide)
-            .arg(size.width())
-            .arg(size.height());
+        (size.width() > LargestIconSide || size.height() > LargestIconSide)) {
+        Failure failure = sized(FailureKind::IconTooLarge);
+        failure.detail = QString::fromLatin1(format);
+        failure.limit = LargestIconSide;
+        return failure;
+    }
     if (format == "icns" && size.isValid() && (size.width() != size.height() || !isIcnsSide(size.width())))
-        return QStringLiteral("an ICNS picture is a square of 16, 32, 64, 128, 256, 512 or 1024 pixels a side, "
-                              "and this one is %1 x %2")
-            .arg(size.width())
-            .arg(size.height());
+        return sized(FailureKind::NotAnIcnsSquare);
     if (isStandardOutput(path))
         return standardOutputProblem();
     const Look look = lookAt(QFile::encodeName(path));
     if (look.existing == Existing::Refused)
-        return look.reason;
+        return look.failure;
     if (look.existing == Existing::None) {
         const QFileInfo folder(QFileInfo(path).absolutePath());
         if (!folder.exists())
-            return QStringLiteral("its folder does not exist");
+            return Failure::systemError(ENOENT, messages::Access::Writing);
         if (!folder.isDir())
-            return QStringLiteral("a part of its path is not a folder");
+            return Failure::systemError(ENOTDIR, messages::Access::Writing);
         if (!folder.isWritable())
-            return QStringLiteral("its folder cannot be written to");
+            return Failure::of(FailureKind::FolderNotWritable);
     }
-    return {};
+    return std::nullopt;
 }
 
-QString writePictureOutput(const raster::Raster &raster, const QString &path, const KeptFiles &kept,
-                           int threads)
+Problem writePictureOutput(const raster::Raster &raster, const QString &path, const KeptFiles &kept, int threads)
 {
-    if (const QString problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())); !problem.isEmpty())
+    if (Problem problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())))
         return problem;
     const QByteArray format = pictureOutputFormat(path);
     const QByteArray name = QFile::encodeName(path);
@@ -172,7 +182,7 @@ QString writePictureOutput(const raster::Raster &raster, const QString &path, co
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
-        if (const QString failure = encodePicture(raster, format, buffer, threads); !failure.isEmpty())
+        if (Problem failure = encodePicture(raster, format, buffer, threads))
             return failure;
         return writeIntoStream(encoded, name, isStandardOutput(path));
     }
@@ -180,12 +190,12 @@ QString writePictureOutput(const raster::Raster &raster, const QString &path, co
         return encodePicture(raster, format, device, threads);
     });
     switch (written.outcome) {
-    case WholeFileResult::Outcome::Written: return {};
-    case WholeFileResult::Outcome::Kept: return QStringLiteral("it is the picture being rendered, which is never replaced");
-    case WholeFileResult::Outcome::AlreadyThere: return QStringLiteral("it is already there");
+    case WholeFileResult::Outcome::Written: return std::nullopt;
+    case WholeFileResult::Outcome::Kept: return Failure::of(FailureKind::BeingRendered);
+    case WholeFileResult::Outcome::AlreadyThere: return Failure::of(FailureKind::AlreadyThere);
     case WholeFileResult::Outcome::Failed: break;
     }
-    return written.reason;
+    return written.failure;
 }
 
 WholeFileResult writePictureFile(const raster::Raster &raster, const QByteArray &format, int folder,

@@ -2,11 +2,14 @@
 
 #include "FileIdentity.h"
 #include "WholeFile.h"
+#include "messages/Failure.h"
 #include "raster/Raster.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace pictures {
 
@@ -27,15 +30,15 @@ namespace pictures {
 // would shrink.
 
 // Why a picture of `size` (or of any size, when it is empty) cannot be
-// written to `path`, checked before anything is drawn; empty if it can be
+// written to `path`, checked before anything is drawn; nothing if it can be
 // tried.
-QString pictureOutputProblem(const QString &path, QSize size = {});
+std::optional<messages::Failure> pictureOutputProblem(const QString &path, QSize size = {});
 
-// Writes `raster` to `path`; returns an empty string, or why it could not be
+// Writes `raster` to `path`; returns nothing, or why it could not be
 // written (and nothing was). A file of `kept` (the picture being rendered)
 // is never replaced. A PNG is encoded on up to `threads` threads.
-QString writePictureOutput(const raster::Raster &raster, const QString &path, const KeptFiles &kept = {},
-                           int threads = 1);
+std::optional<messages::Failure> writePictureOutput(const raster::Raster &raster, const QString &path,
+                                                    const KeptFiles &kept = {}, int threads = 1);
 
 // Writes `raster` in `format` as the file `name` in the folder open at
 // `folder`, as writeWholeFile() does.

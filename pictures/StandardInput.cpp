@@ -2,7 +2,6 @@
 
 #include "StandardStreams.h"
 #include "WriteAll.h"
-#include "messages/SystemReason.h"
 
 #include <array>
 #include <cerrno>
@@ -18,15 +17,23 @@ namespace {
 // Far more than any picture of the largest size takes in any format.
 constexpr std::size_t LargestInput = std::size_t(512) << 20;
 
+using messages::Failure;
+using messages::FailureKind;
+
+StandardInputFile withoutInput(const Failure &failure)
+{
+    return {std::nullopt, failure};
+}
+
 StandardInputFile readStandardInput()
 {
     if (wasClosedAtStart(STDIN_FILENO))
-        return {std::nullopt, QStringLiteral("standard input is closed")};
+        return withoutInput(Failure::of(FailureKind::StandardInputClosed));
     if (::isatty(STDIN_FILENO))
-        return {std::nullopt, QStringLiteral("standard input is a terminal, not a picture")};
+        return withoutInput(Failure::of(FailureKind::StandardInputIsTerminal));
     const int file = ::memfd_create("kelvane-bitmap standard input", MFD_CLOEXEC);
     if (file < 0)
-        return {std::nullopt, QStringLiteral("standard input cannot be kept (%1)").arg(messages::systemReason(errno))};
+        return withoutInput(Failure::withError(FailureKind::StandardInputNotKept, errno));
     std::array<char, 65536> buffer;
     std::size_t total = 0;
     for (;;) {
@@ -36,19 +43,21 @@ StandardInputFile readStandardInput()
         if (count < 0) {
             const int error = errno;
             ::close(file);
-            return {std::nullopt, QStringLiteral("standard input cannot be read (%1)").arg(messages::systemReason(error))};
+            return withoutInput(Failure::withError(FailureKind::StandardInputNotRead, error));
         }
         if (count == 0)
             break;
         total += std::size_t(count);
         if (total > LargestInput) {
             ::close(file);
-            return {std::nullopt, QStringLiteral("standard input holds more than %1 MB").arg(LargestInput >> 20)};
+            Failure tooLong = Failure::of(FailureKind::StandardInputTooLong);
+            tooLong.limit = qint64(LargestInput >> 20);
+            return withoutInput(tooLong);
         }
         if (!writeAll(file, buffer.data(), std::size_t(count))) {
             const int error = errno;
             ::close(file);
-            return {std::nullopt, QStringLiteral("standard input cannot be kept (%1)").arg(messages::systemReason(error))};
+            return withoutInput(Failure::withError(FailureKind::StandardInputNotKept, error));
         }
     }
     // Opened again by this name, the file reads from its start.

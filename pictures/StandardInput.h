@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "messages/Failure.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,7 +16,8 @@ bool isStandardInput(const std::filesystem::path &picture);
 struct StandardInputFile
 {
     std::optional<std::filesystem::path> path;
-    QString reason;
+    // Why there is none.
+    messages::Failure failure;
 };
 
 // Reads standard input once; later calls give the same file. A terminal is

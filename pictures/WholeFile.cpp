@@ -1,7 +1,6 @@
 #include "WholeFile.h"
 
 #include "DescriptorDevice.h"
-#include "messages/SystemReason.h"
 
 #include <QRandomGenerator>
 
@@ -23,7 +22,7 @@ constexpr int NameTries = 16;
 
 WholeFileResult failed(int error)
 {
-    return {WholeFileResult::Outcome::Failed, messages::systemReason(error, messages::Access::Writing)};
+    return {WholeFileResult::Outcome::Failed, messages::Failure::systemError(error, messages::Access::Writing)};
 }
 
 constexpr char TemporaryPrefix[] = ".kelvane-bitmap-";
@@ -125,11 +124,11 @@ WholeFileResult writeWholeFile(int folder, const QByteArray &name, Replacing rep
     WholeFileResult result;
     {
         DescriptorDevice device(descriptor);
-        const QString failure = fill(device);
+        const std::optional<messages::Failure> failure = fill(device);
         if (!device.flushBuffer())
             result = failed(device.writeError());
-        else if (!failure.isEmpty())
-            result = {WholeFileResult::Outcome::Failed, failure};
+        else if (failure)
+            result = {WholeFileResult::Outcome::Failed, *failure};
     }
     if (result.outcome == WholeFileResult::Outcome::Written && keepsMode &&
         ::fchmod(descriptor, there.st_mode & 0777) != 0)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "messages/Failure.h"
 
 #include <QByteArray>
 #include <QIODevice>
-#include <QString>
 
 #include <functional>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -40,12 +41,13 @@ struct WholeFileResult
         Failed,
     };
     Outcome outcome = Outcome::Written;
-    // Why, when it failed: "no space left on the device" and the like.
-    QString reason;
+    // Why, when it failed: a system error (no space left on the device and
+    // the like), or the filler's failure.
+    messages::Failure failure;
 };
 
-// Fills `device` with the file's bytes: an empty string, or why not.
-using FileFiller = std::function<QString(QIODevice &device)>;
+// Fills `device` with the file's bytes: nothing, or why not.
+using FileFiller = std::function<std::optional<messages::Failure>(QIODevice &device)>;
 
 // Writes the file `name` (a name, not a path) in the folder open at the
 // descriptor `folder`.

@@ -1,7 +1,6 @@
 #include "WritableFormats.h"
 
 #include <QImageWriter>
-#include <QStringList>
 
 namespace pictures {
 
@@ -10,18 +9,19 @@ bool isWritableFormat(const QByteArray &format)
     return QImageWriter::supportedImageFormats().contains(format);
 }
 
-QString writableFormatNames()
+QStringList writableFormatNames()
 {
     QStringList names;
     for (const QByteArray &format : QImageWriter::supportedImageFormats())
         names << QString::fromLatin1(format.toUpper());
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
-QString unwritableFormatReason(const QString &format)
+messages::Failure unwritableFormatFailure(const QString &format)
 {
-    return QStringLiteral("%1 pictures cannot be written; these formats can: %2")
-        .arg(format.toUpper(), writableFormatNames());
+    messages::Failure failure = messages::Failure::withDetail(messages::FailureKind::UnwritableFormat, format);
+    failure.formats = writableFormatNames();
+    return failure;
 }
 
 } // namespace pictures

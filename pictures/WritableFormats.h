@@ -1,7 +1,10 @@
 #pragma once
 
+#include "messages/Failure.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace pictures {
 
@@ -10,12 +13,12 @@ namespace pictures {
 
 bool isWritableFormat(const QByteArray &format);
 
-// Their names for a message, in capitals as formats are written:
-// "BMP, CUR, ...".
-QString writableFormatNames();
+// Their names for a message, in capitals as formats are written: "BMP",
+// "CUR", ...
+QStringList writableFormatNames();
 
-// Why `format` (any case) cannot be written: "GIF pictures cannot be
-// written; these formats can: BMP, CUR, ...".
-QString unwritableFormatReason(const QString &format);
+// Why `format` (any case) cannot be written, naming those that can:
+// "GIF pictures cannot be written; these formats can: BMP, CUR, ...".
+messages::Failure unwritableFormatFailure(const QString &format);
 
 } // namespace pictures

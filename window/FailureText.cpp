@@ -1,72 +1,96 @@
 #include "FailureText.h"
 
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "messages/EscapedText.h"
+#include "messages/FailureReason.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include <array>
-#include <span>
+#include <cerrno>
 
 namespace window {
 
 namespace {
 
+using messages::Failure;
+using messages::FailureKind;
+
 enum class Doing { Opening, Saving };
 
-struct PlainWords
+// A failed system call's plain words where they are not the system's, or
+// nullptr.
+const char *systemErrorSentence(const Failure &failure, Doing doing)
 {
-    const char *reasonStart;
-    const char *sentence;
-};
+    const bool opening = doing == Doing::Opening;
+    switch (failure.error) {
+    case EACCES:
+    case EPERM:
+        return opening ? QT_TRANSLATE_NOOP("FailureText", "You are not allowed to read the file.")
+                       : QT_TRANSLATE_NOOP("FailureText", "You are not allowed to write there.");
+    case ENOTDIR: return QT_TRANSLATE_NOOP("FailureText", "A part of its path is not a folder.");
+    case ENOENT:
+        // Not found: the file when reading, its folder when writing.
+        if (opening && failure.access == messages::Access::Reading)
+            return QT_TRANSLATE_NOOP("FailureText", "There is no such file.");
+        if (!opening && failure.access == messages::Access::Writing)
+            return QT_TRANSLATE_NOOP("FailureText", "Its folder does not exist.");
+        break;
+    default: break;
+    }
+    return nullptr;
+}
 
-// The reasons the decoder, the file system checks and the picture writer
-// give, by how they start, in plain words. The decoder's technical details
-// (a crash's signal, a library's message) are for the terminal only.
-constexpr std::array OpeningWords{
-    PlainWords{"not a picture", QT_TRANSLATE_NOOP("FailureText", "The file is not a picture.")},
-    PlainWords{"the picture is damaged", QT_TRANSLATE_NOOP("FailureText", "The file is damaged or incomplete.")},
-    PlainWords{"the file ends before the picture does",
-               QT_TRANSLATE_NOOP("FailureText", "The file is damaged or incomplete.")},
-    PlainWords{"the picture holds no image", QT_TRANSLATE_NOOP("FailureText", "The file is damaged or incomplete.")},
-    PlainWords{"the picture is empty", QT_TRANSLATE_NOOP("FailureText", "The file is damaged or incomplete.")},
-    PlainWords{"its decoder gave a malformed answer",
-               QT_TRANSLATE_NOOP("FailureText", "The file is damaged or incomplete.")},
-    PlainWords{"the file is empty", QT_TRANSLATE_NOOP("FailureText", "The file is empty.")},
-    PlainWords{"the file is larger than any picture",
-               QT_TRANSLATE_NOOP("FailureText", "The file is too large to be a picture that can be opened.")},
-    PlainWords{"the picture needs more memory",
-               QT_TRANSLATE_NOOP("FailureText", "The picture is too large to be opened.")},
-    PlainWords{"the picture could not be decoded within",
-               QT_TRANSLATE_NOOP("FailureText", "The picture took too long to read.")},
-    PlainWords{"its decoder could not",
-               QT_TRANSLATE_NOOP("FailureText", "The picture could not be read safely on this computer.")},
-    PlainWords{"no such file", QT_TRANSLATE_NOOP("FailureText", "There is no such file.")},
-    PlainWords{"permission denied", QT_TRANSLATE_NOOP("FailureText", "You are not allowed to read the file.")},
-    PlainWords{"it is a folder", QT_TRANSLATE_NOOP("FailureText", "It is a folder, not a file.")},
-    PlainWords{"not a regular file", QT_TRANSLATE_NOOP("FailureText", "It is not an ordinary file.")},
-    PlainWords{"a part of its path is not a folder",
-               QT_TRANSLATE_NOOP("FailureText", "A part of its path is not a folder.")},
-    PlainWords{"the clipboard holds no picture", QT_TRANSLATE_NOOP("FailureText", "The clipboard holds no picture.")},
-};
-
-constexpr std::array SavingWords{
-    PlainWords{"permission denied", QT_TRANSLATE_NOOP("FailureText", "You are not allowed to write there.")},
-    PlainWords{"its folder does not exist", QT_TRANSLATE_NOOP("FailureText", "Its folder does not exist.")},
-    PlainWords{"its folder cannot be written to",
-               QT_TRANSLATE_NOOP("FailureText", "You are not allowed to write in its folder.")},
-    PlainWords{"it is a folder", QT_TRANSLATE_NOOP("FailureText", "It is a folder.")},
-    PlainWords{"not a regular file", QT_TRANSLATE_NOOP("FailureText", "It is not an ordinary file.")},
-    PlainWords{"a part of its path is not a folder",
-               QT_TRANSLATE_NOOP("FailureText", "A part of its path is not a folder.")},
-};
-
-// A reason none of the tables knows, as a sentence of its own.
-QString asSentence(QString reason)
+// The plain words for a failure to open or paste a picture, or nullptr.
+const char *openingSentence(const Failure &failure)
 {
-    reason = messages::withControlsEscaped(reason.trimmed());
+    switch (failure.kind) {
+    case FailureKind::NotAPicture: return QT_TRANSLATE_NOOP("FailureText", "The file is not a picture.");
+    case FailureKind::Damaged:
+    case FailureKind::EndsEarly:
+    case FailureKind::NoImage:
+    case FailureKind::EmptyPicture:
+    case FailureKind::MalformedAnswer:
+    case FailureKind::DecoderCrashed:
+    case FailureKind::DecoderFailed:
+        // The technical details (a crash's signal, a library's message) are
+        // for the terminal only.
+        return QT_TRANSLATE_NOOP("FailureText", "The file is damaged or incomplete.");
+    case FailureKind::EmptyFile: return QT_TRANSLATE_NOOP("FailureText", "The file is empty.");
+    case FailureKind::FileTooLarge:
+        return QT_TRANSLATE_NOOP("FailureText", "The file is too large to be a picture that can be opened.");
+    case FailureKind::OverMemoryBudget:
+    case FailureKind::OutOfMemory: return QT_TRANSLATE_NOOP("FailureText", "The picture is too large to be opened.");
+    case FailureKind::OutOfTime: return QT_TRANSLATE_NOOP("FailureText", "The picture took too long to read.");
+    case FailureKind::DecoderNotStarted:
+    case FailureKind::DecoderNotShutIn:
+        return QT_TRANSLATE_NOOP("FailureText", "The picture could not be read safely on this computer.");
+    case FailureKind::SystemError: return systemErrorSentence(failure, Doing::Opening);
+    case FailureKind::Folder: return QT_TRANSLATE_NOOP("FailureText", "It is a folder, not a file.");
+    case FailureKind::NotRegularFile: return QT_TRANSLATE_NOOP("FailureText", "It is not an ordinary file.");
+    case FailureKind::ClipboardEmpty: return QT_TRANSLATE_NOOP("FailureText", "The clipboard holds no picture.");
+    default: return nullptr;
+    }
+}
+
+// The plain words for a failure to save a picture, or nullptr.
+const char *savingSentence(const Failure &failure)
+{
+    switch (failure.kind) {
+    case FailureKind::SystemError: return systemErrorSentence(failure, Doing::Saving);
+    case FailureKind::FolderNotWritable:
+        return QT_TRANSLATE_NOOP("FailureText", "You are not allowed to write in its folder.");
+    case FailureKind::Folder: return QT_TRANSLATE_NOOP("FailureText", "It is a folder.");
+    case FailureKind::NotRegularFile: return QT_TRANSLATE_NOOP("FailureText", "It is not an ordinary file.");
+    default: return nullptr;
+    }
+}
+
+// A failure without plain words of its own, as a sentence of the
+// terminal's reason.
+QString asSentence(const Failure &failure)
+{
+    QString reason = messages::withControlsEscaped(messages::failureReason(failure).trimmed());
     if (reason.isEmpty())
         return QCoreApplication::translate("FailureText", "The reason is not known.");
     reason[0] = reason[0].toUpper();
@@ -75,22 +99,20 @@ QString asSentence(QString reason)
     return reason;
 }
 
-QString plainReason(const QString &reason, Doing doing)
+// Why `failure` happened, in plain words for a dialog: the one place they
+// are made.
+QString plainWords(const Failure &failure, Doing doing)
 {
-    static const QRegularExpression tooLarge(QStringLiteral("^the picture is (\\d+) x (\\d+) pixels"));
-    if (const QRegularExpressionMatch size = tooLarge.match(reason); size.hasMatch())
+    if (failure.kind == FailureKind::TooLarge)
         return QCoreApplication::translate(
                    "FailureText",
                    "The picture is %1 × %2 pixels; the largest that can be opened is %3 on a side and %4 million pixels.")
-            .arg(size.captured(1), size.captured(2))
-            .arg(decoder::LargestPictureSide)
-            .arg(decoder::LargestPictureArea / 1'000'000);
-    const auto &words = doing == Doing::Opening ? std::span<const PlainWords>(OpeningWords)
-                                                : std::span<const PlainWords>(SavingWords);
-    for (const PlainWords &entry : words)
-        if (reason.startsWith(QLatin1String(entry.reasonStart)))
-            return QCoreApplication::translate("FailureText", entry.sentence);
-    return asSentence(reason);
+            .arg(failure.width)
+            .arg(failure.height)
+            .arg(formats::LargestPictureSide)
+            .arg(formats::LargestPictureArea / 1'000'000);
+    const char *sentence = doing == Doing::Opening ? openingSentence(failure) : savingSentence(failure);
+    return sentence ? QCoreApplication::translate("FailureText", sentence) : asSentence(failure);
 }
 
 // “cut.png”: the file's name alone, which the window's title also shows.
@@ -102,22 +124,22 @@ QString quotedName(const QString &path)
 
 } // namespace
 
-FailureText cannotOpenText(const QString &path, const QString &reason)
+FailureText cannotOpenText(const QString &path, const Failure &failure)
 {
     return {QCoreApplication::translate("FailureText", "Cannot open %1.").arg(quotedName(path)),
-            plainReason(reason, Doing::Opening)};
+            plainWords(failure, Doing::Opening)};
 }
 
-FailureText cannotPasteText(const QString &reason)
+FailureText cannotPasteText(const Failure &failure)
 {
     return {QCoreApplication::translate("FailureText", "Cannot paste the picture."),
-            plainReason(reason, Doing::Opening)};
+            plainWords(failure, Doing::Opening)};
 }
 
-FailureText cannotSaveText(const QString &path, const QString &reason)
+FailureText cannotSaveText(const QString &path, const Failure &failure)
 {
     return {QCoreApplication::translate("FailureText", "Cannot save %1.").arg(quotedName(path)),
-            plainReason(reason, Doing::Saving)};
+            plainWords(failure, Doing::Saving)};
 }
 
 } // namespace window

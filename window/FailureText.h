@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messages/Failure.h"
+
 #include <QString>
 
 namespace window {
@@ -15,12 +17,12 @@ struct FailureText
     QString informativeText;
 };
 
-// Opening the picture at `path` failed for `reason`, as the decoder or the
+// Opening the picture at `path` failed for `failure`, as the decoder or the
 // file system gave it.
-FailureText cannotOpenText(const QString &path, const QString &reason);
-// Pasting the clipboard's picture failed for `reason`.
-FailureText cannotPasteText(const QString &reason);
-// Saving to `path` failed for `reason`, as the picture writer gave it.
-FailureText cannotSaveText(const QString &path, const QString &reason);
+FailureText cannotOpenText(const QString &path, const messages::Failure &failure);
+// Pasting the clipboard's picture failed for `failure`.
+FailureText cannotPasteText(const messages::Failure &failure);
+// Saving to `path` failed for `failure`, as the picture writer gave it.
+FailureText cannotSaveText(const QString &path, const messages::Failure &failure);
 
 } // namespace window

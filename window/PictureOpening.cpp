@@ -9,17 +9,17 @@
 
 namespace window {
 
-PictureOpening::PictureOpening(const std::filesystem::path &path, std::function<void(decoder::DecodedPicture)> done)
+PictureOpening::PictureOpening(const std::filesystem::path &path, std::function<void(formats::DecodedPicture)> done)
     : PictureOpening(std::make_unique<decoder::DecoderProcess>(path), std::move(done))
 {
 }
 
-PictureOpening::PictureOpening(const QByteArray &bytes, std::function<void(decoder::DecodedPicture)> done)
+PictureOpening::PictureOpening(const QByteArray &bytes, std::function<void(formats::DecodedPicture)> done)
     : PictureOpening(std::make_unique<decoder::DecoderProcess>(bytes), std::move(done))
 {
 }
 
-PictureOpening::PictureOpening(std::unique_ptr<decoder::DecoderProcess> process, std::function<void(decoder::DecodedPicture)> done)
+PictureOpening::PictureOpening(std::unique_ptr<decoder::DecoderProcess> process, std::function<void(formats::DecodedPicture)> done)
     : m_process(std::move(process)), m_done(std::move(done))
 {
     if (!m_process->running()) {
@@ -64,7 +64,7 @@ void PictureOpening::complete(bool timedOut)
         QGuiApplication::restoreOverrideCursor();
         m_busy = false;
     }
-    decoder::DecodedPicture decoded = m_process->finish(timedOut);
+    formats::DecodedPicture decoded = m_process->finish(timedOut);
     // `done` may destroy this object.
     auto done = std::move(m_done);
     m_done = nullptr;

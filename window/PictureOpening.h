@@ -1,6 +1,6 @@
 #pragma once
 
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 
 #include <QObject>
 #include <QString>
@@ -27,18 +27,18 @@ namespace window {
 class PictureOpening : public QObject
 {
 public:
-    PictureOpening(const std::filesystem::path &path, std::function<void(decoder::DecodedPicture)> done);
+    PictureOpening(const std::filesystem::path &path, std::function<void(formats::DecodedPicture)> done);
     // The same for a picture file's bytes held in memory.
-    PictureOpening(const QByteArray &bytes, std::function<void(decoder::DecodedPicture)> done);
+    PictureOpening(const QByteArray &bytes, std::function<void(formats::DecodedPicture)> done);
     ~PictureOpening() override;
 
 private:
-    PictureOpening(std::unique_ptr<decoder::DecoderProcess> process, std::function<void(decoder::DecodedPicture)> done);
+    PictureOpening(std::unique_ptr<decoder::DecoderProcess> process, std::function<void(formats::DecodedPicture)> done);
     void readAnswer();
     void complete(bool timedOut);
 
     std::unique_ptr<decoder::DecoderProcess> m_process;
-    std::function<void(decoder::DecodedPicture)> m_done;
+    std::function<void(formats::DecodedPicture)> m_done;
     QSocketNotifier *m_readable = nullptr;
     QTimer *m_deadline = nullptr;
     bool m_busy = false;

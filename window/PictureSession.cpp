@@ -7,7 +7,7 @@
 #include "LastFolder.h"
 #include "ProgramIcon.h"
 #include "WindowCommandTable.h"
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "drawing/AngleArithmetic.h"
 #include "pictures/PathNames.h"
@@ -22,6 +22,15 @@
 #include <QTimer>
 
 namespace window {
+
+namespace {
+
+formats::DecodedPicture clipboardEmpty()
+{
+    return formats::refusedPicture(messages::Failure::of(messages::FailureKind::ClipboardEmpty));
+}
+
+} // namespace
 
 PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QString &filePath)
     : m_window(std::make_unique<MainWindow>(std::move(picture), box))
@@ -54,7 +63,7 @@ bool PictureSession::open(const QString &path)
 
 void PictureSession::openInBackground(const QString &path)
 {
-    m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](decoder::DecodedPicture loaded) {
+    m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](formats::DecodedPicture loaded) {
         dropOpening();
         take(path, std::move(loaded));
     });
@@ -65,10 +74,10 @@ void PictureSession::dropOpening()
     QTimer::singleShot(0, &m_context, [opening = std::shared_ptr<PictureOpening>(m_opening.release())] {});
 }
 
-bool PictureSession::take(const QString &path, decoder::DecodedPicture loaded)
+bool PictureSession::take(const QString &path, formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotOpenText(path, loaded.reason));
+        report(cannotOpenText(path, loaded.failure));
         return false;
     }
     replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
@@ -81,9 +90,7 @@ bool PictureSession::paste()
 {
     m_opening.reset();
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
-    return takePasted(bytes && !bytes->isEmpty()
-                          ? decoder::decodeInChild(*bytes)
-                          : decoder::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+    return takePasted(bytes && !bytes->isEmpty() ? decoder::decodeInChild(*bytes) : clipboardEmpty());
 }
 
 void PictureSession::pasteInBackground()
@@ -91,19 +98,19 @@ void PictureSession::pasteInBackground()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
-        takePasted(decoder::DecodedPicture{std::nullopt, QStringLiteral("the clipboard holds no picture")});
+        takePasted(clipboardEmpty());
         return;
     }
-    m_opening = std::make_unique<PictureOpening>(*bytes, [this](decoder::DecodedPicture loaded) {
+    m_opening = std::make_unique<PictureOpening>(*bytes, [this](formats::DecodedPicture loaded) {
         dropOpening();
         takePasted(std::move(loaded));
     });
 }
 
-bool PictureSession::takePasted(decoder::DecodedPicture loaded)
+bool PictureSession::takePasted(formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        report(cannotPasteText(loaded.reason));
+        report(cannotPasteText(loaded.failure));
         return false;
     }
     replaceWindow(std::move(*loaded.picture),
@@ -178,12 +185,12 @@ void PictureSession::askAndSaveView()
         if (path.isEmpty())
             return;
         path = withFilterExtension(path, filter);
-        const QString failure = pictures::writePictureOutput(viewPixels(), path);
-        if (failure.isEmpty()) {
+        const std::optional<messages::Failure> failure = pictures::writePictureOutput(viewPixels(), path);
+        if (!failure) {
             rememberFolderOf(path);
             return;
         }
-        report(cannotSaveText(path, failure));
+        report(cannotSaveText(path, *failure));
     }
 }
 

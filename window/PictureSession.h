@@ -3,7 +3,7 @@
 #include "FailureText.h"
 #include "MainWindow.h"
 #include "PictureOpening.h"
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -80,8 +80,8 @@ private:
     void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name);
     void report(const FailureText &failure);
     void openLater(const QString &path);
-    bool take(const QString &path, decoder::DecodedPicture loaded);
-    bool takePasted(decoder::DecodedPicture loaded);
+    bool take(const QString &path, formats::DecodedPicture loaded);
+    bool takePasted(formats::DecodedPicture loaded);
     // The opening is done with: it goes once the call that says so is over.
     void dropOpening();
     // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole

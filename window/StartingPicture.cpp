@@ -1,7 +1,7 @@
 #include "StartingPicture.h"
 
 #include "BuiltInPicture.h"
-#include "decoder/DecodedPicture.h"
+#include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
@@ -11,10 +11,10 @@ namespace window {
 
 namespace {
 
-StartingPicture refused(const std::filesystem::path &file, const QString &reason)
+StartingPicture refused(const std::filesystem::path &file, const messages::Failure &failure)
 {
-    return StartingPicture{std::nullopt, SourceBox::FitsPicture, messages::cannotOpenPictureMessage(pictures::pictureName(file), reason),
-                           reason};
+    return StartingPicture{std::nullopt, SourceBox::FitsPicture,
+                           messages::cannotOpenPictureMessage(pictures::pictureName(file), failure), failure};
 }
 
 } // namespace
@@ -27,12 +27,12 @@ StartingPicture openStartingPicture(const std::optional<std::filesystem::path> &
     if (pictures::isStandardInput(*file)) {
         const pictures::StandardInputFile input = pictures::standardInputFile();
         if (!input.path)
-            return refused(*file, input.reason);
+            return refused(*file, input.failure);
         path = *input.path;
     }
-    decoder::DecodedPicture loaded = decoder::decodeInChild(path);
+    formats::DecodedPicture loaded = decoder::decodeInChild(path);
     if (!loaded.picture)
-        return refused(*file, loaded.reason);
+        return refused(*file, loaded.failure);
     return StartingPicture{std::move(loaded.picture), SourceBox::FitsPicture, {}, {}};
 }
 

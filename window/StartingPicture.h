@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowDefinition.h"
+#include "messages/Failure.h"
 #include "raster/Raster.h"
 
 #include <QString>
@@ -17,9 +18,9 @@ struct StartingPicture
     std::optional<raster::Raster> picture;
     SourceBox box = SourceBox::AsDefined;
     // When it cannot: the one-line message saying why, for the terminal, and
-    // the reason alone, for a dialog.
+    // the failure, for a dialog.
     QString message;
-    QString reason;
+    messages::Failure failure;
 };
 
 // The built-in photograph in the box as defined when no file is named;

@@ -7,6 +7,7 @@
 // picture, and a picture it accepts must be one the window can take.
 #include "decoder/DecoderAnswer.h"
 #include "decoder/SharedPixels.h"
+#include "messages/FailureReason.h"
 
 #include <QtEndian>
 
@@ -37,17 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t at = 0; at < answerSize; at += piece)
         if (!reader.consume(answer + at, std::min(piece, answerSize - at)))
             break;
-    const decoder::DecodedPicture decoded = reader.finish([&](int width, int height) { return shared.take(width, height); });
+    const formats::DecodedPicture decoded = reader.finish([&](int width, int height) { return shared.take(width, height); });
     if (decoded.picture) {
         const raster::Raster &picture = *decoded.picture;
-        if (picture.width() < 1 || picture.height() < 1 || !decoder::withinPictureLimits(picture.width(), picture.height()) ||
-            !decoded.reason.isEmpty())
+        if (picture.width() < 1 || picture.height() < 1 || !formats::withinPictureLimits(picture.width(), picture.height()) ||
+            decoded.failure != messages::Failure())
             std::abort();
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 if (!raster::isColour(picture.pixel(x, y)))
                     std::abort();
-    } else if (decoded.reason.isEmpty()) {
+    } else if (messages::failureReason(decoded.failure).isEmpty()) {
+        // Every refusal says why.
         std::abort();
     }
     return 0;

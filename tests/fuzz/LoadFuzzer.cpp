@@ -1,7 +1,7 @@
 // libFuzzer target over the whole load path: bytes, as a dropped or opened
 // file would hold them, to a program window that has run its Load handler.
-#include "decoder/DecodedPicture.h"
-#include "decoder/PictureDecoder.h"
+#include "formats/DecodedPicture.h"
+#include "formats/PictureDecoder.h"
 #include "platform/FormsApplication.h"
 #include "window/MainWindow.h"
 
@@ -17,14 +17,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Lives until the process ends, never destroyed: libFuzzer leaves
     // through exit(), after which Qt may no longer be taken down.
     new platform::FormsApplication(*argc, *argv);
-    decoder::limitPictureAllocation();
+    formats::limitPictureAllocation();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const decoder::DecodedPicture loaded =
-        decoder::decodePicture(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const formats::DecodedPicture loaded =
+        formats::decodePicture(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (loaded.picture) {
         window::MainWindow window(*loaded.picture, window::SourceBox::FitsPicture);
         window.load();

@@ -16,7 +16,7 @@ import sys
 # Lowest first. Two folders on one line do not use each other.
 LAYERS = [
     ["raster", "messages", "threads", "processes"],
-    ["platform", "pictures", "drawing"],
+    ["platform", "pictures", "drawing", "formats"],
     ["decoder"],
     ["window"],
     ["batch"],

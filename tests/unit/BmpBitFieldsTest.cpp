@@ -1,7 +1,8 @@
 // BMPs of packed channels, made here, against colours worked out from
 // their masks: each n-bit channel widened to v·255/(2ⁿ − 1), rounded, and
 // an alpha channel blended over the background.
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 
 #include <QtEndian>
 
@@ -109,7 +110,7 @@ raster::Colour expectedColour(const BitFieldsCase &c, std::uint32_t pixel)
     const auto over = [&](long value, std::uint8_t background) {
         return std::uint8_t(std::lround((value * alpha + background * (255 - alpha)) / 255.0));
     };
-    const raster::Colour background = decoder::TransparencyBackground;
+    const raster::Colour background = formats::TransparencyBackground;
     return raster::rgb(over(widened(pixel, masks[0], 0), raster::redOf(background)),
                          over(widened(pixel, masks[1], 0), raster::greenOf(background)),
                          over(widened(pixel, masks[2], 0), raster::blueOf(background)));
@@ -122,8 +123,8 @@ class BmpBitFieldsTest : public ::testing::TestWithParam<BitFieldsCase>
 TEST_P(BmpBitFieldsTest, EachChannelAtItsFullRange)
 {
     const BitFieldsCase &c = GetParam();
-    const decoder::DecodedPicture decoded = decoder::decodePicture(bmpOf(c));
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    const formats::DecodedPicture decoded = formats::decodePicture(bmpOf(c));
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     ASSERT_EQ(decoded.picture->width(), widthOf(c));
     ASSERT_EQ(decoded.picture->height(), heightOf(c));
     int wrong = 0;
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BmpBitFieldsTest565, WhiteIsWhite)
 {
     const BitFieldsCase c{"Rgb565", 16, 3, 40, {0xF800, 0x07E0, 0x001F, 0}};
-    const decoder::DecodedPicture decoded = decoder::decodePicture(bmpOf(c));
+    const formats::DecodedPicture decoded = formats::decodePicture(bmpOf(c));
     ASSERT_TRUE(decoded.picture);
     EXPECT_EQ(decoded.picture->pixel(255, 255), raster::rgb(255, 255, 255));
     EXPECT_EQ(decoded.picture->pixel(0, 248), raster::rgb(255, 0, 0));  // 0xF800
@@ -175,10 +176,10 @@ TEST(BmpBitFieldsRefusalTest, CutShortAMaskWithGapsOrLyingHeaders)
 {
     const BitFieldsCase c{"Rgb565", 16, 3, 40, {0xF800, 0x07E0, 0x001F, 0}};
     const QByteArray whole = bmpOf(c);
-    EXPECT_EQ(decoder::decodePicture(whole.left(whole.size() - 1)).reason,
+    EXPECT_EQ(messages::failureReason(formats::decodePicture(whole.left(whole.size() - 1)).failure),
               QStringLiteral("the picture is damaged (part of it is missing)"));
     const BitFieldsCase gaps{"Gaps", 16, 3, 40, {0xF801, 0x07E0, 0x001E, 0}};
-    EXPECT_EQ(decoder::decodePicture(bmpOf(gaps)).reason,
+    EXPECT_EQ(messages::failureReason(formats::decodePicture(bmpOf(gaps)).failure),
               QStringLiteral("the picture is damaged (a BMP colour mask with gaps)"));
 
     // Headers that lie: the pixels said to start at the file's first byte,
@@ -187,13 +188,14 @@ TEST(BmpBitFieldsRefusalTest, CutShortAMaskWithGapsOrLyingHeaders)
     for (const quint32 pixelsAt : {0u, 14u + 40u + 4u}) {
         QByteArray lying = whole;
         qToLittleEndian(pixelsAt, lying.data() + 10);
-        EXPECT_EQ(decoder::decodePicture(lying).reason,
+        EXPECT_EQ(messages::failureReason(formats::decodePicture(lying).failure),
                   QStringLiteral("the picture is damaged (the BMP's pixels start within its headers)"))
             << pixelsAt;
     }
     QByteArray negative = whole;
     qToLittleEndian(qint32(-widthOf(c)), negative.data() + 18);
-    EXPECT_EQ(decoder::decodePicture(negative).reason, QStringLiteral("the picture is damaged (a BMP of negative width)"));
+    EXPECT_EQ(messages::failureReason(formats::decodePicture(negative).failure),
+              QStringLiteral("the picture is damaged (a BMP of negative width)"));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Pictures cut short anywhere, decoded once: the structure walks and the
 // decoders' own reports refuse every cut, in every format whose file ends
 // with pixels or a marker that follows them; the whole file opens.
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
 #include "hostile/HostileFiles.h"
+#include "messages/FailureReason.h"
 #include "pictures/LibpngFiles.h"
 
 #include <QImage>
@@ -65,13 +66,13 @@ class CutPicturesTest : public ::testing::TestWithParam<CutCase>
 TEST_P(CutPicturesTest, EveryCutIsRefusedAndTheWholeOpens)
 {
     const QByteArray whole = GetParam().whole();
-    const decoder::DecodedPicture decoded = decoder::decodePicture(whole);
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    const formats::DecodedPicture decoded = formats::decodePicture(whole);
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     // Every byte near the end, where the last pixels and markers lie;
     // spread out before.
     const qsizetype step = std::max<qsizetype>(1, whole.size() / 200);
     for (qsizetype length = 1; length < whole.size(); length += length < whole.size() - 64 ? step : 1) {
-        const decoder::DecodedPicture cut = decoder::decodePicture(whole.left(length));
+        const formats::DecodedPicture cut = formats::decodePicture(whole.left(length));
         EXPECT_FALSE(cut.picture) << "cut to " << length << " of " << whole.size() << " bytes, it opens";
     }
 }
@@ -105,15 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegEndTest, FoundByFollowingTheSegments)
 {
     const QByteArray jpeg = hostile::encoded(Noise, "jpeg");
-    EXPECT_TRUE(decoder::decodePicture(jpeg + QByteArray(100, '\x55')).picture) << "bytes after the end marker";
+    EXPECT_TRUE(formats::decodePicture(jpeg + QByteArray(100, '\x55')).picture) << "bytes after the end marker";
 
     const QByteArray thumbnail = hostile::encoded(hostile::noise(4, 3), "jpeg");
     QByteArray length(2, '\0');
     qToBigEndian(std::uint16_t(2 + 6 + thumbnail.size()), length.data());
     const QByteArray segment = QByteArray("\xFF\xE1", 2) + length + QByteArray("Thumb\0", 6) + thumbnail;
     const QByteArray withThumbnail = jpeg.left(2) + segment + jpeg.mid(2);
-    EXPECT_TRUE(decoder::decodePicture(withThumbnail).picture) << "a thumbnail in a segment";
-    EXPECT_FALSE(decoder::decodePicture(withThumbnail.left(2 + segment.size() + 400)).picture)
+    EXPECT_TRUE(formats::decodePicture(withThumbnail).picture) << "a thumbnail in a segment";
+    EXPECT_FALSE(formats::decodePicture(withThumbnail.left(2 + segment.size() + 400)).picture)
         << "cut after the thumbnail's end marker";
 }
 

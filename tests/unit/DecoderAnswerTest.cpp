@@ -1,11 +1,16 @@
+#include "FailurePrinting.h"
+
 #include "decoder/DecoderAnswer.h"
+#include "decoder/RefusalRecord.h"
 #include "decoder/SharedPixels.h"
+#include "messages/FailureReason.h"
 #include "raster/PixelAllocator.h"
 
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -22,6 +27,36 @@ QByteArray header(std::uint32_t kind, std::uint32_t first, std::uint32_t second,
     qToLittleEndian(first, bytes.data() + 8);
     qToLittleEndian(second, bytes.data() + 12);
     return bytes;
+}
+
+using messages::Failure;
+using messages::FailureKind;
+using messages::SizeLimit;
+
+// A refusal's fields as a decoder writes them (RefusalRecord.h), then
+// `detail`.
+QByteArray refusal(std::int32_t kind, std::int32_t sizeLimit, std::int32_t error, std::int64_t width, std::int64_t height,
+                   std::int64_t limit, const QByteArray &detail = {})
+{
+    QByteArray bytes(36, '\0');
+    qToLittleEndian(kind, bytes.data());
+    qToLittleEndian(sizeLimit, bytes.data() + 4);
+    qToLittleEndian(error, bytes.data() + 8);
+    qToLittleEndian(width, bytes.data() + 12);
+    qToLittleEndian(height, bytes.data() + 20);
+    qToLittleEndian(limit, bytes.data() + 28);
+    return bytes + detail;
+}
+
+QByteArray refusal(FailureKind kind, const QByteArray &detail = {})
+{
+    return refusal(std::int32_t(kind), 0, 0, 0, 0, 0, detail);
+}
+
+// The answer that refuses with `record`.
+QByteArray refusalAnswer(const QByteArray &record)
+{
+    return header(2, std::uint32_t(record.size()), 0) + record;
 }
 
 QByteArray words(std::initializer_list<std::uint32_t> values)
@@ -44,28 +79,82 @@ raster::Raster picture(int width, int height)
     return raster;
 }
 
-const QString Malformed = QStringLiteral("its decoder gave a malformed answer");
+const Failure Malformed = Failure::of(FailureKind::MalformedAnswer);
+
+Failure tooLarge()
+{
+    Failure failure = Failure::of(FailureKind::TooLarge);
+    failure.width = 20000;
+    failure.height = 100;
+    failure.sizeLimit = SizeLimit::Width;
+    failure.limit = 16384;
+    return failure;
+}
 
 // An answer the decoder wrote reads back as it was, however it is cut into
 // pieces on the way.
 TEST(DecoderAnswerTest, APictureAndARefusalReadBackInPiecesOfAnySize)
 {
     const raster::Raster sent = picture(5, 3);
+    const Failure damaged = Failure::withDetail(FailureKind::Damaged, QStringLiteral("part of it is missing"));
     const QByteArray answers[] = {decoder::encodeDecoderAnswer({sent, {}}),
-                                  decoder::encodeDecoderAnswer(decoder::refusedPicture(QStringLiteral("the picture is damaged")))};
+                                  decoder::encodeDecoderAnswer(formats::refusedPicture(damaged))};
     for (const QByteArray &answer : answers)
         for (const qsizetype piece : {qsizetype(1), qsizetype(3), qsizetype(7), answer.size()}) {
             decoder::DecoderAnswerReader reader;
             for (qsizetype at = 0; at < answer.size(); at += piece)
                 ASSERT_TRUE(reader.consume(answer.constData() + at, std::size_t(std::min(piece, answer.size() - at))));
-            const decoder::DecodedPicture read = reader.finish();
+            const formats::DecodedPicture read = reader.finish();
             if (read.picture) {
                 EXPECT_EQ(*read.picture, sent);
-                EXPECT_TRUE(read.reason.isEmpty());
+                EXPECT_EQ(read.failure, Failure());
             } else {
-                EXPECT_EQ(read.reason, QStringLiteral("the picture is damaged"));
+                EXPECT_EQ(read.failure, damaged);
             }
         }
+}
+
+// Every failure a decoder gives reaches the program with its kind and its
+// fields, and so in the same words.
+TEST(DecoderAnswerTest, ARefusalKeepsItsKindAndFields)
+{
+    const Failure table[] = {
+        Failure::of(FailureKind::Folder),
+        Failure::withDetail(FailureKind::NotRegularFile, QStringLiteral("a FIFO")),
+        Failure::of(FailureKind::NotRegularFile),
+        Failure::of(FailureKind::EmptyFile),
+        Failure::of(FailureKind::FileTooLarge),
+        Failure::withError(FailureKind::Unreadable, EIO),
+        Failure::of(FailureKind::NotAPicture),
+        Failure::of(FailureKind::EndsEarly),
+        Failure::of(FailureKind::NoImage),
+        Failure::of(FailureKind::EmptyPicture),
+        Failure::withDetail(FailureKind::Damaged, QStringLiteral("a PNG chunk's checksum is wrong")),
+        tooLarge(),
+        Failure::of(FailureKind::OverMemoryBudget),
+        Failure::of(FailureKind::OutOfMemory),
+        Failure::withDetail(FailureKind::DecoderNotShutIn, QStringLiteral("the capabilities: permission denied")),
+        Failure::withDetail(FailureKind::Other, QStringLiteral("Seccomp=2;NoNewPrivs=1")),
+    };
+    for (const Failure &sent : table) {
+        const QString words = messages::failureReason(sent);
+        SCOPED_TRACE(words.toStdString());
+        const formats::DecodedPicture read =
+            decoder::readDecoderAnswer(decoder::encodeDecoderAnswer(formats::refusedPicture(sent)));
+        ASSERT_FALSE(read.picture);
+        EXPECT_EQ(read.failure, sent);
+        EXPECT_EQ(messages::failureReason(read.failure), words);
+    }
+}
+
+// A detail longer than a refusal holds is cut, and what is left still reads.
+TEST(DecoderAnswerTest, ALongDetailIsCut)
+{
+    const Failure sent = Failure::withDetail(FailureKind::Damaged, QString(2000, QLatin1Char('a')));
+    const formats::DecodedPicture read =
+        decoder::readDecoderAnswer(decoder::encodeDecoderAnswer(formats::refusedPicture(sent)));
+    EXPECT_EQ(read.failure.kind, FailureKind::Damaged);
+    EXPECT_EQ(read.failure.detail, QString(qsizetype(decoder::LongestRefusalDetail), QLatin1Char('a')));
 }
 
 // A decoder gone wrong may write anything: each lie is refused as a whole,
@@ -91,33 +180,44 @@ TEST(DecoderAnswerTest, AMalformedAnswerIsRefused)
         {"a pixel cut short", header(1, 1, 1) + words({0}).left(3)},
         {"a pixel that is not a colour", header(1, 2, 1) + words({0, 0xFF000000u})},
         {"bytes beyond the picture", header(1, 1, 1) + words({0}) + "x"},
-        {"a reason too long", header(2, 1025, 0) + QByteArray(1025, 'a')},
-        {"a reason cut short", header(2, 10, 0) + "short"},
-        {"a refusal without a reason", header(2, 0, 0)},
-        {"a refusal with a second word", header(2, 1, 1) + "a"},
-        {"bytes beyond the reason", header(2, 1, 0) + "ab"},
+        {"a detail too long", refusalAnswer(refusal(FailureKind::Damaged, QByteArray(1025, 'a')))},
+        {"a refusal cut short", header(2, 40, 0) + refusal(FailureKind::Damaged).left(20)},
+        {"a refusal without its fields", header(2, 0, 0)},
+        {"a refusal shorter than its fields", refusalAnswer(refusal(FailureKind::Damaged).left(35))},
+        {"a refusal with a second word", header(2, 36, 1) + refusal(FailureKind::Damaged)},
+        {"bytes beyond the refusal", refusalAnswer(refusal(FailureKind::Damaged, "ab")) + "c"},
+        {"a kind that is none", refusalAnswer(refusal(-1, 0, 0, 0, 0, 0))},
+        {"a kind far past the last", refusalAnswer(refusal(1000, 0, 0, 0, 0, 0))},
+        {"a failure no decoder gives", refusalAnswer(refusal(FailureKind::DecoderNotStarted, "posix_spawn"))},
+        {"a failure of the program's", refusalAnswer(refusal(FailureKind::MalformedAnswer))},
+        {"a size limit that is none", refusalAnswer(refusal(std::int32_t(FailureKind::TooLarge), 5, 0, 20000, 1, 16384))},
+        {"a negative width", refusalAnswer(refusal(std::int32_t(FailureKind::TooLarge), 1, 0, -1, 1, 16384))},
+        {"a negative height", refusalAnswer(refusal(std::int32_t(FailureKind::TooLarge), 2, 0, 1, -1, 16384))},
+        {"a negative limit", refusalAnswer(refusal(std::int32_t(FailureKind::TooLarge), 1, 0, 20000, 1, -1))},
+        {"a negative error", refusalAnswer(refusal(std::int32_t(FailureKind::Unreadable), 0, -5, 0, 0, 0))},
+        {"its own words without any", refusalAnswer(refusal(FailureKind::Other))},
         {"a picture in the shared memory without any", header(3, 1, 1)},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        const decoder::DecodedPicture read = decoder::readDecoderAnswer(row.answer);
+        const formats::DecodedPicture read = decoder::readDecoderAnswer(row.answer);
         EXPECT_FALSE(read.picture);
-        EXPECT_EQ(read.reason, Malformed);
+        EXPECT_EQ(read.failure, Malformed);
     }
 }
 
-TEST(DecoderAnswerTest, AReasonReachesTheTerminalOnOneLine)
+TEST(DecoderAnswerTest, ADetailReachesTheTerminalOnOneLine)
 {
-    const QByteArray reason = "damaged\n\x1b[31mred";
-    const decoder::DecodedPicture read =
-        decoder::readDecoderAnswer(header(2, std::uint32_t(reason.size()), 0) + reason);
-    EXPECT_EQ(read.reason, QStringLiteral("damaged\\n\\x1b[31mred"));
+    const formats::DecodedPicture read =
+        decoder::readDecoderAnswer(refusalAnswer(refusal(FailureKind::Damaged, "damaged\n\x1b[31mred")));
+    EXPECT_EQ(read.failure.detail, QStringLiteral("damaged\\n\\x1b[31mred"));
+    EXPECT_EQ(messages::failureReason(read.failure), QStringLiteral("the picture is damaged (damaged\\n\\x1b[31mred)"));
 }
 
 TEST(DecoderAnswerTest, TheLargestPictureIsTaken)
 {
     QByteArray answer = header(1, 16384, 1) + QByteArray(16384 * 4, '\0');
-    const decoder::DecodedPicture read = decoder::readDecoderAnswer(answer);
+    const formats::DecodedPicture read = decoder::readDecoderAnswer(answer);
     ASSERT_TRUE(read.picture);
     EXPECT_EQ(read.picture->width(), 16384);
 }
@@ -148,7 +248,7 @@ TEST(DecoderAnswerTest, APictureLeftInTheSharedMemoryReadsBackAsItWas)
         answer = decoder::decoderAnswerHead({made, {}}, decoder::AnswerPixels::InSharedMemory);
     }
     EXPECT_EQ(answer.size(), 16);
-    const decoder::DecodedPicture read =
+    const formats::DecodedPicture read =
         decoder::readDecoderAnswer(answer, [&](int width, int height) { return shared.take(width, height); });
     ASSERT_TRUE(read.picture);
     EXPECT_EQ(*read.picture, sent);
@@ -181,9 +281,9 @@ TEST(DecoderAnswerTest, AMalformedPictureInTheSharedMemoryIsRefused)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        const decoder::DecodedPicture read = decoder::readDecoderAnswer(row.answer, row.take);
+        const formats::DecodedPicture read = decoder::readDecoderAnswer(row.answer, row.take);
         EXPECT_FALSE(read.picture);
-        EXPECT_EQ(read.reason, Malformed);
+        EXPECT_EQ(read.failure, Malformed);
     }
 }
 

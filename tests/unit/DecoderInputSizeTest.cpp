@@ -2,6 +2,7 @@
 // no room on the disk.
 #include "decoder/DecoderChild.h"
 #include "decoder/DecoderProcess.h"
+#include "messages/FailureReason.h"
 
 #include <QTemporaryDir>
 
@@ -33,12 +34,12 @@ TEST(DecoderInputSizeTest, AFileAboveTheLargestInputIsRefusedBeforeItIsRead)
         ASSERT_GE(file, 0);
         ASSERT_EQ(ftruncate(file, off_t(row.size)), 0);
         close(file);
-        const decoder::DecodedPicture decoded = decoder::decodeInChild(path);
+        const formats::DecodedPicture decoded = decoder::decodeInChild(path);
         EXPECT_FALSE(decoded.picture);
         if (row.refusedForItsSize)
-            EXPECT_EQ(decoded.reason.toStdString(), TooLarge);
+            EXPECT_EQ(messages::failureReason(decoded.failure).toStdString(), TooLarge);
         else
-            EXPECT_NE(decoded.reason.toStdString(), TooLarge);
+            EXPECT_NE(messages::failureReason(decoded.failure).toStdString(), TooLarge);
     }
 }
 

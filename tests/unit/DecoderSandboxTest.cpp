@@ -5,6 +5,7 @@
 #include "decoder/DecoderChild.h"
 #include "decoder/DecoderProcess.h"
 #include "decoder/Sandbox.h"
+#include "messages/FailureReason.h"
 
 #include <QMap>
 #include <QStringList>
@@ -34,11 +35,13 @@ const QByteArray OnePixel("P6\n1 1\n255\n\x10\x20\x30", 14);
 QMap<QString, QString> probeTheDecoder()
 {
     setenv(testsupport::SandboxProbeVariable, "1", 1);
-    const decoder::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+    const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
     unsetenv(testsupport::SandboxProbeVariable);
     EXPECT_FALSE(answer.picture) << "the probe decodes nothing";
     QMap<QString, QString> facts;
-    for (const QString &fact : answer.reason.split(QLatin1Char(';'))) {
+    // The probe's facts, in its own words.
+    EXPECT_EQ(answer.failure.kind, messages::FailureKind::Other);
+    for (const QString &fact : answer.failure.detail.split(QLatin1Char(';'))) {
         const qsizetype equals = fact.indexOf(QLatin1Char('='));
         facts.insert(fact.left(equals), equals < 0 ? QString() : fact.mid(equals + 1));
     }
@@ -125,8 +128,8 @@ std::string decodedUnder(const FilterRefusal &refusal)
                          scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_SECCOMP, 0});
         if (seccomp_load(refusing) != 0)
             _exit(1);
-        const decoder::DecodedPicture answer = decoder::decodeInChild(OnePixel);
-        const QByteArray reason = answer.picture ? QByteArray("(decoded)") : answer.reason.toUtf8();
+        const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+        const QByteArray reason = answer.picture ? QByteArray("(decoded)") : messages::failureReason(answer.failure).toUtf8();
         write(ends[1], reason.constData(), std::size_t(reason.size()));
         _exit(0);
     }

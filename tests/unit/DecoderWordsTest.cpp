@@ -1,6 +1,7 @@
 // What the decoders say reaches the user in the program's words, and their
 // notes on ancillary data refuse nothing.
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -41,8 +42,8 @@ TEST(DecoderWordsTest, AnInvalidTimeChunkIsIgnoredAsLibpngDoes)
     image.fill(qRgb(200, 100, 50));
     // Year 2026, month 13, day 40: libpng warns and ignores the chunk.
     const QByteArray time = QByteArray::fromHex("07ea0d28000000");
-    const decoder::DecodedPicture decoded = decoder::decodePicture(withChunkAfterHeader(pngOf(image), "tIME", time));
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    const formats::DecodedPicture decoded = formats::decodePicture(withChunkAfterHeader(pngOf(image), "tIME", time));
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     EXPECT_EQ(decoded.picture->pixel(3, 3), raster::rgb(200, 100, 50));
 }
 
@@ -52,10 +53,12 @@ TEST(DecoderWordsTest, AReadersOwnWordsInLowerCase)
     // image data".
     QByteArray ppm = "P6\n4 4\n255\n";
     ppm += QByteArray(4 * 4 * 3, '\x40');
-    const QString reason = decoder::decodePicture(ppm.left(ppm.size() - 10)).reason;
-    ASSERT_TRUE(reason.startsWith(QStringLiteral("the picture is damaged ("))) << reason.toStdString();
-    const QString detail = reason.mid(QStringLiteral("the picture is damaged (").size());
-    EXPECT_FALSE(detail.isEmpty());
+    const messages::Failure failure = formats::decodePicture(ppm.left(ppm.size() - 10)).failure;
+    const QString reason = messages::failureReason(failure);
+    ASSERT_EQ(failure.kind, messages::FailureKind::Damaged) << reason.toStdString();
+    EXPECT_EQ(reason, QStringLiteral("the picture is damaged (%1)").arg(failure.detail));
+    const QString &detail = failure.detail;
+    ASSERT_FALSE(detail.isEmpty());
     EXPECT_FALSE(detail.startsWith(QStringLiteral("lib"))) << reason.toStdString();
     EXPECT_FALSE(detail[0].isUpper()) << reason.toStdString();
 }

@@ -3,6 +3,7 @@
 // upright picture back.
 #include "decoder/DecoderProcess.h"
 #include "hostile/HostileFiles.h"
+#include "messages/FailureReason.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -85,8 +86,8 @@ class ExifOrientationTest : public ::testing::TestWithParam<OrientationCase>
 TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
 {
     const OrientationCase &orientation = GetParam();
-    const decoder::DecodedPicture decoded = decoder::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    const formats::DecodedPicture decoded = decoder::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     const raster::Raster &picture = *decoded.picture;
     ASSERT_EQ(QSize(picture.width(), picture.height()), QSize(W, H));
     int wrong = 0;

@@ -1,9 +1,10 @@
 // GIFs whose LZW codes yield fewer pixels than their frames hold are
 // refused as damaged, however the codes stop; every whole GIF opens with
 // the pixels it codes, whatever its codes' widths, interlacing or frames.
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
 #include "hostile/HostileFiles.h"
 #include "hostile/PictureBytes.h"
+#include "messages/FailureReason.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,9 @@ TEST(GifPixelsTest, WholeGifsOpenWithTheirPixels)
         SCOPED_TRACE(row.name);
         const int levels = 1 << row.codeSize;
         const QByteArray coded = indices(row.width * row.height, levels);
-        const decoder::DecodedPicture decoded = decoder::decodePicture(
+        const formats::DecodedPicture decoded = formats::decodePicture(
             gifFile({{row.width, row.height, lzwImageData(coded, row.codeSize, row.clearWhenFull), row.interlaced}}));
-        ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+        ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
         std::vector<int> rows = interlacedRows(row.height);
         for (int y = 0; y < row.height; ++y)
             rows[y] = row.interlaced ? rows[y] : y;
@@ -124,11 +125,11 @@ class GifPixelsCutTest : public ::testing::TestWithParam<CutCase>
 
 TEST_P(GifPixelsCutTest, RefusedWhenPixelsAreMissing)
 {
-    const decoder::DecodedPicture decoded = decoder::decodePicture(GetParam().file());
+    const formats::DecodedPicture decoded = formats::decodePicture(GetParam().file());
     if (GetParam().problem.isEmpty())
-        EXPECT_TRUE(decoded.picture) << decoded.reason.toStdString();
+        EXPECT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     else
-        EXPECT_EQ(decoded.reason, GetParam().problem);
+        EXPECT_EQ(messages::failureReason(decoded.failure), GetParam().problem);
 }
 
 const QByteArray Noise64 = indices(64, 256);

@@ -1,6 +1,7 @@
 // Icon outputs hold only the sizes their format holds: ICO and CUR at most
 // 256 x 256 pixels, ICNS squares of a power of two; a picture of such a size
 // is written whole, any other is refused before anything is written.
+#include "messages/FailureReason.h"
 #include "pictures/PictureOutput.h"
 
 #include <QFile>
@@ -12,6 +13,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The terminal's reason a picture could not be written for; empty when it
+// was written.
+QString writtenTo(const raster::Raster &picture, const QString &path)
+{
+    const std::optional<messages::Failure> failure = pictures::writePictureOutput(picture, path);
+    return failure ? messages::failureReason(*failure) : QString();
+}
 
 TEST(IconOutputTest, AtMost256By256PixelsInEitherDirection)
 {
@@ -33,7 +42,7 @@ TEST(IconOutputTest, AtMost256By256PixelsInEitherDirection)
             QTemporaryDir folder;
             const QString path = folder.filePath(QStringLiteral("out.") + QLatin1String(format));
             const raster::Raster picture(row.width, row.height, raster::rgb(10, 200, 30));
-            const QString problem = pictures::writePictureOutput(picture, path);
+            const QString problem = writtenTo(picture, path);
             if (row.written) {
                 EXPECT_EQ(problem.toStdString(), "");
                 // Read back by Qt's own reader: unshrunk, in its colour.
@@ -73,7 +82,7 @@ TEST(IconOutputTest, IcnsOnlyInTheSidesItHolds)
         SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("out.icns"));
-        const QString problem = pictures::writePictureOutput(raster::Raster(row.width, row.height, raster::rgb(10, 200, 30)), path);
+        const QString problem = writtenTo(raster::Raster(row.width, row.height, raster::rgb(10, 200, 30)), path);
         if (row.written) {
             EXPECT_EQ(problem.toStdString(), "");
             EXPECT_EQ(QImageReader(path).read().size(), QSize(row.width, row.height));

@@ -3,8 +3,9 @@
 // dashes; format names in capitals; after a usage mistake, a line pointing
 // to --help.
 #include "app/CommandLine.h"
-#include "decoder/PictureStructure.h"
-#include "decoder/SizeLimitReason.h"
+#include "formats/Refusals.h"
+#include "formats/SizeLimitFailure.h"
+#include "messages/FailureReason.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "pictures/WritableFormats.h"
@@ -108,11 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         // Up to the list, which depends on Qt's plugins.
                         const QString line = messages::cannotWriteMessage(
-                            QStringLiteral("out.gif"), pictures::unwritableFormatReason(QStringLiteral("gif")));
+                            QStringLiteral("out.gif"), pictures::unwritableFormatFailure(QStringLiteral("gif")));
                         return line.left(line.indexOf(QStringLiteral("can: ")) + 4);
                     },
                     Prefix + "cannot write 'out.gif': GIF pictures cannot be written; these formats can:"},
-        MessageCase{"SizeLimit", [] { return cannotOpen(QStringLiteral("wide.png"), decoder::tooLargeReason(20000, 100)); },
+        MessageCase{"SizeLimit",
+                    [] { return messages::cannotOpenPictureMessage(QStringLiteral("wide.png"), formats::tooLarge(20000, 100)); },
                     Prefix + "cannot open picture 'wide.png': the picture is 20000 x 100 pixels; its width is larger than 16384"},
         MessageCase{"WrittenTwice",
                     [] { return messages::writtenTwiceMessage(QStringLiteral("out/cat.png"), QStringLiteral("b/cat.png"), QStringLiteral("a/cat.jpg")); },
@@ -124,12 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
 // pictures".
 TEST(WritableFormatsTest, NamedInCapitals)
 {
-    const QStringList names = pictures::writableFormatNames().split(QStringLiteral(", "));
+    const QStringList names = pictures::writableFormatNames();
     EXPECT_TRUE(names.contains(QStringLiteral("PNG"))) << names.join(' ').toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("BMP"))) << names.join(' ').toStdString();
     for (const QString &name : names)
         EXPECT_EQ(name, name.toUpper());
-    EXPECT_TRUE(pictures::unwritableFormatReason(QStringLiteral("gif")).startsWith(QStringLiteral("GIF pictures cannot be written; these formats can: ")));
+    EXPECT_EQ(messages::failureReason(pictures::unwritableFormatFailure(QStringLiteral("gif"))),
+              QStringLiteral("GIF pictures cannot be written; these formats can: ") + names.join(QStringLiteral(", ")));
 }
 
 // Reasons in another's words, as the messages write them.
@@ -167,13 +170,21 @@ class SizeLimitReasonTest : public ::testing::TestWithParam<SizeLimitCase>
 {
 };
 
+// The terminal's reason a picture of `width` x `height` is refused for
+// under `limits`; empty when it is not.
+QString sizeLimitReason(long long width, long long height, formats::PictureSizeLimits limits)
+{
+    const std::optional<messages::Failure> failure = formats::sizeLimitFailure(width, height, limits);
+    return failure ? messages::failureReason(*failure) : QString();
+}
+
 // The limits the program is moving to: 16384 a side, 100 million pixels.
-constexpr decoder::PictureSizeLimits Limits{16384, 100000000};
+constexpr formats::PictureSizeLimits Limits{16384, 100000000};
 
 TEST_P(SizeLimitReasonTest, NamesTheLimitPassed)
 {
     const SizeLimitCase &c = GetParam();
-    EXPECT_EQ(decoder::sizeLimitReason(c.width, c.height, Limits).toStdString(), c.expected.toStdString());
+    EXPECT_EQ(sizeLimitReason(c.width, c.height, Limits).toStdString(), c.expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A pixel limit that is no round number of millions is given as it is.
 TEST(SizeLimitReasonTest, PixelLimitNotInMillions)
 {
-    EXPECT_EQ(decoder::sizeLimitReason(4096, 4097, {8192, 4096 * 4096}).toStdString(),
+    EXPECT_EQ(sizeLimitReason(4096, 4097, {8192, 4096 * 4096}).toStdString(),
               "the picture is 4096 x 4097 pixels; it has more than 16777216 pixels");
 }
 

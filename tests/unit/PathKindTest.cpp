@@ -1,3 +1,4 @@
+#include "messages/FailureReason.h"
 #include "messages/SystemReason.h"
 #include "pictures/PathKind.h"
 
@@ -58,6 +59,14 @@ class PathKindTest : public ::testing::TestWithParam<PathKindCase>
 {
 };
 
+// The terminal's reason a path of `kind` is refused for; empty for a
+// regular file, which is not refused.
+std::string reasonFor(pictures::PathKind kind)
+{
+    const std::optional<messages::Failure> failure = pictures::notRegularFileFailure(kind);
+    return failure ? messages::failureReason(*failure).toStdString() : std::string();
+}
+
 TEST_P(PathKindTest, SaysWhatIsThere)
 {
     const PathKindCase &c = GetParam();
@@ -66,7 +75,7 @@ TEST_P(PathKindTest, SaysWhatIsThere)
     const pictures::PathLook look = pictures::lookAtPath(QFile::encodeName(c.make(folder.path())), c.links);
     EXPECT_EQ(look.kind, c.expected);
     EXPECT_EQ(look.error, 0);
-    EXPECT_EQ(pictures::notRegularFileReason(look.kind).toStdString(), c.reason.toStdString());
+    EXPECT_EQ(reasonFor(look.kind), c.reason.toStdString());
 }
 
 using pictures::Links;
@@ -103,7 +112,7 @@ TEST(PathKindTest, BlockDeviceByItsMode)
 {
     // No block device can be made without privileges; its mode is enough.
     EXPECT_EQ(pictures::pathKindOf(S_IFBLK | 0600), pictures::PathKind::BlockDevice);
-    EXPECT_EQ(pictures::notRegularFileReason(pictures::PathKind::BlockDevice).toStdString(), "not a regular file (a block device)");
+    EXPECT_EQ(reasonFor(pictures::PathKind::BlockDevice), "not a regular file (a block device)");
 }
 
 TEST(PathKindTest, AFailedLookOtherThanMissingKeepsItsError)

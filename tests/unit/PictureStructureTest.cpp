@@ -1,5 +1,6 @@
-#include "decoder/PictureStructure.h"
+#include "formats/PictureStructure.h"
 #include "messages/EscapedText.h"
+#include "messages/FailureReason.h"
 
 #include "hostile/HostileFiles.h"
 #include "hostile/PictureBytes.h"
@@ -9,6 +10,14 @@
 namespace {
 
 using hostile::le16;
+
+// The terminal's reason the walk of `file` refuses it for; empty when it
+// passes.
+QString problemOf(const QByteArray &file, const QByteArray &format)
+{
+    const formats::Refusal refusal = formats::structuralProblem(file, format);
+    return refusal ? messages::failureReason(*refusal) : QString();
+}
 
 // A GIF without a colour table: its screen, then `blocks`.
 QByteArray gif(int width, int height, const QByteArray &blocks)
@@ -59,7 +68,7 @@ TEST(PictureStructureTest, GifScreensFramesAndEnds)
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(decoder::structuralProblem(row.file, "gif"), row.problem);
+        EXPECT_EQ(problemOf(row.file, "gif"), row.problem);
     }
 }
 
@@ -82,7 +91,7 @@ TEST(PictureStructureTest, TheDeclaredSizeIsTheLargestMet)
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
         QSize declared;
-        decoder::structuralProblem(row.file, row.format, declared);
+        formats::structuralProblem(row.file, row.format, declared);
         EXPECT_EQ(declared, row.declared);
     }
 }
@@ -90,10 +99,9 @@ TEST(PictureStructureTest, TheDeclaredSizeIsTheLargestMet)
 TEST(PictureStructureTest, XbmHoldsTheBytesItsSizeNeeds)
 {
     const QByteArray head = "#define a_width 12\n#define a_height 2\nstatic char a_bits[] = {\n";
-    EXPECT_EQ(decoder::structuralProblem(head + "0x01, 0x02, 0x03, 0x04 };\n", "xbm"), QString());
-    EXPECT_EQ(decoder::structuralProblem(head + "0x01, 0x02, 0x03", "xbm"),
-              QStringLiteral("the file ends before the picture does"));
-    EXPECT_EQ(decoder::structuralProblem("#define a_width 20000\n#define a_height 1\n{", "xbm"),
+    EXPECT_EQ(problemOf(head + "0x01, 0x02, 0x03, 0x04 };\n", "xbm"), QString());
+    EXPECT_EQ(problemOf(head + "0x01, 0x02, 0x03", "xbm"), QStringLiteral("the file ends before the picture does"));
+    EXPECT_EQ(problemOf("#define a_width 20000\n#define a_height 1\n{", "xbm"),
               QStringLiteral("the picture is 20000 x 1 pixels; its width is larger than 16384"));
 }
 

@@ -1,7 +1,8 @@
 // Every kind of PNG, made by libpng, decoded by the program and compared
 // pixel for pixel with libpng's own decode composited over the background
 // by the blend worked out here.
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 #include "pictures/LibpngFiles.h"
 
 #include <QBuffer>
@@ -28,7 +29,7 @@ std::uint8_t blended(std::uint16_t value, std::uint16_t alpha, std::uint8_t back
 
 raster::Colour expectedColour(const testpictures::Rgba16 &pixel)
 {
-    const raster::Colour background = decoder::TransparencyBackground;
+    const raster::Colour background = formats::TransparencyBackground;
     return raster::rgb(blended(pixel[0], pixel[3], raster::redOf(background)),
                          blended(pixel[1], pixel[3], raster::greenOf(background)),
                          blended(pixel[2], pixel[3], raster::blueOf(background)));
@@ -46,8 +47,8 @@ void expectReferenceColours(const QByteArray &png)
 {
     const auto reference = testpictures::referenceDecode(png);
     ASSERT_TRUE(reference) << "libpng refuses the test's own picture";
-    const decoder::DecodedPicture decoded = decoder::decodePicture(png);
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    const formats::DecodedPicture decoded = formats::decodePicture(png);
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     const raster::Raster &picture = *decoded.picture;
     ASSERT_EQ(picture.width(), reference->width);
     ASSERT_EQ(picture.height(), reference->height);
@@ -136,12 +137,12 @@ TEST(TransparentPixelsTest, ShowTheBackgroundAndNotTheColourTheyHide)
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->pixels[0], (testpictures::Rgba16{65535, 0, 0, 0})) << "the file does not hide red";
 
-    const decoder::DecodedPicture decoded = decoder::decodePicture(png);
-    ASSERT_TRUE(decoded.picture) << decoded.reason.toStdString();
+    const formats::DecodedPicture decoded = formats::decodePicture(png);
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     int red = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 20; ++x)
-            red += decoded.picture->pixel(x, y) != decoder::TransparencyBackground;
+            red += decoded.picture->pixel(x, y) != formats::TransparencyBackground;
     EXPECT_EQ(red, 0) << "transparent pixels show something other than the background";
     EXPECT_EQ(decoded.picture->pixel(20, 0), raster::rgb(128, 128, 128));
     // 240·127/255 rounded for red and green; (255·128 + 240·127)/255 for blue.

@@ -3,6 +3,7 @@
 // left beside it; also where the file system has no rename that refuses to
 // replace (a seccomp filter makes renameat2 fail with EINVAL, as such file
 // systems do).
+#include "messages/FailureReason.h"
 #include "pictures/WholeFile.h"
 
 #include <gtest/gtest.h>
@@ -107,10 +108,10 @@ protected:
             if (c.before == Before::AppearsWhileWritten)
                 makeFile(target(), Earlier);
             device.write(Written);
-            return QString();
+            return std::optional<messages::Failure>();
         });
         ::close(descriptor);
-        EXPECT_EQ(result.outcome, c.outcome) << result.reason.toStdString();
+        EXPECT_EQ(result.outcome, c.outcome) << messages::failureReason(result.failure).toStdString();
         EXPECT_EQ(contents(target()), c.after);
         EXPECT_EQ(modeOf(target()) & 07777, c.mode);
         // A link is replaced as a whole, or left.
@@ -187,10 +188,11 @@ TEST(WholeFileFailureTest, AFailedFillLeavesNothing)
     const WholeFileResult result = pictures::writeWholeFileAt(QFile::encodeName(work.filePath(QStringLiteral("a.png"))),
                                                          Replacing::Allowed, {}, [](QIODevice &device) {
                                                              device.write("part of it");
-                                                             return QStringLiteral("the encoder gave up");
+                                                             return std::optional(messages::Failure::withDetail(
+                                                                 messages::FailureKind::Other, QStringLiteral("the encoder gave up")));
                                                          });
     EXPECT_EQ(result.outcome, WholeFileResult::Outcome::Failed);
-    EXPECT_EQ(result.reason, QStringLiteral("the encoder gave up"));
+    EXPECT_EQ(messages::failureReason(result.failure), QStringLiteral("the encoder gave up"));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 

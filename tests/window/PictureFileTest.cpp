@@ -1,6 +1,7 @@
-#include "decoder/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
-#include "decoder/PictureDecoder.h"
+#include "formats/DecodedPicture.h"
+#include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 #include "window/RenderClick.h"
 #include "messages/Messages.h"
 #include "pictures/PathNames.h"
@@ -70,7 +71,7 @@ struct FileCase
 class PictureFileTest : public ::testing::TestWithParam<FileCase>
 {
 protected:
-    static void SetUpTestSuite() { decoder::limitPictureAllocation(); }
+    static void SetUpTestSuite() { formats::limitPictureAllocation(); }
     QTemporaryDir folder;
 };
 
@@ -78,16 +79,16 @@ TEST_P(PictureFileTest, OpensOrSaysWhyNot)
 {
     const FileCase &c = GetParam();
     const QString path = c.make(folder);
-    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
+    const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
     if (c.reason) {
         EXPECT_FALSE(loaded.picture);
-        EXPECT_TRUE(loaded.reason.startsWith(QLatin1String(c.reason))) << loaded.reason.toStdString();
-        EXPECT_EQ(messages::cannotOpenPictureMessage(path, loaded.reason),
-                  QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") +
-                      loaded.reason);
+        const QString reason = messages::failureReason(loaded.failure);
+        EXPECT_TRUE(reason.startsWith(QLatin1String(c.reason))) << reason.toStdString();
+        EXPECT_EQ(messages::cannotOpenPictureMessage(path, loaded.failure),
+                  QStringLiteral("kelvane-bitmap: cannot open picture '") + path + QStringLiteral("': ") + reason);
         return;
     }
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), c.size);
 
     // The window builds with it and renders it.
@@ -155,8 +156,8 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
     const std::filesystem::path path = pictures::picturePath(folder.path()) / std::string("caf\xe9.png");
     std::filesystem::rename(pictures::picturePath(made), path);
 
-    const decoder::DecodedPicture loaded = decoder::decodeInChild(path);
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    const formats::DecodedPicture loaded = decoder::decodeInChild(path);
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     ASSERT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), image.size());
     int wrong = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -164,7 +165,8 @@ TEST(PictureFileNameTest, NameThatIsNotUtf8Opens)
             wrong += loaded.picture->pixel(x, y) != testsupport::colourAt(image, x, y);
     EXPECT_EQ(wrong, 0) << "pixels differ";
     EXPECT_EQ(pictures::pictureName(path), folder.path() + QString::fromUtf8("/caf\xef\xbf\xbd.png"));
-    EXPECT_EQ(decoder::decodeInChild(pictures::picturePath(folder.path()) / std::string("caf\xe8.png")).reason,
+    EXPECT_EQ(messages::failureReason(
+                  decoder::decodeInChild(pictures::picturePath(folder.path()) / std::string("caf\xe8.png")).failure),
               QStringLiteral("no such file"));
 }
 
@@ -192,20 +194,20 @@ TEST(PictureFileSizeTest, AllocationLimitPassesA16BitPictureOfTwiceItsSizeAndNot
     QTemporaryDir folder;
 
     const QString largest = write16BitPng(folder, QSize(4096, 4096));
-    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(largest));
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(largest));
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     EXPECT_EQ(QSize(loaded.picture->width(), loaded.picture->height()), QSize(4096, 4096));
     EXPECT_EQ(loaded.picture->pixel(0, 0), raster::rgb(0x12, 0x56, 0x9A));
     EXPECT_EQ(loaded.picture->pixel(4095, 4095), raster::rgb(0xFF, 0x00, 0x80));
 
-    QImageReader::setAllocationLimit(decoder::allocationLimitMegabytes(QSize(1024, 1024)));
+    QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(QSize(1024, 1024)));
     QImage decoded;
     QImageReader twice(write16BitPng(folder, QSize(1024, 2048)));
     EXPECT_TRUE(twice.read(&decoded)) << twice.errorString().toStdString();
     QImageReader tooTall(write16BitPng(folder, QSize(1024, 2049)));
     EXPECT_FALSE(tooTall.read(&decoded)) << "the allocation limit let " << decoded.width() << " x "
                                          << decoded.height() << " through";
-    decoder::limitPictureAllocation();
+    formats::limitPictureAllocation();
 }
 
 } // namespace

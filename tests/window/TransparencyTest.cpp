@@ -3,7 +3,8 @@
 // the picture is transparent, never the red it hides.
 #include "batch/OnePictureRender.h"
 #include "decoder/DecoderProcess.h"
-#include "decoder/PictureDecoder.h"
+#include "formats/PictureDecoder.h"
+#include "messages/FailureReason.h"
 #include "pictures/PathNames.h"
 #include "platform/PictureBox.h"
 #include "support/ExpectedView.h"
@@ -38,7 +39,7 @@ protected:
         raster::Raster picture(40, 30);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
-                picture.row(y)[x] = x < 20 ? decoder::TransparencyBackground : Grey;
+                picture.row(y)[x] = x < 20 ? formats::TransparencyBackground : Grey;
         return picture;
     }
 
@@ -48,14 +49,14 @@ protected:
 
 TEST_F(TransparencyTest, TheSourceBoxShowsItsOwnBackColourThrough)
 {
-    const decoder::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
-    ASSERT_TRUE(loaded.picture) << loaded.reason.toStdString();
+    const formats::DecodedPicture loaded = decoder::decodeInChild(pictures::picturePath(path));
+    ASSERT_TRUE(loaded.picture) << messages::failureReason(loaded.failure).toStdString();
     window::MainWindow window(*loaded.picture, window::SourceBox::AsDefined);
     window.load();
     const platform::PictureBox &sourceBox = window.controls().sourceBox;
     // Beyond the picture lies the box's own back colour.
     const std::int32_t boxColour = sourceBox.Point(100, 90);
-    EXPECT_EQ(boxColour, std::int32_t(decoder::TransparencyBackground));
+    EXPECT_EQ(boxColour, std::int32_t(formats::TransparencyBackground));
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace decoder {
+namespace formats {
 
 // What a BMP file's headers say about its pixels.
 struct BmpLayout
@@ -47,4 +47,4 @@ struct BmpLayout
 // with alpha bit-field compression.
 std::optional<BmpLayout> bmpLayout(const FileBytes &bmp);
 
-} // namespace decoder
+} // namespace formats

@@ -5,6 +5,7 @@
 #include "LibpngDecoder.h"
 #include "PackedChannelsBmp.h"
 #include "PictureStructure.h"
+#include "Refusals.h"
 
 #include "raster/ImageConversion.h"
 
@@ -13,14 +14,17 @@
 
 #include <algorithm>
 
-namespace decoder {
+namespace formats {
 
 namespace {
+
+using messages::Failure;
+using messages::FailureKind;
 
 struct Decode
 {
     QImage image;
-    QString failure;
+    Refusal failure;
 };
 
 Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
@@ -34,9 +38,9 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
     const bool read = reader.read(&image);
     const QString warning = messages.firstHarmful();
     if (!warning.isEmpty())
-        return {{}, damagedReason(warning)};
+        return {{}, damaged(warning)};
     if (!read)
-        return {{}, damagedReason(reader.errorString())};
+        return {{}, damaged(reader.errorString())};
     return {image, {}};
 }
 
@@ -45,7 +49,7 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
 DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding)
 {
     if (bytes.isEmpty())
-        return refusedPicture(QStringLiteral("the file is empty"));
+        return refusedPicture(Failure::of(FailureKind::EmptyFile));
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -56,11 +60,10 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
         format = QImageReader::imageFormat(&buffer);
     }
     if (format.isEmpty())
-        return refusedPicture(QStringLiteral("not a picture Qt can read"));
+        return refusedPicture(Failure::of(FailureKind::NotAPicture));
     QSize declared;
-    const QString problem = structuralProblem(bytes, format, declared);
-    if (!problem.isEmpty())
-        return refusedPicture(problem);
+    if (const Refusal problem = structuralProblem(bytes, format, declared))
+        return refusedPicture(*problem);
     {
         DecoderMessages quiet;
         buffer.seek(0);
@@ -69,13 +72,13 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
         // only after decoding, and the limits hold either way round.
         const QSize claimed = reader.size();
         if (claimed.isValid() && !withinPictureLimits(claimed.width(), claimed.height()))
-            return refusedPicture(tooLargeReason(claimed.width(), claimed.height()));
+            return refusedPicture(tooLarge(claimed.width(), claimed.height()));
         if (claimed.isValid() && qsizetype(claimed.width()) * claimed.height() > qsizetype(declared.width()) * declared.height())
             declared = claimed;
     }
     if (beforeDecoding) {
-        if (const QString refused = beforeDecoding(declared); !refused.isEmpty())
-            return refusedPicture(refused);
+        if (const Refusal refused = beforeDecoding(declared))
+            return refusedPicture(*refused);
     }
     if (format == "bmp") {
         const std::optional<BmpLayout> layout = bmpLayout(FileBytes(bytes));
@@ -86,13 +89,13 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
         return decodePngWithLibpng(bytes, TransparencyBackground);
 
     const Decode decoded = decodeOnce(buffer, format);
-    if (!decoded.failure.isEmpty())
-        return refusedPicture(decoded.failure);
+    if (decoded.failure)
+        return refusedPicture(*decoded.failure);
     const QImage &image = decoded.image;
     if (image.isNull() || image.width() == 0 || image.height() == 0)
-        return refusedPicture(QStringLiteral("the picture is empty"));
+        return refusedPicture(Failure::of(FailureKind::EmptyPicture));
     if (!withinPictureLimits(image.width(), image.height()))
-        return refusedPicture(tooLargeReason(image.width(), image.height()));
+        return refusedPicture(tooLarge(image.width(), image.height()));
     return DecodedPicture{raster::rasterOver(image, TransparencyBackground), {}};
 }
 
@@ -108,4 +111,4 @@ void limitPictureAllocation()
     QImageReader::setAllocationLimit(allocationLimitMegabytes(QSize()));
 }
 
-} // namespace decoder
+} // namespace formats

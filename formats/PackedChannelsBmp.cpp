@@ -7,7 +7,7 @@
 #include <bit>
 #include <vector>
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -79,4 +79,4 @@ raster::Raster decodePackedChannelsBmp(const QByteArray &bytes, const BmpLayout 
     return raster;
 }
 
-} // namespace decoder
+} // namespace formats

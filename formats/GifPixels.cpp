@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool gifPixelsMissing(const FileBytes &gif, qsizetype at, long long pixels)
     return false;
 }
 
-} // namespace decoder
+} // namespace formats

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QtMessageHandler>
 
-namespace decoder {
+namespace formats {
 
 // While it lives, keeps every message Qt and its image decoders print
 // (qWarning and the like, libpng's and libjpeg's warnings among them)
@@ -33,4 +33,4 @@ private:
     DecoderMessages *m_outer = nullptr;
 };
 
-} // namespace decoder
+} // namespace formats

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace decoder {
+namespace formats {
 
 // Decodes a BMP of packed channels (BmpLayout::packedChannels) itself,
 // rather than through Qt's reader, which widens a channel of fewer than 8
@@ -21,4 +21,4 @@ namespace decoder {
 raster::Raster decodePackedChannelsBmp(const QByteArray &bytes, const BmpLayout &layout,
                                          raster::Colour background);
 
-} // namespace decoder
+} // namespace formats

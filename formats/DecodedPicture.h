@@ -1,12 +1,11 @@
 #pragma once
 
+#include "messages/Failure.h"
 #include "raster/Raster.h"
-
-#include <QString>
 
 #include <optional>
 
-namespace decoder {
+namespace formats {
 
 // The largest picture the program turns: at most this many pixels on
 // either side...
@@ -25,14 +24,14 @@ constexpr bool withinPictureLimits(long long width, long long height)
 struct DecodedPicture
 {
     std::optional<raster::Raster> picture;
-    // Empty on success; otherwise the reason, for example "not a picture Qt
-    // can read".
-    QString reason;
+    // Why there is no picture, for example not a picture Qt can read; the
+    // default failure, which says nothing, when there is one.
+    messages::Failure failure;
 };
 
-inline DecodedPicture refusedPicture(const QString &reason)
+inline DecodedPicture refusedPicture(const messages::Failure &failure)
 {
-    return DecodedPicture{std::nullopt, reason};
+    return DecodedPicture{std::nullopt, failure};
 }
 
-} // namespace decoder
+} // namespace formats

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace decoder {
+namespace formats {
 
 // Whether Qt's PNG reader gets `png` wrong: for a 16-bit RGB PNG with a
 // transparent colour (a tRNS chunk), Qt 6's reader lays out RGBA at 16 bits
@@ -19,4 +19,4 @@ bool qtMisreadsPng(const QByteArray &png);
 // warning, except one about an ancillary chunk (see DecoderMessages).
 DecodedPicture decodePngWithLibpng(const QByteArray &png, raster::Colour background);
 
-} // namespace decoder
+} // namespace formats

@@ -2,7 +2,7 @@
 
 #include "FileBytes.h"
 
-namespace decoder {
+namespace formats {
 
 // Whether the image data of a GIF frame, from its LZW minimum code size at
 // `at` through its data sub-blocks, stops before its codes yield `pixels`
@@ -13,4 +13,4 @@ namespace decoder {
 // file cuts off is left to the block walk, which reports the file's end.
 bool gifPixelsMissing(const FileBytes &gif, qsizetype at, long long pixels);
 
-} // namespace decoder
+} // namespace formats

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::optional<BmpLayout> bmpLayout(const FileBytes &bmp)
     return layout;
 }
 
-} // namespace decoder
+} // namespace formats

@@ -2,7 +2,7 @@
 
 #include "DecoderMessages.h"
 #include "FileBytes.h"
-#include "PictureStructure.h"
+#include "Refusals.h"
 
 #include "raster/ImageConversion.h"
 
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -103,7 +103,7 @@ DecodedPicture decodePngWithLibpng(const QByteArray &bytes, raster::Colour backg
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return refusedPicture(QStringLiteral("the picture needs more memory than there is"));
+        return refusedPicture(messages::Failure::of(messages::FailureKind::OutOfMemory));
     }
     png_set_read_fn(png, &reading, readFromBytes);
     std::vector<png_byte> pixels;
@@ -114,11 +114,11 @@ DecodedPicture decodePngWithLibpng(const QByteArray &bytes, raster::Colour backg
     const bool read = readRgba16(png, info, pixels, rows, width, height);
     png_destroy_read_struct(&png, &info, nullptr);
     if (const QString warning = messages.firstHarmful(); !warning.isEmpty())
-        return refusedPicture(damagedReason(warning));
+        return refusedPicture(damaged(warning));
     if (!read)
-        return refusedPicture(damagedReason(reading.error));
+        return refusedPicture(damaged(reading.error));
     if (width == 0 || height == 0)
-        return refusedPicture(QStringLiteral("the picture is empty"));
+        return refusedPicture(messages::Failure::of(messages::FailureKind::EmptyPicture));
 
     raster::Raster raster{int(width), int(height)};
     for (int y = 0; y < raster.height(); ++y) {
@@ -132,4 +132,4 @@ DecodedPicture decodePngWithLibpng(const QByteArray &bytes, raster::Colour backg
     return DecodedPicture{std::move(raster), {}};
 }
 
-} // namespace decoder
+} // namespace formats

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace decoder {
+namespace formats {
 
 namespace {
 
@@ -45,4 +45,4 @@ QString DecoderMessages::firstHarmful() const
     return {};
 }
 
-} // namespace decoder
+} // namespace formats

@@ -6,19 +6,20 @@
 #include <QSize>
 
 #include <functional>
+#include <optional>
 
-namespace decoder {
+namespace formats {
 
 // Decodes the picture file held in `bytes` with Qt's image readers, strictly:
 //
-// - any format Qt reads serves; anything else is "not a picture Qt can read";
+// - any format Qt reads serves; anything else is not a picture;
 // - every size the file declares (QImageReader's, and for GIF and ICO every
 //   frame and screen; see structuralProblem()) is checked against
 //   the limits of DecodedPicture.h before any pixel is allocated;
 // - a decoder's report of an error or a premature end refuses the picture,
 //   and so does a warning it prints while decoding (except a PNG's notes on
 //   its ancillary chunks, which never touch pixels); the warning is the
-//   reason;
+//   damage's detail;
 // - a file that ends before the pixels its headers declare, or whose
 //   structure is damaged, is refused before it is decoded (see
 //   structuralProblem()) where the decoder would not say so itself;
@@ -30,14 +31,14 @@ namespace decoder {
 // - a BMP of packed channels (5-5-5, 5-6-5 and other bit fields) is decoded
 //   here, each channel widened to its full range (see PackedChannelsBmp.h).
 //
-// This runs in the decoder process (see DecoderProcess.h); it is reached
-// directly only by the fuzzer and the tests.
+// This runs in the decoder process (see decoder/DecoderProcess.h); it is
+// reached directly only by the fuzzer and the tests.
 //
 // `beforeDecoding`, if given, is called once the file's declared size is
 // known (the largest it declares, by area; 0 x 0 if it declares none) and
-// before any pixel is decoded; a reason it returns refuses the picture. The
+// before any pixel is decoded; a failure it returns refuses the picture. The
 // decoder process sets its memory budget there.
-using BeforeDecoding = std::function<QString(QSize declared)>;
+using BeforeDecoding = std::function<std::optional<messages::Failure>(QSize declared)>;
 DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding = {});
 
 // The colour every picture's transparent pixels are composited over, in the
@@ -67,4 +68,4 @@ int allocationLimitMegabytes(QSize declared);
 // decoder process sets a limit for the picture it is given.
 void limitPictureAllocation();
 
-} // namespace decoder
+} // namespace formats

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace decoder {
+namespace formats {
 
 // Reads little- and big-endian words of a file's bytes, reporting a read
 // past its end instead of making one.
@@ -37,4 +37,4 @@ private:
     const QByteArray &m_bytes;
 };
 
-} // namespace decoder
+} // namespace formats

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
+#include "ProgramOptions.h"
 #include "UnknownOption.h"
-#include "formats/DecodedPicture.h"
 #include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
@@ -150,31 +150,127 @@ Invocation refuseNotUtf8(const QString &argument)
         messages::cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8"))));
 }
 
-Invocation readFolderRender(bool outputToo, const QString &folder, const std::optional<QString> &format, bool force,
-                            std::vector<std::filesystem::path> pictures, std::int64_t angle)
+// The pictures and the angle, which every mode but --help and --version
+// reads alike.
+struct PicturesAndAngle
 {
-    if (outputToo)
+    std::vector<std::filesystem::path> pictures;
+    // None without --angle.
+    std::optional<std::int64_t> angle;
+};
+
+// Reads them into `read`; a refusal when an option is given twice, a
+// picture's name is empty or the angle is none the program takes.
+std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, PicturesAndAngle &read)
+{
+    for (const QCommandLineOption *option : {&options.angle, &options.output, &options.outputFolder, &options.format})
+        if (options.parser.values(*option).size() > 1)
+            return refuse(QStringLiteral("give --%1 only once").arg(option->names().constFirst()));
+    for (const QString &picture : options.parser.positionalArguments()) {
+        if (picture.isEmpty())
+            return refuseWith(messages::withHelpPointer(messages::cannotOpenPictureMessage({}, QStringLiteral("the name is empty"))));
+        read.pictures.emplace_back(bytesOf(picture).toStdString());
+    }
+    if (options.parser.isSet(options.angle)) {
+        std::int64_t degrees = 0;
+        const QString failure = readAngle(options.parser.value(options.angle), degrees);
+        if (!failure.isEmpty())
+            return refuse(failure);
+        read.angle = degrees;
+    }
+    return std::nullopt;
+}
+
+// --help or --version.
+Invocation readInformational(const ProgramOptions &options)
+{
+    if (options.parser.isSet(options.help))
+        // Without an application object the parser cannot know its own name.
+        return print(options.parser.helpText()
+                         .replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName())
+                         .trimmed());
+    return print(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
+}
+
+// The window and the one-picture batch take at most one picture and none
+// of the options of a render into a folder: a refusal if they are given.
+std::optional<Invocation> refuseBeyondOnePicture(const ProgramOptions &options, const PicturesAndAngle &read)
+{
+    for (const QCommandLineOption *option : {&options.format, &options.force})
+        if (options.parser.isSet(*option))
+            return refuse(QStringLiteral("--%1 goes with --output-dir").arg(option->names().constFirst()));
+    if (read.pictures.size() > 1)
+        return refuse(QStringLiteral("give one picture at a time, or several with --output-dir FOLDER"));
+    return std::nullopt;
+}
+
+// The one picture named, or none for the built-in one.
+std::optional<std::filesystem::path> onlyPicture(const PicturesAndAngle &read)
+{
+    if (read.pictures.empty())
+        return std::nullopt;
+    return read.pictures.front();
+}
+
+// The window, with the picture named or the built-in one.
+Invocation readWindow(const ProgramOptions &options, const PicturesAndAngle &read)
+{
+    if (const std::optional<Invocation> refusal = refuseBeyondOnePicture(options, read))
+        return *refusal;
+    Invocation invocation;
+    invocation.picture = onlyPicture(read);
+    invocation.windowAngle = read.angle;
+    return invocation;
+}
+
+// The one-picture batch, --output FILE.
+Invocation readOnePictureRender(const ProgramOptions &options, const PicturesAndAngle &read)
+{
+    if (const std::optional<Invocation> refusal = refuseBeyondOnePicture(options, read))
+        return *refusal;
+    const QString output = options.parser.value(options.output);
+    if (output.isEmpty())
+        return refuse(valueNeeded(QStringLiteral("output")));
+    const std::optional<QString> outputText = utf8Name(output);
+    if (!outputText)
+        return refuseNotUtf8(output);
+    Invocation invocation;
+    invocation.action = Invocation::Action::Render;
+    invocation.batch.output = *outputText;
+    invocation.batch.picture = onlyPicture(read);
+    invocation.batch.angle = read.angle.value_or(0);
+    return invocation;
+}
+
+// The many-picture batch, --output-dir FOLDER.
+Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read)
+{
+    if (options.parser.isSet(options.output))
         return refuse(QStringLiteral("give --output or --output-dir, not both"));
+    const QString folder = options.parser.value(options.outputFolder);
     if (folder.isEmpty())
         return refuse(valueNeeded(QStringLiteral("output-dir")));
     const std::optional<QString> folderText = utf8Name(folder);
     if (!folderText)
         return refuseNotUtf8(folder);
-    if (pictures.empty())
+    if (read.pictures.empty())
         return refuse(QStringLiteral("--output-dir needs the pictures to render"));
-    for (const std::filesystem::path &picture : pictures)
+    for (const std::filesystem::path &picture : read.pictures)
         if (pictures::isStandardInput(picture))
             return refuse(QStringLiteral("--output-dir takes named pictures; standard input (-) has no name "
                                          "to write under, so render it with --output FILE"));
-    if (format && format->isEmpty())
+    const bool formatGiven = options.parser.isSet(options.format);
+    const QString format = options.parser.value(options.format);
+    if (formatGiven && format.isEmpty())
         return refuse(valueNeeded(QStringLiteral("format")));
     Invocation invocation;
     invocation.action = Invocation::Action::RenderFolder;
-    invocation.folder.angle = angle;
+    invocation.folder.angle = read.angle.value_or(0);
     invocation.folder.folder = *folderText;
-    invocation.folder.format = format ? format->toLower() : QStringLiteral("png");
-    invocation.folder.replace = force ? batch::FolderRender::Replace::Existing : batch::FolderRender::Replace::Nothing;
-    invocation.folder.pictures = std::move(pictures);
+    invocation.folder.format = formatGiven ? format.toLower() : QStringLiteral("png");
+    invocation.folder.replace = options.parser.isSet(options.force) ? batch::FolderRender::Replace::Existing
+                                                                    : batch::FolderRender::Replace::Nothing;
+    invocation.folder.pictures = std::move(read.pictures);
     return invocation;
 }
 
@@ -182,113 +278,22 @@ Invocation readFolderRender(bool outputToo, const QString &folder, const std::op
 
 Invocation readCommandLine(const QByteArrayList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Turns a picture by an angle you set, pixel by pixel.\n"
-                       "Without --output or --output-dir it opens the window; with either, it renders without one."));
-    // Our own help option: Qt's would list --help-all as showing Qt's
-    // options, which this program does not take.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("help-all")},
-                                  QStringLiteral("Displays this help."));
-    parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption angle(
-        QStringLiteral("angle"),
-        QStringLiteral("Renders at this angle, in whole degrees from -2^53 to 2^53 (default 0); "
-                       "without --output or --output-dir, opens the window turned to it."),
-        QStringLiteral("degrees"));
-    const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("Renders without a window and writes the view to this "
-                                                   "file, in the format its extension names (PNG by default); "
-                                                   "'-' is standard output."),
-                                    QStringLiteral("file"));
-    const QCommandLineOption outputFolder(
-        QStringLiteral("output-dir"),
-        QStringLiteral("Renders each picture without a window into this folder, under the picture's own "
-                       "name, several at once."),
-        QStringLiteral("folder"));
-    const QCommandLineOption format(
-        QStringLiteral("format"),
-        QStringLiteral("With --output-dir: the format to write, which also names the extension (default PNG)."),
-        QStringLiteral("format"));
-    const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("With --output-dir: replaces files that are already there."));
-    const QList<QCommandLineOption> options{help, version, angle, output, outputFolder, format, force};
-    for (const QCommandLineOption &option : options.mid(2))
-        parser.addOption(option);
-    parser.addPositionalArgument(QStringLiteral("picture"),
-                                 QStringLiteral("The picture to turn, in any format Qt reads, up to %1 pixels "
-                                                "on a side and %2 million pixels, upright by its EXIF "
-                                                "orientation; without it, the built-in photograph; - reads it "
-                                                "from standard input. Several with --output-dir.")
-                                     .arg(formats::LargestPictureSide)
-                                     .arg(formats::LargestPictureArea / 1'000'000),
-                                 QStringLiteral("[PICTURE...]"));
-
+    ProgramOptions options;
     QStringList texts;
     for (const QByteArray &argument : arguments)
         texts << textOf(argument);
-    if (!parser.parse(texts))
-        return refuseParsed(parser, texts, options);
-    if (parser.isSet(help))
-        // Without an application object the parser cannot know its own name.
-        return print(parser.helpText()
-                         .replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName())
-                         .trimmed());
-    if (parser.isSet(version))
-        return print(QCoreApplication::applicationName() + QLatin1Char(' ') +
-                     QCoreApplication::applicationVersion());
-
-    for (const QCommandLineOption *option : {&angle, &output, &outputFolder, &format})
-        if (parser.values(*option).size() > 1)
-            return refuse(QStringLiteral("give --%1 only once").arg(option->names().constFirst()));
-
-    std::vector<std::filesystem::path> pictures;
-    for (const QString &picture : parser.positionalArguments()) {
-        if (picture.isEmpty())
-            return refuseWith(messages::withHelpPointer(messages::cannotOpenPictureMessage({}, QStringLiteral("the name is empty"))));
-        pictures.emplace_back(bytesOf(picture).toStdString());
-    }
-
-    std::int64_t degrees = 0;
-    if (parser.isSet(angle)) {
-        const QString failure = readAngle(parser.value(angle), degrees);
-        if (!failure.isEmpty())
-            return refuse(failure);
-    }
-
-    if (parser.isSet(outputFolder)) {
-        return readFolderRender(parser.isSet(output), parser.value(outputFolder),
-                                parser.isSet(format) ? std::optional(parser.value(format)) : std::nullopt,
-                                parser.isSet(force), std::move(pictures), degrees);
-    }
-    for (const QCommandLineOption *option : {&format, &force})
-        if (parser.isSet(*option))
-            return refuse(QStringLiteral("--%1 goes with --output-dir").arg(option->names().constFirst()));
-    if (pictures.size() > 1)
-        return refuse(QStringLiteral("give one picture at a time, or several with --output-dir FOLDER"));
-    std::optional<std::filesystem::path> picture;
-    if (!pictures.empty())
-        picture = pictures.front();
-
-    if (!parser.isSet(output)) {
-        Invocation invocation;
-        invocation.picture = picture;
-        if (parser.isSet(angle))
-            invocation.windowAngle = degrees;
-        return invocation;
-    }
-    if (parser.value(output).isEmpty())
-        return refuse(valueNeeded(QStringLiteral("output")));
-    const std::optional<QString> outputText = utf8Name(parser.value(output));
-    if (!outputText)
-        return refuseNotUtf8(parser.value(output));
-    Invocation invocation;
-    invocation.action = Invocation::Action::Render;
-    invocation.batch.output = *outputText;
-    invocation.batch.picture = picture;
-    invocation.batch.angle = degrees;
-    return invocation;
+    if (!options.parser.parse(texts))
+        return refuseParsed(options.parser, texts, options.all());
+    if (options.parser.isSet(options.help) || options.parser.isSet(options.version))
+        return readInformational(options);
+    PicturesAndAngle read;
+    if (const std::optional<Invocation> refusal = readPicturesAndAngle(options, read))
+        return *refusal;
+    if (options.parser.isSet(options.outputFolder))
+        return readFolderRender(options, std::move(read));
+    if (options.parser.isSet(options.output))
+        return readOnePictureRender(options, read);
+    return readWindow(options, read);
 }
 
 } // namespace app

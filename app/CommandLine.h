@@ -1,7 +1,7 @@
 #pragma once
 
+#include "batch/FolderRenderSettings.h"
 #include "batch/OnePictureRender.h"
-#include "batch/FolderRender.h"
 
 #include <QByteArrayList>
 #include <QString>

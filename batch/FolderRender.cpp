@@ -4,12 +4,14 @@
 #include "FolderOutputs.h"
 #include "FolderPipeline.h"
 #include "FolderReport.h"
+#include "FolderTarget.h"
 #include "RenderLanes.h"
 #include "StopRequest.h"
 #include "messages/FailureReason.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "messages/UsageMistake.h"
+#include "pictures/FileIdentity.h"
 #include "pictures/WritableFormats.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderRender.h"
+#include "FolderRenderSettings.h"
 #include "pictures/FileIdentity.h"
 
 #include <QByteArray>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "FolderOutputs.h"
-#include "FolderRender.h"
+#include "FolderRenderSettings.h"
 #include "FolderReport.h"
+#include "FolderTarget.h"
 #include "LaneBrief.h"
 
 #include <optional>

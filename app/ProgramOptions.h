@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+
+namespace app {
+
+// The options the program takes and a parser that knows them and the
+// pictures, in the order the help lists them. Needs no application object.
+struct ProgramOptions
+{
+    ProgramOptions();
+
+    // Every option, the help's and the version's first.
+    QList<QCommandLineOption> all() const;
+
+    QCommandLineParser parser;
+    // Our own help option: Qt's would list --help-all as showing Qt's
+    // options, which this program does not take.
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("help-all")},
+                                  QStringLiteral("Displays this help.")};
+    // Qt's own, which the constructor has the parser make after the help.
+    QCommandLineOption version{QStringLiteral("version")};
+    const QCommandLineOption angle{
+        QStringLiteral("angle"),
+        QStringLiteral("Renders at this angle, in whole degrees from -2^53 to 2^53 (default 0); "
+                       "without --output or --output-dir, opens the window turned to it."),
+        QStringLiteral("degrees")};
+    const QCommandLineOption output{QStringLiteral("output"),
+                                    QStringLiteral("Renders without a window and writes the view to this "
+                                                   "file, in the format its extension names (PNG by default); "
+                                                   "'-' is standard output."),
+                                    QStringLiteral("file")};
+    const QCommandLineOption outputFolder{
+        QStringLiteral("output-dir"),
+        QStringLiteral("Renders each picture without a window into this folder, under the picture's own "
+                       "name, several at once."),
+        QStringLiteral("folder")};
+    const QCommandLineOption format{
+        QStringLiteral("format"),
+        QStringLiteral("With --output-dir: the format to write, which also names the extension (default PNG)."),
+        QStringLiteral("format")};
+    const QCommandLineOption force{QStringLiteral("force"),
+                                   QStringLiteral("With --output-dir: replaces files that are already there.")};
+};
+
+} // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace batch {
+
+// A batch render of many pictures: each one rendered as the one-picture
+// batch render renders it (OnePictureRender.h) and written into `folder`
+// under its own name, with the extension of `format`.
+struct FolderRender
+{
+    enum class Replace { Nothing, Existing };
+
+    std::int64_t angle = 0;
+    QString folder;
+    // Lower case, as Qt names its image formats ("png", "jpg", "bmp", ...).
+    QString format = QStringLiteral("png");
+    Replace replace = Replace::Nothing;
+    std::vector<std::filesystem::path> pictures;
+};
+
+} // namespace batch

@@ -83,6 +83,8 @@ QString valueNeeded(const QString &option)
         return QStringLiteral("--output-dir needs the name of the folder to write into");
     if (option == QLatin1String("format"))
         return QStringLiteral("--format needs the name of a format, such as PNG");
+    if (option == QLatin1String("crop"))
+        return QStringLiteral("--crop needs what to keep: view, picture or inside");
     return QStringLiteral("--%1 needs a value").arg(option);
 }
 
@@ -157,13 +159,16 @@ struct PicturesAndAngle
     std::vector<std::filesystem::path> pictures;
     // None without --angle.
     std::optional<std::int64_t> angle;
+    // None without --crop.
+    std::optional<drawing::ViewCrop> crop;
 };
 
 // Reads them into `read`; a refusal when an option is given twice, a
 // picture's name is empty or the angle is none the program takes.
 std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, PicturesAndAngle &read)
 {
-    for (const QCommandLineOption *option : {&options.angle, &options.output, &options.outputFolder, &options.format})
+    for (const QCommandLineOption *option :
+         {&options.angle, &options.output, &options.outputFolder, &options.crop, &options.format})
         if (options.parser.values(*option).size() > 1)
             return refuse(QStringLiteral("give --%1 only once").arg(option->names().constFirst()));
     for (const QString &picture : options.parser.positionalArguments()) {
@@ -177,6 +182,14 @@ std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, Pi
         if (!failure.isEmpty())
             return refuse(failure);
         read.angle = degrees;
+    }
+    if (options.parser.isSet(options.crop)) {
+        const QString name = options.parser.value(options.crop);
+        read.crop = drawing::viewCropNamed(name);
+        if (name.isEmpty())
+            return refuse(valueNeeded(QStringLiteral("crop")));
+        if (!read.crop)
+            return refuse(QStringLiteral("--crop keeps view, picture or inside, not '%1'").arg(name));
     }
     return std::nullopt;
 }
@@ -217,6 +230,8 @@ Invocation readWindow(const ProgramOptions &options, const PicturesAndAngle &rea
 {
     if (const std::optional<Invocation> refusal = refuseBeyondOnePicture(options, read))
         return *refusal;
+    if (read.crop)
+        return refuse(QStringLiteral("--crop goes with --output or --output-dir"));
     Invocation invocation;
     invocation.picture = onlyPicture(read);
     invocation.windowAngle = read.angle;
@@ -239,6 +254,7 @@ Invocation readOnePictureRender(const ProgramOptions &options, const PicturesAnd
     invocation.batch.output = *outputText;
     invocation.batch.picture = onlyPicture(read);
     invocation.batch.angle = read.angle.value_or(0);
+    invocation.batch.crop = read.crop.value_or(drawing::ViewCrop::View);
     return invocation;
 }
 
@@ -266,6 +282,7 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
     Invocation invocation;
     invocation.action = Invocation::Action::RenderFolder;
     invocation.folder.angle = read.angle.value_or(0);
+    invocation.folder.crop = read.crop.value_or(drawing::ViewCrop::View);
     invocation.folder.folder = *folderText;
     invocation.folder.format = formatGiven ? format.toLower() : QStringLiteral("png");
     invocation.folder.replace = options.parser.isSet(options.force) ? batch::FolderRender::Replace::Existing

@@ -37,6 +37,12 @@ struct ProgramOptions
         QStringLiteral("Renders each picture without a window into this folder, under the picture's own "
                        "name, several at once."),
         QStringLiteral("folder")};
+    const QCommandLineOption crop{
+        QStringLiteral("crop"),
+        QStringLiteral("With --output or --output-dir: what of the view to write: view, the whole square "
+                       "(default); picture, the turned picture's bounding box; inside, the largest upright "
+                       "rectangle with the picture's proportions within the turned picture."),
+        QStringLiteral("view|picture|inside")};
     const QCommandLineOption format{
         QStringLiteral("format"),
         QStringLiteral("With --output-dir: the format to write, which also names the extension (default PNG)."),

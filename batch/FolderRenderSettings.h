@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/ViewCrop.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +23,7 @@ struct FolderRender
     QString format = QStringLiteral("png");
     Replace replace = Replace::Nothing;
     std::vector<std::filesystem::path> pictures;
+    drawing::ViewCrop crop = drawing::ViewCrop::View;
 };
 
 } // namespace batch

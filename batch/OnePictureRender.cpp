@@ -26,16 +26,25 @@ int fail(const QString &message)
 } // namespace
 
 raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle,
-                            threads::WorkerPool &renderPool)
+                            drawing::ViewCrop crop, threads::WorkerPool &renderPool)
 {
     window::MainWindow window(std::move(picture), box);
     window.setRenderPool(renderPool);
     window.load();
     window.setAngle(angle);
-    window.controls().renderButton.click();
-    // Taken from the view rather than copied: the window goes next, and a
-    // copy would be a second full-size raster on fresh pages.
-    return std::move(window.controls().view.hDC()->raster());
+    const window::MainWindowControls &controls = window.controls();
+    controls.renderButton.click();
+    raster::Raster &view = controls.view.hDC()->raster();
+    const QRect kept = drawing::viewCropRect(crop, window.state(),
+                                             QSize(controls.sourceBox.ScaleWidth(), controls.sourceBox.ScaleHeight()),
+                                             QSize(view.width(), view.height()));
+    // The whole view is taken rather than copied: the window goes next, and
+    // a copy would be a second full-size raster on fresh pages.
+    if (kept == view.rect())
+        return std::move(view);
+    raster::Raster cut(kept.width(), kept.height());
+    cut.copyFrom(view, kept, QPoint(0, 0));
+    return cut;
 }
 
 int renderOnePicture(const OnePictureRender &batch)
@@ -62,7 +71,7 @@ int renderOnePicture(const OnePictureRender &batch)
     }
     // One picture: every core may encode it.
     const std::optional<messages::Failure> failure = pictures::writePictureOutput(
-        renderedView(std::move(*start.picture), start.box, batch.angle), batch.output, kept, QThread::idealThreadCount());
+        renderedView(std::move(*start.picture), start.box, batch.angle, batch.crop), batch.output, kept, QThread::idealThreadCount());
     if (failure)
         return fail(messages::cannotWriteMessage(batch.output, *failure));
     return 0;

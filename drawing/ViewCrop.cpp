@@ -52,6 +52,24 @@ QRect centredPixels(QPointF centre, QSize size)
 
 } // namespace
 
+QString viewCropName(ViewCrop crop)
+{
+    switch (crop) {
+    case ViewCrop::View: return QStringLiteral("view");
+    case ViewCrop::Picture: return QStringLiteral("picture");
+    case ViewCrop::Inside: return QStringLiteral("inside");
+    }
+    return {};
+}
+
+std::optional<ViewCrop> viewCropNamed(const QString &name)
+{
+    for (const ViewCrop crop : {ViewCrop::View, ViewCrop::Picture, ViewCrop::Inside})
+        if (name == viewCropName(crop))
+            return crop;
+    return std::nullopt;
+}
+
 QRect viewCropRect(ViewCrop crop, const ViewState &state, QSize source, QSize view)
 {
     const QRect whole(QPoint(0, 0), view);

@@ -5,6 +5,9 @@
 #include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <optional>
 
 namespace drawing {
 
@@ -19,6 +22,12 @@ enum class ViewCrop {
     // wholly within the turned picture, so that no corner is empty.
     Inside,
 };
+
+// The crop's name, as the command line and a render lane's brief give it:
+// "view", "picture" or "inside".
+QString viewCropName(ViewCrop crop);
+// The crop of that name; none for any other.
+std::optional<ViewCrop> viewCropNamed(const QString &name);
 
 // The rectangle of a view of `view` pixels that `crop` keeps, after a render
 // from a source box whose client area is `source` with `state` (which has

@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -46,6 +49,79 @@ TEST_P(BatchRenderTest, WritesWhatTheWindowShowsAfterRen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, BatchRenderTest, ::testing::Values(0, 30, -46, 7, 360));
+
+// Where `part` lies in `whole`, pixel for pixel; none if nowhere.
+std::optional<QPoint> placeIn(const QImage &whole, const QImage &part)
+{
+    for (int top = 0; top + part.height() <= whole.height(); ++top)
+        for (int left = 0; left + part.width() <= whole.width(); ++left) {
+            bool same = true;
+            for (int y = 0; y < part.height() && same; ++y)
+                for (int x = 0; x < part.width() && same; ++x)
+                    same = whole.pixel(left + x, top + y) == part.pixel(x, y);
+            if (same)
+                return QPoint(left, top);
+        }
+    return std::nullopt;
+}
+
+// --crop cuts the view the plain batch writes, never resampling it: the
+// turned picture's bounding box, as large as other tools make a turned
+// picture, or the largest rectangle of the picture's proportions with no
+// empty corner; one picture or many into a folder alike.
+TEST(BatchCropTest, CutsTheViewWithoutResampling)
+{
+    QTemporaryDir folder;
+    // No pixel of it is black, the colour of what the render leaves unwritten.
+    QImage picture(90, 60, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(1 + x * 2, 1 + y * 4, 90));
+    const QString input = folder.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture.save(input));
+    for (const int angle : {0, 30, -46, 7}) {
+        SCOPED_TRACE("at " + std::to_string(angle));
+        const auto render = [&](const QString &crop, const QString &name) {
+            const QString output = folder.filePath(name);
+            const e2e::BatchRun run = runBatchProgram({QStringLiteral("--angle"), QString::number(angle),
+                                                       QStringLiteral("--crop"), crop, QStringLiteral("--output"),
+                                                       output, input},
+                                                      folder.path());
+            EXPECT_EQ(run.status, 0) << run.error.toStdString();
+            return QImage(output).convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage view = render(QStringLiteral("view"), QStringLiteral("view.png"));
+        const QImage box = render(QStringLiteral("picture"), QStringLiteral("box.png"));
+        const QImage inside = render(QStringLiteral("inside"), QStringLiteral("inside.png"));
+        ASSERT_EQ(view.size(), QSize(114, 114));
+
+        const double radians = angle * 3.14159265358979323846 / 180;
+        const double cosine = std::abs(std::cos(radians));
+        const double sine = std::abs(std::sin(radians));
+        EXPECT_EQ(box.size(), QSize(int(std::lround(90 * cosine + 60 * sine)), int(std::lround(90 * sine + 60 * cosine))));
+        EXPECT_TRUE(placeIn(view, box)) << "the bounding box is not a part of the view";
+
+        EXPECT_TRUE(placeIn(view, inside)) << "the inside rectangle is not a part of the view";
+        EXPECT_LE(std::abs(inside.width() * 60 - inside.height() * 90), 90);
+        EXPECT_GT(inside.width() * inside.height(), 90 * 60 / 4);
+        const auto unwritten = [&](int x, int y) { return inside.pixel(x, y) == qRgb(0, 0, 0); };
+        for (int y = 0; y < inside.height(); ++y)
+            for (int x = 0; x < inside.width(); ++x)
+                // The render's own lone holes aside, every pixel is the picture's.
+                ASSERT_FALSE(unwritten(x, y) && (x == 0 || y == 0 || x + 1 == inside.width() ||
+                                                 y + 1 == inside.height() || unwritten(x - 1, y) ||
+                                                 unwritten(x + 1, y) || unwritten(x, y - 1) || unwritten(x, y + 1)))
+                    << "an empty pixel at " << x << ", " << y;
+
+        const QString out = folder.filePath(QStringLiteral("out-%1").arg(angle));
+        const e2e::BatchRun many = runBatchProgram({QStringLiteral("--angle"), QString::number(angle),
+                                                    QStringLiteral("--crop=inside"), QStringLiteral("--output-dir"),
+                                                    out, input},
+                                                   folder.path());
+        ASSERT_EQ(many.status, 0) << many.error.toStdString();
+        EXPECT_EQ(QImage(out + QStringLiteral("/photo.png")).convertToFormat(QImage::Format_RGB32), inside);
+    }
+}
 
 TEST(BatchRenderArgumentsTest, BadArgumentsWriteNothingAndEndWithStatusTwo)
 {

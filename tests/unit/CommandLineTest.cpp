@@ -31,6 +31,8 @@ struct CommandLineCase
     batch::FolderRender::Replace replace = batch::FolderRender::Replace::Nothing;
     // For OpenWindow: the angle it opens at, if --angle gives one.
     std::optional<std::int64_t> windowAngle = std::nullopt;
+    // For Render and RenderFolder.
+    drawing::ViewCrop crop = drawing::ViewCrop::View;
 
     friend void PrintTo(const CommandLineCase &value, std::ostream *out) { *out << value.name; }
 };
@@ -72,6 +74,7 @@ TEST_P(ReadCommandLineTest, ReadsWhatItAsksFor)
         EXPECT_EQ(bytesOf(invocation.batch.picture), c.picture);
         EXPECT_EQ(invocation.batch.angle, c.angle);
         EXPECT_EQ(invocation.batch.output, c.output);
+        EXPECT_EQ(invocation.batch.crop, c.crop);
         break;
     case Action::RenderFolder: {
         QByteArrayList pictures;
@@ -82,6 +85,7 @@ TEST_P(ReadCommandLineTest, ReadsWhatItAsksFor)
         EXPECT_EQ(invocation.folder.folder, c.output);
         EXPECT_EQ(invocation.folder.format, c.format);
         EXPECT_EQ(invocation.folder.replace, c.replace);
+        EXPECT_EQ(invocation.folder.crop, c.crop);
         break;
     }
     }
@@ -157,6 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
                         {}, 0, "out", {"a.png"}, "jpg"},
         CommandLineCase{"FolderForced", {"--output-dir", "out", "--force", "a.png"}, Action::RenderFolder, {}, {}, 0,
                         "out", {"a.png"}, "png", batch::FolderRender::Replace::Existing},
+        CommandLineCase{"CropPicture", {"--output", "o.png", "--crop", "picture"}, Action::Render, {}, {}, 0, "o.png", {},
+                        "png", batch::FolderRender::Replace::Nothing, {}, drawing::ViewCrop::Picture},
+        CommandLineCase{"CropView", {"--crop=view", "--output", "o.png"}, Action::Render, {}, {}, 0, "o.png"},
+        CommandLineCase{"FolderCropInside", {"--output-dir", "out", "--crop=inside", "a.png"}, Action::RenderFolder,
+                        {}, {}, 0, "out", {"a.png"}, "png", batch::FolderRender::Replace::Nothing, {},
+                        drawing::ViewCrop::Inside},
+        CommandLineCase{"CropUnknown", {"--output", "o.png", "--crop", "corner"}, Action::Refuse,
+                        "kelvane-bitmap: --crop keeps view, picture or inside, not 'corner'"},
+        CommandLineCase{"CropEmpty", {"--output", "o.png", "--crop="}, Action::Refuse,
+                        "kelvane-bitmap: --crop needs what to keep: view, picture or inside"},
+        CommandLineCase{"CropWithoutValue", {"--output", "o.png", "--crop"}, Action::Refuse,
+                        "kelvane-bitmap: --crop needs what to keep: view, picture or inside"},
+        CommandLineCase{"CropTwice", {"--output", "o.png", "--crop", "view", "--crop", "inside"}, Action::Refuse,
+                        "kelvane-bitmap: give --crop only once"},
+        CommandLineCase{"CropInTheWindow", {"--crop", "inside", "cat.png"}, Action::Refuse,
+                        "kelvane-bitmap: --crop goes with --output or --output-dir"},
         CommandLineCase{"FolderWithoutPictures", {"--output-dir", "out"}, Action::Refuse,
                         "kelvane-bitmap: --output-dir needs the pictures to render"},
         CommandLineCase{"FolderEmpty", {"--output-dir=", "a.png"}, Action::Refuse,

@@ -1,11 +1,13 @@
 #include "CommandLine.h"
 
+#include "NameList.h"
 #include "ProgramOptions.h"
 #include "UnknownOption.h"
 #include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
 #include "messages/SystemReason.h"
 #include "messages/UsageMistake.h"
+#include "batch/PictureShard.h"
 #include "pictures/StandardInput.h"
 
 #include <QCommandLineParser>
@@ -85,6 +87,12 @@ QString valueNeeded(const QString &option)
         return QStringLiteral("--format needs the name of a format, such as PNG");
     if (option == QLatin1String("crop"))
         return QStringLiteral("--crop needs what to keep: view, picture or inside");
+    if (option == QLatin1String("files-from"))
+        return QStringLiteral("--files-from needs the file that names the pictures, or - for standard input");
+    if (option == QLatin1String("shard"))
+        return QStringLiteral("--shard needs the share to render, K/N");
+    if (option == QLatin1String("summary"))
+        return QStringLiteral("--summary needs the name of the file to write");
     return QStringLiteral("--%1 needs a value").arg(option);
 }
 
@@ -168,7 +176,8 @@ struct PicturesAndAngle
 std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, PicturesAndAngle &read)
 {
     for (const QCommandLineOption *option :
-         {&options.angle, &options.output, &options.outputFolder, &options.crop, &options.format})
+         {&options.angle, &options.output, &options.outputFolder, &options.crop, &options.format, &options.filesFrom,
+          &options.shard, &options.summary})
         if (options.parser.values(*option).size() > 1)
             return refuse(QStringLiteral("give --%1 only once").arg(option->names().constFirst()));
     for (const QString &picture : options.parser.positionalArguments()) {
@@ -209,7 +218,8 @@ Invocation readInformational(const ProgramOptions &options)
 // of the options of a render into a folder: a refusal if they are given.
 std::optional<Invocation> refuseBeyondOnePicture(const ProgramOptions &options, const PicturesAndAngle &read)
 {
-    for (const QCommandLineOption *option : {&options.format, &options.force})
+    for (const QCommandLineOption *option :
+         {&options.format, &options.force, &options.filesFrom, &options.null, &options.shard, &options.summary})
         if (options.parser.isSet(*option))
             return refuse(QStringLiteral("--%1 goes with --output-dir").arg(option->names().constFirst()));
     if (read.pictures.size() > 1)
@@ -269,12 +279,43 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
     const std::optional<QString> folderText = utf8Name(folder);
     if (!folderText)
         return refuseNotUtf8(folder);
+    if (options.parser.isSet(options.null) && !options.parser.isSet(options.filesFrom))
+        return refuse(QStringLiteral("--null goes with --files-from"));
+    if (options.parser.isSet(options.filesFrom)) {
+        const QString list = options.parser.value(options.filesFrom);
+        if (list.isEmpty())
+            return refuse(valueNeeded(QStringLiteral("files-from")));
+        QString failure;
+        const auto named = readNameList(bytesOf(list), options.parser.isSet(options.null) ? NameEnd::Nul : NameEnd::NewLine,
+                                        failure);
+        if (!named)
+            return refuseWith(failure);
+        read.pictures.insert(read.pictures.end(), named->begin(), named->end());
+    }
     if (read.pictures.empty())
         return refuse(QStringLiteral("--output-dir needs the pictures to render"));
     for (const std::filesystem::path &picture : read.pictures)
         if (pictures::isStandardInput(picture))
             return refuse(QStringLiteral("--output-dir takes named pictures; standard input (-) has no name "
                                          "to write under, so render it with --output FILE"));
+    std::optional<QString> summary;
+    if (options.parser.isSet(options.summary)) {
+        const QString name = options.parser.value(options.summary);
+        if (name.isEmpty())
+            return refuse(valueNeeded(QStringLiteral("summary")));
+        summary = utf8Name(name);
+        if (!summary)
+            return refuseNotUtf8(name);
+    }
+    if (options.parser.isSet(options.shard)) {
+        const QString share = options.parser.value(options.shard);
+        if (share.isEmpty())
+            return refuse(valueNeeded(QStringLiteral("shard")));
+        const std::optional<batch::PictureShard> shard = batch::pictureShardNamed(share.toStdString());
+        if (!shard)
+            return refuse(QStringLiteral("--shard takes K/N, a share K from 1 to N of at most 1000000, not '%1'").arg(share));
+        read.pictures = batch::picturesInShard(read.pictures, *shard);
+    }
     const bool formatGiven = options.parser.isSet(options.format);
     const QString format = options.parser.value(options.format);
     if (formatGiven && format.isEmpty())
@@ -288,6 +329,7 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
     invocation.folder.replace = options.parser.isSet(options.force) ? batch::FolderRender::Replace::Existing
                                                                     : batch::FolderRender::Replace::Nothing;
     invocation.folder.pictures = std::move(read.pictures);
+    invocation.folder.summary = summary.value_or(QString());
     return invocation;
 }
 

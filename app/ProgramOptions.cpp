@@ -11,7 +11,8 @@ ProgramOptions::ProgramOptions()
                        "Without --output or --output-dir it opens the window; with either, it renders without one."));
     parser.addOption(help);
     version = parser.addVersionOption();
-    for (const QCommandLineOption &option : {angle, output, outputFolder, crop, format, force})
+    for (const QCommandLineOption &option :
+         {angle, output, outputFolder, crop, format, force, filesFrom, null, shard, summary})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("picture"),
                                  QStringLiteral("The picture to turn, in any format Qt reads, up to %1 pixels "
@@ -25,7 +26,7 @@ ProgramOptions::ProgramOptions()
 
 QList<QCommandLineOption> ProgramOptions::all() const
 {
-    return {help, version, angle, output, outputFolder, crop, format, force};
+    return {help, version, angle, output, outputFolder, crop, format, force, filesFrom, null, shard, summary};
 }
 
 } // namespace app

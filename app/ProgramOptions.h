@@ -49,6 +49,23 @@ struct ProgramOptions
         QStringLiteral("format")};
     const QCommandLineOption force{QStringLiteral("force"),
                                    QStringLiteral("With --output-dir: replaces files that are already there.")};
+    const QCommandLineOption filesFrom{
+        QStringLiteral("files-from"),
+        QStringLiteral("With --output-dir: renders the pictures named in this file too, one a line; "
+                       "'-' is standard input."),
+        QStringLiteral("file")};
+    const QCommandLineOption null{QStringLiteral("null"),
+                                  QStringLiteral("With --files-from: the names are ended by NUL, not a new line.")};
+    const QCommandLineOption shard{
+        QStringLiteral("shard"),
+        QStringLiteral("With --output-dir: renders only the K-th of N shares of the pictures, K from 1 to N, "
+                       "each picture's share told by its name: N runs given the same names split them."),
+        QStringLiteral("K/N")};
+    const QCommandLineOption summary{
+        QStringLiteral("summary"),
+        QStringLiteral("With --output-dir: writes a JSON line for each picture as it is done with, and the "
+                       "totals at the end, to this file; '-' is standard output."),
+        QStringLiteral("file")};
 };
 
 } // namespace app

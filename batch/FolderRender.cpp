@@ -106,7 +106,25 @@ int runFolderRender(const FolderRender &render)
         return 2;
     }
     keepPictures(render, target);
-    ConsoleReport report(render.pictures);
+    // The summary's file is made or emptied before any picture is begun.
+    std::optional<SummaryLines> summary;
+    int summaryFile = -1;
+    if (!render.summary.isEmpty()) {
+        summaryFile = render.summary == QLatin1String("-")
+                          ? STDOUT_FILENO
+                          : ::open(QFile::encodeName(render.summary).constData(),
+                                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        if (summaryFile < 0) {
+            messages::printLine(stderr, messages::cannotWriteMessage(render.summary, messages::systemReason(errno, messages::Access::Writing)));
+            ::close(target.folder);
+            return 2;
+        }
+        summary.emplace(summaryFile);
+    }
+    QStringList outputNames;
+    for (const FolderOutput &output : outputs)
+        outputNames << output.path;
+    ConsoleReport report(render.pictures, outputNames, summary ? &*summary : nullptr);
     const int cores = QThread::idealThreadCount();
     const auto toRender = std::count_if(outputs.begin(), outputs.end(), [](const FolderOutput &output) {
         return output.refusal.isEmpty();
@@ -121,7 +139,14 @@ int runFolderRender(const FolderRender &render)
     else
         renderInThisProcess(render, outputs, target, threadsWithin(free, cores), threads::WorkerPool::shared(), report);
     ::close(target.folder);
-    return report.summarise();
+    int status = report.summarise();
+    if (summary && !summary->ok()) {
+        messages::printLine(stderr, messages::cannotWriteMessage(render.summary, messages::systemReason(errno, messages::Access::Writing)));
+        status = std::max(status, 2);
+    }
+    if (summaryFile > STDOUT_FILENO)
+        ::close(summaryFile);
+    return status;
 }
 
 } // namespace batch

@@ -24,6 +24,9 @@ struct FolderRender
     Replace replace = Replace::Nothing;
     std::vector<std::filesystem::path> pictures;
     drawing::ViewCrop crop = drawing::ViewCrop::View;
+    // Where the JSON lines of the run's summary go (SummaryLines.h), "-"
+    // for standard output; none when empty.
+    QString summary;
 };
 
 } // namespace batch

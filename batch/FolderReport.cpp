@@ -30,14 +30,18 @@ std::vector<long long> sizesOf(const std::vector<std::filesystem::path> &picture
 
 } // namespace
 
-ConsoleReport::ConsoleReport(const std::vector<std::filesystem::path> &pictures)
-    : m_names(namesOf(pictures)), m_progress(stderr, int(pictures.size())), m_estimate(sizesOf(pictures)),
-      m_done(pictures.size(), false), m_lines(qsizetype(pictures.size()))
+ConsoleReport::ConsoleReport(const std::vector<std::filesystem::path> &pictures, QStringList outputs,
+                             SummaryLines *summary)
+    : m_names(namesOf(pictures)), m_outputs(std::move(outputs)), m_summary(summary), m_began(pictures.size()),
+      m_progress(stderr, int(pictures.size())), m_estimate(sizesOf(pictures)), m_done(pictures.size(), false),
+      m_lines(qsizetype(pictures.size()))
 {
+    m_outputs.resize(m_names.size());
 }
 
 void ConsoleReport::rendering(std::size_t index)
 {
+    m_began[index] = std::chrono::steady_clock::now();
     m_estimate.begun(index, m_progress.elapsed());
     m_progress.setCurrent(m_names[qsizetype(index)]);
     m_progress.refresh();
@@ -51,6 +55,16 @@ void ConsoleReport::finished(std::size_t index, const QString &failure)
         ++m_failed;
     m_done[index] = true;
     m_lines[qsizetype(index)] = failure;
+    if (m_summary) {
+        const auto began = m_began[index];
+        const std::int64_t milliseconds =
+            began ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *began)
+                        .count()
+                  : 0;
+        m_summary->picture(m_names[qsizetype(index)], m_outputs[qsizetype(index)],
+                           failure.isEmpty() ? SummaryLines::Status::Written : SummaryLines::Status::Failed, failure,
+                           milliseconds);
+    }
     printHeldLines(Waiting::ForEarlierPictures);
     m_estimate.finished(index, m_progress.elapsed());
     m_progress.setExpectedEnd(m_estimate.expectedEnd());
@@ -76,6 +90,13 @@ int ConsoleReport::summarise()
     // After a stop, the lines of pictures after one never begun.
     printHeldLines(Waiting::ForNothing);
     m_progress.finish();
+    if (m_summary) {
+        for (std::size_t index = 0; index < m_done.size(); ++index)
+            if (!m_done[index])
+                m_summary->picture(m_names[qsizetype(index)], m_outputs[qsizetype(index)],
+                                   SummaryLines::Status::Skipped, {}, 0);
+        m_summary->totals(m_names.size(), m_rendered, m_failed, m_names.size() - m_rendered - m_failed);
+    }
     QString summary = QStringLiteral("%1 rendered, %2 failed").arg(m_rendered).arg(m_failed);
     const qsizetype notBegun = m_names.size() - m_rendered - m_failed;
     if (stopRequest() && notBegun > 0) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "ProgressBar.h"
+#include "SummaryLines.h"
 #include "TimeEstimate.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace batch {
@@ -31,11 +34,13 @@ public:
 // pictures were given (a line waits for the pictures before its own to be
 // done with; the bar does not), a progress bar there while it runs when
 // stderr is a terminal, with the time left told from the pictures' sizes,
-// and the summary at the end.
+// and the summary at the end. With `summary`, each picture's fate goes
+// there too, as it is done with, under its output's name in `outputs`.
 class ConsoleReport : public FolderReport
 {
 public:
-    explicit ConsoleReport(const std::vector<std::filesystem::path> &pictures);
+    explicit ConsoleReport(const std::vector<std::filesystem::path> &pictures, QStringList outputs = {},
+                           SummaryLines *summary = nullptr);
 
     void rendering(std::size_t index) override;
     void finished(std::size_t index, const QString &failure) override;
@@ -53,6 +58,10 @@ private:
     void printHeldLines(Waiting waiting);
 
     QStringList m_names;
+    QStringList m_outputs;
+    SummaryLines *m_summary;
+    // When each picture's render began, if it did.
+    std::vector<std::optional<std::chrono::steady_clock::time_point>> m_began;
     ProgressBar m_progress;
     TimeEstimate m_estimate;
     // For each picture: whether it is done with, and its line if it failed.

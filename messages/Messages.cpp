@@ -42,6 +42,11 @@ QString cannotWriteMessage(const QString &output, const Failure &failure)
     return cannotWriteMessage(output, failureReason(failure));
 }
 
+QString cannotReadMessage(const QString &file, const QString &reason)
+{
+    return programMessage(QStringLiteral("cannot read %1: %2").arg(quoted(file), reason));
+}
+
 QString cannotWriteIntoMessage(const QString &folder, const QString &reason)
 {
     return programMessage(QStringLiteral("cannot write into %1: %2").arg(quoted(folder), reason));

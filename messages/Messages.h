@@ -26,6 +26,9 @@ QString cannotOpenPictureMessage(const QString &picture, const Failure &failure)
 QString cannotWriteMessage(const QString &output, const QString &reason);
 QString cannotWriteMessage(const QString &output, const Failure &failure);
 
+// "NAME: cannot read 'FILE': REASON", for a file that is not a picture.
+QString cannotReadMessage(const QString &file, const QString &reason);
+
 // "NAME: cannot write into 'FOLDER': REASON".
 QString cannotWriteIntoMessage(const QString &folder, const QString &reason);
 

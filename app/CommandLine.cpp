@@ -10,6 +10,7 @@
 #include "batch/PictureShard.h"
 #include "pictures/StandardInput.h"
 
+#include <QColor>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -87,6 +88,8 @@ QString valueNeeded(const QString &option)
         return QStringLiteral("--format needs the name of a format, such as PNG");
     if (option == QLatin1String("crop"))
         return QStringLiteral("--crop needs what to keep: view, picture or inside");
+    if (option == QLatin1String("background"))
+        return QStringLiteral("--background needs a colour, such as white or #336699");
     if (option == QLatin1String("files-from"))
         return QStringLiteral("--files-from needs the file that names the pictures, or - for standard input");
     if (option == QLatin1String("shard"))
@@ -169,6 +172,8 @@ struct PicturesAndAngle
     std::optional<std::int64_t> angle;
     // None without --crop.
     std::optional<drawing::ViewCrop> crop;
+    // None without --background.
+    std::optional<raster::Colour> background;
 };
 
 // Reads them into `read`; a refusal when an option is given twice, a
@@ -176,7 +181,8 @@ struct PicturesAndAngle
 std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, PicturesAndAngle &read)
 {
     for (const QCommandLineOption *option :
-         {&options.angle, &options.output, &options.outputFolder, &options.crop, &options.format, &options.filesFrom,
+         {&options.angle, &options.output, &options.outputFolder, &options.crop, &options.background, &options.format,
+          &options.filesFrom,
           &options.shard, &options.summary})
         if (options.parser.values(*option).size() > 1)
             return refuse(QStringLiteral("give --%1 only once").arg(option->names().constFirst()));
@@ -199,6 +205,18 @@ std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, Pi
             return refuse(valueNeeded(QStringLiteral("crop")));
         if (!read.crop)
             return refuse(QStringLiteral("--crop keeps view, picture or inside, not '%1'").arg(name));
+    }
+    if (options.parser.isSet(options.background)) {
+        const QString name = options.parser.value(options.background);
+        if (name.isEmpty())
+            return refuse(valueNeeded(QStringLiteral("background")));
+        const QColor colour = QColor::fromString(name);
+        if (!colour.isValid())
+            return refuse(QStringLiteral("--background takes a colour, such as white or #336699, not '%1'").arg(name));
+        // The formats written keep no transparency.
+        if (colour.alpha() != 255)
+            return refuse(QStringLiteral("--background takes an opaque colour, not '%1'").arg(name));
+        read.background = raster::rgb(std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue()));
     }
     return std::nullopt;
 }
@@ -242,6 +260,8 @@ Invocation readWindow(const ProgramOptions &options, const PicturesAndAngle &rea
         return *refusal;
     if (read.crop)
         return refuse(QStringLiteral("--crop goes with --output or --output-dir"));
+    if (read.background)
+        return refuse(QStringLiteral("--background goes with --output or --output-dir"));
     Invocation invocation;
     invocation.picture = onlyPicture(read);
     invocation.windowAngle = read.angle;
@@ -265,6 +285,7 @@ Invocation readOnePictureRender(const ProgramOptions &options, const PicturesAnd
     invocation.batch.picture = onlyPicture(read);
     invocation.batch.angle = read.angle.value_or(0);
     invocation.batch.crop = read.crop.value_or(drawing::ViewCrop::View);
+    invocation.batch.background = read.background.value_or(raster::Black);
     return invocation;
 }
 
@@ -324,6 +345,7 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
     invocation.action = Invocation::Action::RenderFolder;
     invocation.folder.angle = read.angle.value_or(0);
     invocation.folder.crop = read.crop.value_or(drawing::ViewCrop::View);
+    invocation.folder.background = read.background.value_or(raster::Black);
     invocation.folder.folder = *folderText;
     invocation.folder.format = formatGiven ? format.toLower() : QStringLiteral("png");
     invocation.folder.replace = options.parser.isSet(options.force) ? batch::FolderRender::Replace::Existing

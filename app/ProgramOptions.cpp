@@ -12,7 +12,7 @@ ProgramOptions::ProgramOptions()
     parser.addOption(help);
     version = parser.addVersionOption();
     for (const QCommandLineOption &option :
-         {angle, output, outputFolder, crop, format, force, filesFrom, null, shard, summary})
+         {angle, output, outputFolder, crop, background, format, force, filesFrom, null, shard, summary})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("picture"),
                                  QStringLiteral("The picture to turn, in any format Qt reads, up to %1 pixels "
@@ -26,7 +26,7 @@ ProgramOptions::ProgramOptions()
 
 QList<QCommandLineOption> ProgramOptions::all() const
 {
-    return {help, version, angle, output, outputFolder, crop, format, force, filesFrom, null, shard, summary};
+    return {help, version, angle, output, outputFolder, crop, background, format, force, filesFrom, null, shard, summary};
 }
 
 } // namespace app

@@ -43,6 +43,11 @@ struct ProgramOptions
                        "(default); picture, the turned picture's bounding box; inside, the largest upright "
                        "rectangle with the picture's proportions within the turned picture."),
         QStringLiteral("view|picture|inside")};
+    const QCommandLineOption background{
+        QStringLiteral("background"),
+        QStringLiteral("With --output or --output-dir: the colour of the view beside the turned picture, "
+                       "a name or #RRGGBB (default black)."),
+        QStringLiteral("colour")};
     const QCommandLineOption format{
         QStringLiteral("format"),
         QStringLiteral("With --output-dir: the format to write, which also names the extension (default PNG)."),

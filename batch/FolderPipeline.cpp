@@ -150,7 +150,7 @@ private:
         m_report.rendering(index);
         raster::Raster view =
             renderedView(std::move(*finished.decoded.picture), window::SourceBox::FitsPicture, m_render.angle,
-                         m_render.crop, m_renderPool);
+                         m_render.crop, m_render.background, m_renderPool);
         const std::size_t viewBytes = std::size_t(view.width()) * std::size_t(view.height()) * sizeof(raster::Colour);
         m_writingBytes += viewBytes;
         perform([this, index, viewBytes, view = std::move(view)] {

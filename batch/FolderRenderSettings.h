@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/ViewCrop.h"
+#include "raster/Colour.h"
 
 #include <QString>
 
@@ -24,6 +25,7 @@ struct FolderRender
     Replace replace = Replace::Nothing;
     std::vector<std::filesystem::path> pictures;
     drawing::ViewCrop crop = drawing::ViewCrop::View;
+    raster::Colour background = raster::Black;
     // Where the JSON lines of the run's summary go (SummaryLines.h), "-"
     // for standard output; none when empty.
     QString summary;

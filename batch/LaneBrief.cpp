@@ -58,6 +58,7 @@ QByteArray encodeLaneBrief(const LaneBrief &brief)
 {
     QByteArrayList fields{QByteArray::number(qlonglong(brief.render.angle)),
                           drawing::viewCropName(brief.render.crop).toUtf8(),
+                          QByteArray::number(brief.render.background),
                           QFile::encodeName(brief.render.folder),
                           brief.render.format.toUtf8(),
                           brief.render.replace == FolderRender::Replace::Existing ? "force" : "keep",
@@ -82,6 +83,8 @@ std::optional<LaneBrief> decodeLaneBrief(const QByteArray &bytes)
     brief.render.angle = fields.number();
     const std::optional<drawing::ViewCrop> crop = drawing::viewCropNamed(QString::fromUtf8(fields.next()));
     brief.render.crop = crop.value_or(drawing::ViewCrop::View);
+    const qulonglong background = fields.unsignedNumber();
+    brief.render.background = raster::Colour(background);
     brief.render.folder = QFile::decodeName(fields.next());
     brief.render.format = QString::fromUtf8(fields.next());
     const QByteArray replace = fields.next();
@@ -97,7 +100,7 @@ std::optional<LaneBrief> decodeLaneBrief(const QByteArray &bytes)
     const qulonglong pictures = fields.unsignedNumber();
     for (qulonglong i = 0; i < pictures && fields.good(); ++i)
         brief.render.pictures.emplace_back(fields.next().toStdString());
-    if (!fields.ok() || !crop || (replace != "force" && replace != "keep") || brief.threads < 0)
+    if (!fields.ok() || !crop || !raster::isColour(raster::Colour(background)) || background > 0xFFFFFFFFull || (replace != "force" && replace != "keep") || brief.threads < 0)
         return std::nullopt;
     return brief;
 }

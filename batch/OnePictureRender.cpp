@@ -1,5 +1,6 @@
 #include "OnePictureRender.h"
 
+#include "drawing/TurnedPicture.h"
 #include "messages/Messages.h"
 #include "pictures/PictureOutput.h"
 #include "pictures/StandardInput.h"
@@ -26,7 +27,7 @@ int fail(const QString &message)
 } // namespace
 
 raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle,
-                            drawing::ViewCrop crop, threads::WorkerPool &renderPool)
+                            drawing::ViewCrop crop, raster::Colour background, threads::WorkerPool &renderPool)
 {
     window::MainWindow window(std::move(picture), box);
     window.setRenderPool(renderPool);
@@ -35,6 +36,13 @@ raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::
     const window::MainWindowControls &controls = window.controls();
     controls.renderButton.click();
     raster::Raster &view = controls.view.hDC()->raster();
+    // The render leaves the view black beside the picture.
+    if (background != raster::Black) {
+        const raster::Raster &source = controls.sourceBox.shown().raster();
+        const drawing::TurnedPicture turned(window.state(), {source.row(0), source.width(), source.height()},
+                                            QSize(view.width(), view.height()));
+        turned.fillAround({view.data(), view.width(), view.height()}, background);
+    }
     const QRect kept = drawing::viewCropRect(crop, window.state(),
                                              QSize(controls.sourceBox.ScaleWidth(), controls.sourceBox.ScaleHeight()),
                                              QSize(view.width(), view.height()));
@@ -71,7 +79,7 @@ int renderOnePicture(const OnePictureRender &batch)
     }
     // One picture: every core may encode it.
     const std::optional<messages::Failure> failure = pictures::writePictureOutput(
-        renderedView(std::move(*start.picture), start.box, batch.angle, batch.crop), batch.output, kept, QThread::idealThreadCount());
+        renderedView(std::move(*start.picture), start.box, batch.angle, batch.crop, batch.background), batch.output, kept, QThread::idealThreadCount());
     if (failure)
         return fail(messages::cannotWriteMessage(batch.output, *failure));
     return 0;

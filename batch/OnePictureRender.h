@@ -23,15 +23,18 @@ struct OnePictureRender
     // None for the built-in picture.
     std::optional<std::filesystem::path> picture;
     drawing::ViewCrop crop = drawing::ViewCrop::View;
+    // What the view holds beside the turned picture.
+    raster::Colour background = raster::Black;
 };
 
 // The view's pixels (the whole square, without the buttons, or the part
 // `crop` keeps) after the window made for `picture` in `box` was loaded (not
 // shown), its angle set to `angle` and "Ren" clicked, drawing a large
-// picture on `renderPool`. The window is made of Qt widgets: call on the
-// main thread only.
+// picture on `renderPool`; beside the turned picture, `background`. The
+// window is made of Qt widgets: call on the main thread only.
 raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle,
                             drawing::ViewCrop crop = drawing::ViewCrop::View,
+                            raster::Colour background = raster::Black,
                             threads::WorkerPool &renderPool = threads::WorkerPool::shared());
 
 // Runs it; returns the exit status: 0, or 2 after one line on stderr, with

@@ -193,6 +193,41 @@ std::int64_t TurnedPicture::drawClipped(const TurnedSourceRow &row, std::int64_t
     return set;
 }
 
+void TurnedPicture::fillAround(raster::RasterPixels view, raster::Colour colour) const
+{
+    // Each view row's first and last column written, from every write the
+    // render makes.
+    std::vector<std::int64_t> first(std::size_t(std::max<std::int64_t>(view.height, 0)), view.width);
+    std::vector<std::int64_t> last(first.size(), -1);
+    const auto written = [&](std::int64_t x, std::int64_t y) {
+        if (!view.contains(x, y))
+            return;
+        first[std::size_t(y)] = std::min(first[std::size_t(y)], x);
+        last[std::size_t(y)] = std::max(last[std::size_t(y)], x);
+    };
+    for (std::size_t sy = 0; sy < m_rows.size(); ++sy) {
+        const TurnedSourceRow &row = m_rows[sy];
+        for (std::int64_t k = m_columns.from; k < m_columns.to; ++k) {
+            if (!raster::isColour(m_source.colourAt(k, std::int64_t(sy))))
+                continue;
+            const TurnedPixel at = turnedPixel(row.turn, k);
+            written(at.x, at.y);
+            written(at.x, at.below);
+        }
+    }
+    for (std::int64_t y = 0; y < view.height; ++y) {
+        raster::Colour *line = view.pixels + y * view.width;
+        const std::int64_t from = first[std::size_t(y)];
+        const std::int64_t to = last[std::size_t(y)];
+        if (to < from) {
+            std::fill(line, line + view.width, colour);
+            continue;
+        }
+        std::fill(line, line + from, colour);
+        std::fill(line + to + 1, line + view.width, colour);
+    }
+}
+
 std::int64_t TurnedPicture::drawStrip(raster::RasterPixels view, int top, int bottom,
                                       std::optional<raster::Colour> clear) const
 {

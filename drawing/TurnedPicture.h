@@ -68,6 +68,13 @@ public:
     std::int64_t drawStrip(raster::RasterPixels view, int top, int bottom,
                            std::optional<raster::Colour> clear) const;
 
+    // Sets every pixel of `view` to `colour` that lies beside the turned
+    // picture: left of the first pixel the render writes on its row and
+    // right of the last, and every pixel of a row it writes none on. The
+    // pixels between, the turned picture's own (black ones and the render's
+    // lone holes among them), are left as they are.
+    void fillAround(raster::RasterPixels view, raster::Colour colour) const;
+
 private:
     std::int64_t drawClipped(const TurnedSourceRow &row, std::int64_t sy, Columns columns,
                              raster::RasterPixels view, int top, int bottom) const;

@@ -33,6 +33,7 @@ struct CommandLineCase
     std::optional<std::int64_t> windowAngle = std::nullopt;
     // For Render and RenderFolder.
     drawing::ViewCrop crop = drawing::ViewCrop::View;
+    raster::Colour background = raster::Black;
 
     friend void PrintTo(const CommandLineCase &value, std::ostream *out) { *out << value.name; }
 };
@@ -75,6 +76,7 @@ TEST_P(ReadCommandLineTest, ReadsWhatItAsksFor)
         EXPECT_EQ(invocation.batch.angle, c.angle);
         EXPECT_EQ(invocation.batch.output, c.output);
         EXPECT_EQ(invocation.batch.crop, c.crop);
+        EXPECT_EQ(invocation.batch.background, c.background);
         break;
     case Action::RenderFolder: {
         QByteArrayList pictures;
@@ -86,6 +88,7 @@ TEST_P(ReadCommandLineTest, ReadsWhatItAsksFor)
         EXPECT_EQ(invocation.folder.format, c.format);
         EXPECT_EQ(invocation.folder.replace, c.replace);
         EXPECT_EQ(invocation.folder.crop, c.crop);
+        EXPECT_EQ(invocation.folder.background, c.background);
         break;
     }
     }
@@ -164,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"CropPicture", {"--output", "o.png", "--crop", "picture"}, Action::Render, {}, {}, 0, "o.png", {},
                         "png", batch::FolderRender::Replace::Nothing, {}, drawing::ViewCrop::Picture},
         CommandLineCase{"CropView", {"--crop=view", "--output", "o.png"}, Action::Render, {}, {}, 0, "o.png"},
+        CommandLineCase{"Background", {"--output", "o.png", "--background", "#336699"}, Action::Render, {}, {}, 0,
+                        "o.png", {}, "png", batch::FolderRender::Replace::Nothing, {}, drawing::ViewCrop::View,
+                        0x00996633},
+        CommandLineCase{"FolderBackground", {"--output-dir", "out", "--background=white", "a.png"},
+                        Action::RenderFolder, {}, {}, 0, "out", {"a.png"}, "png", batch::FolderRender::Replace::Nothing,
+                        {}, drawing::ViewCrop::View, 0x00FFFFFF},
         CommandLineCase{"FolderCropInside", {"--output-dir", "out", "--crop=inside", "a.png"}, Action::RenderFolder,
                         {}, {}, 0, "out", {"a.png"}, "png", batch::FolderRender::Replace::Nothing, {},
                         drawing::ViewCrop::Inside},
@@ -177,6 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "kelvane-bitmap: give --crop only once"},
         CommandLineCase{"CropInTheWindow", {"--crop", "inside", "cat.png"}, Action::Refuse,
                         "kelvane-bitmap: --crop goes with --output or --output-dir"},
+        CommandLineCase{"BackgroundNotAColour", {"--output", "o.png", "--background", "nope"}, Action::Refuse,
+                        "kelvane-bitmap: --background takes a colour, such as white or #336699, not 'nope'"},
+        CommandLineCase{"BackgroundTransparent", {"--output", "o.png", "--background=transparent"}, Action::Refuse,
+                        "kelvane-bitmap: --background takes an opaque colour, not 'transparent'"},
+        CommandLineCase{"BackgroundEmpty", {"--output", "o.png", "--background="}, Action::Refuse,
+                        "kelvane-bitmap: --background needs a colour, such as white or #336699"},
+        CommandLineCase{"BackgroundInTheWindow", {"--background", "white"}, Action::Refuse,
+                        "kelvane-bitmap: --background goes with --output or --output-dir"},
         CommandLineCase{"ShardWithoutFolder", {"--output", "o.png", "--shard", "1/2"}, Action::Refuse,
                         "kelvane-bitmap: --shard goes with --output-dir"},
         CommandLineCase{"SummaryInTheWindow", {"--summary", "s.json"}, Action::Refuse,

@@ -151,4 +151,44 @@ TEST(ViewCropTest, ThePictureRectangleHasTheTurnedPicturesSize)
               QSize(4000, 3000));
 }
 
+// Filling around the turned picture sets exactly the pixels of each row
+// beside what the render wrote there, told by a second render of a picture
+// without black; the picture's own pixels, black ones and the render's lone
+// holes among them, stay as the render left them.
+TEST(TurnedPictureFillTest, FillsBesideTheTurnedPictureOnly)
+{
+    constexpr raster::Colour Fill = 0x00336699;
+    for (const PictureSize &size : Sizes) {
+        for (const std::int64_t angle : {0, 30, 45, -46, 7, 90, 181}) {
+            SCOPED_TRACE(std::string(size.name) + " at " + std::to_string(angle));
+            // Written where this one holds a colour other than black.
+            const RenderedView mask = rendered(size.width, size.height, angle);
+            // A picture that is black in places, rendered and filled around.
+            raster::Raster picture(size.width, size.height);
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x)
+                    picture.setPixel(x, y, (x + y) % 3 == 0 ? raster::Black : raster::rgb(200, std::uint8_t(x), 9));
+            raster::Raster view = mask.view;
+            const int side = view.width();
+            const drawing::TurnedPicture turned(mask.state, {picture.row(0), size.width, size.height}, QSize(side, side));
+            turned.drawStrip({view.data(), side, side}, 0, side, raster::Black);
+            const raster::Raster render = view;
+            turned.fillAround({view.data(), side, side}, Fill);
+
+            for (int y = 0; y < side; ++y) {
+                int first = side;
+                int last = -1;
+                for (int x = 0; x < side; ++x)
+                    if (mask.view.pixel(x, y) != Unwritten) {
+                        first = std::min(first, x);
+                        last = x;
+                    }
+                for (int x = 0; x < side; ++x)
+                    ASSERT_EQ(view.pixel(x, y), x < first || x > last ? Fill : render.pixel(x, y))
+                        << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 } // namespace

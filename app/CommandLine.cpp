@@ -232,6 +232,21 @@ Invocation readInformational(const ProgramOptions &options)
     return print(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
 }
 
+// Reads the value of `option`, the name of a file or folder to write, into
+// `name` as the text Qt writes files by; a refusal when it is empty or not
+// valid UTF-8.
+std::optional<Invocation> readOutputName(const ProgramOptions &options, const QCommandLineOption &option, QString &name)
+{
+    const QString value = options.parser.value(option);
+    if (value.isEmpty())
+        return refuse(valueNeeded(option.names().constFirst()));
+    const std::optional<QString> text = utf8Name(value);
+    if (!text)
+        return refuseNotUtf8(value);
+    name = *text;
+    return std::nullopt;
+}
+
 // The window and the one-picture batch take at most one picture and none
 // of the options of a render into a folder: a refusal if they are given.
 std::optional<Invocation> refuseBeyondOnePicture(const ProgramOptions &options, const PicturesAndAngle &read)
@@ -273,15 +288,10 @@ Invocation readOnePictureRender(const ProgramOptions &options, const PicturesAnd
 {
     if (const std::optional<Invocation> refusal = refuseBeyondOnePicture(options, read))
         return *refusal;
-    const QString output = options.parser.value(options.output);
-    if (output.isEmpty())
-        return refuse(valueNeeded(QStringLiteral("output")));
-    const std::optional<QString> outputText = utf8Name(output);
-    if (!outputText)
-        return refuseNotUtf8(output);
     Invocation invocation;
+    if (const std::optional<Invocation> refusal = readOutputName(options, options.output, invocation.batch.output))
+        return *refusal;
     invocation.action = Invocation::Action::Render;
-    invocation.batch.output = *outputText;
     invocation.batch.picture = onlyPicture(read);
     invocation.batch.angle = read.angle.value_or(0);
     invocation.batch.crop = read.crop.value_or(drawing::ViewCrop::View);
@@ -294,12 +304,9 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
 {
     if (options.parser.isSet(options.output))
         return refuse(QStringLiteral("give --output or --output-dir, not both"));
-    const QString folder = options.parser.value(options.outputFolder);
-    if (folder.isEmpty())
-        return refuse(valueNeeded(QStringLiteral("output-dir")));
-    const std::optional<QString> folderText = utf8Name(folder);
-    if (!folderText)
-        return refuseNotUtf8(folder);
+    Invocation invocation;
+    if (const std::optional<Invocation> refusal = readOutputName(options, options.outputFolder, invocation.folder.folder))
+        return *refusal;
     if (options.parser.isSet(options.null) && !options.parser.isSet(options.filesFrom))
         return refuse(QStringLiteral("--null goes with --files-from"));
     if (options.parser.isSet(options.filesFrom)) {
@@ -341,12 +348,10 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
     const QString format = options.parser.value(options.format);
     if (formatGiven && format.isEmpty())
         return refuse(valueNeeded(QStringLiteral("format")));
-    Invocation invocation;
     invocation.action = Invocation::Action::RenderFolder;
     invocation.folder.angle = read.angle.value_or(0);
     invocation.folder.crop = read.crop.value_or(drawing::ViewCrop::View);
     invocation.folder.background = read.background.value_or(raster::Black);
-    invocation.folder.folder = *folderText;
     invocation.folder.format = formatGiven ? format.toLower() : QStringLiteral("png");
     invocation.folder.replace = options.parser.isSet(options.force) ? batch::FolderRender::Replace::Existing
                                                                     : batch::FolderRender::Replace::Nothing;

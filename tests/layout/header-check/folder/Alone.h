@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+struct Name
+{
+    std::string text;
+};

@@ -1,0 +1,8 @@
+#include <string>
+
+#include FIXTURE_HEADER
+
+int folderLength()
+{
+    return int(Name().text.size());
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Uses std::string from an include of the file before it.
+struct Name
+{
+    std::string text;
+};

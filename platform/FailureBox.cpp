@@ -1,5 +1,7 @@
 #include "FailureBox.h"
 
+#include "DialogFlags.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -9,6 +11,7 @@ void showFailureBox(QWidget *over, const QString &text, const QString &informati
 {
     // Titled with the program's name, whatever picture the window shows.
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, over);
+    box.setWindowFlags(smallDialogFlags());
     box.setInformativeText(informativeText);
     box.exec();
 }

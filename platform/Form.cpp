@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "CommandButton.h"
+#include "DialogFlags.h"
 #include "FailureBox.h"
 #include "PictureBox.h"
 #include "SystemRepaintWatcher.h"
@@ -245,6 +246,7 @@ void Form::showError(const QString &text, const QString &informativeText) const
 void Form::showAbout(const QString &title, const QString &text, const QIcon &icon) const
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_window.get());
+    box.setWindowFlags(smallDialogFlags());
     // As large as Qt's own About box shows a window's icon.
     box.setIconPixmap(icon.pixmap(QSize(64, 64)));
     box.exec();

@@ -1,5 +1,6 @@
 #include "WholeNumberQuestion.h"
 
+#include "DialogFlags.h"
 #include "Form.h"
 
 #include <QInputDialog>
@@ -17,7 +18,7 @@ std::optional<std::int64_t> askForWholeNumber(const Form &form, const QString &t
     bool answered = false;
     const double number =
         QInputDialog::getDouble(form.widget(), title, label, double(std::clamp(suggestion, lowest, highest)),
-                                double(lowest), double(highest), 0, &answered);
+                                double(lowest), double(highest), 0, &answered, smallDialogFlags());
     if (!answered)
         return std::nullopt;
     return std::clamp(std::int64_t(std::llround(number)), lowest, highest);

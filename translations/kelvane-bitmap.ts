@@ -230,14 +230,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Picture</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Turn l&amp;eft 90°</source>
         <translation type="unfinished"></translation>
     </message>
@@ -247,10 +239,6 @@
     </message>
     <message>
         <source>&amp;Turn to…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Turn To</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -230,14 +230,6 @@
         <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <source>Save View</source>
-        <translation>Ansicht speichern</translation>
-    </message>
-    <message>
-        <source>Open Picture</source>
-        <translation>Bild öffnen</translation>
-    </message>
-    <message>
         <source>Turn l&amp;eft 90°</source>
         <translation>Um 90° nach l&amp;inks drehen</translation>
     </message>
@@ -248,10 +240,6 @@
     <message>
         <source>&amp;Turn to…</source>
         <translation>Auf Winkel &amp;drehen…</translation>
-    </message>
-    <message>
-        <source>Turn To</source>
-        <translation>Auf Winkel drehen</translation>
     </message>
     <message>
         <source>Angle in degrees, from -%1 to %1:</source>

@@ -160,7 +160,7 @@ void PictureSession::askAndTurn()
 {
     MainWindow &window = *m_window;
     const std::optional<std::int64_t> angle = platform::askForWholeNumber(
-        window.form(), tr("Turn To"),
+        window.form(), WindowCommandTable().dialogTitle(WindowCommand::TurnTo),
         tr("Angle in degrees, from -%1 to %1:").arg(drawing::LargestAngle), window.state().angle,
         -drawing::LargestAngle, drawing::LargestAngle);
     if (angle)
@@ -180,7 +180,7 @@ void PictureSession::askAndSaveView()
     QString path = proposedSavePath(m_filePath, m_window->renderedAngle().value_or(m_window->state().angle));
     for (;;) {
         QString filter;
-        path = m_window->form().askForFileToSave(tr("Save View"),
+        path = m_window->form().askForFileToSave(WindowCommandTable().dialogTitle(WindowCommand::SaveView),
                                                  saveFilters().join(QStringLiteral(";;")), path, &filter);
         if (path.isEmpty())
             return;
@@ -196,7 +196,7 @@ void PictureSession::askAndSaveView()
 
 void PictureSession::askAndOpen()
 {
-    const QString path = m_window->form().askForFileToOpen(tr("Open Picture"), openFilter(), lastFolder());
+    const QString path = m_window->form().askForFileToOpen(WindowCommandTable().dialogTitle(WindowCommand::Open), openFilter(), lastFolder());
     if (!path.isEmpty())
         openLater(path);
 }

@@ -7,6 +7,7 @@
 #include "platform/CommandButton.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -104,11 +105,16 @@ WindowCommandTable::WindowCommandTable()
          .group = MenuGroup::New,
          .menuText = MenuTexts::tr("Zoom &in"),
          .keys = standardThenOwn(QKeySequence::ZoomIn,
-                                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+                                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                  QKeySequence(Qt::KeypadModifier | Qt::ControlModifier | Qt::Key_Plus),
+                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}),
          .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedIn(window.zoom())); }},
         {.command = WindowCommand::ZoomOut,
          .menuText = MenuTexts::tr("Zoom &out"),
-         .keys = standardThenOwn(QKeySequence::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}),
+         .keys = standardThenOwn(QKeySequence::ZoomOut,
+                                 {QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                                  QKeySequence(Qt::KeypadModifier | Qt::ControlModifier | Qt::Key_Minus),
+                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}),
          .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedOut(window.zoom())); }},
         {.command = WindowCommand::ZoomToFit,
          .menuText = MenuTexts::tr("&Fit to screen"),
@@ -130,6 +136,14 @@ WindowCommandTable::WindowCommandTable()
                                  {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}),
          .run = [](PictureSession &, MainWindow &window) { window.form().close(); }},
     };
+}
+
+QString WindowCommandTable::dialogTitle(WindowCommand command) const
+{
+    QString title = row(command).menuText;
+    title.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    title.remove(QChar(u'…'));
+    return title.trimmed();
 }
 
 const WindowCommandRow &WindowCommandTable::row(WindowCommand command) const

@@ -67,6 +67,9 @@ public:
 
     const std::vector<WindowCommandRow> &rows() const { return m_rows; }
     const WindowCommandRow &row(WindowCommand command) const;
+    // The title of the dialog `command` opens: its menu text without the
+    // mnemonic and the ellipsis ("Turn to" for "&Turn to…").
+    QString dialogTitle(WindowCommand command) const;
 
     // The key a tooltip names for `command`: its first, as the desktop
     // writes it.

@@ -172,7 +172,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     // Ctrl+S saves the view, beneath the buttons too.
     const QString savedPath = folder.filePath(QStringLiteral("saved.png"));
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+s")});
-    ASSERT_FALSE(x.waitForWindow(QStringLiteral("Save View — Kelvane Bitmap")).isEmpty());
+    ASSERT_FALSE(x.waitForWindow(QStringLiteral("Save view as — Kelvane Bitmap")).isEmpty());
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
                                           QStringLiteral("ctrl+a"), QStringLiteral("type"), savedPath});
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});

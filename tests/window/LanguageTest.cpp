@@ -123,7 +123,7 @@ TEST_F(GermanWindowTest, DialogsAreGerman)
     const testsupport::DialogCanceller canceller;
     shown.press(QKeySequence(Qt::CTRL | Qt::Key_O));
     shown.action(QStringLiteral("Über Kelvane Bitmap"))->trigger();
-    ASSERT_EQ(canceller.titles(), QStringList({QStringLiteral("Bild öffnen"), QStringLiteral("Über Kelvane Bitmap")}));
+    ASSERT_EQ(canceller.titles(), QStringList({QStringLiteral("Öffnen"), QStringLiteral("Über Kelvane Bitmap")}));
     ASSERT_EQ(canceller.messages().size(), 1);
     EXPECT_TRUE(canceller.messages()[0].contains(QStringLiteral("dreht ein Bild um einen Winkel")))
         << canceller.messages()[0].toStdString();

@@ -53,7 +53,7 @@ void clickInSession(ShownSession &shown, const std::string &sequence)
     QCoreApplication::processEvents();
 }
 
-// While it lives, answers the "Turn To" dialog as a user would: types
+// While it lives, answers the "Turn to" dialog as a user would: types
 // `typed` over the number offered and presses Return, or Escape if `typed`
 // is empty.
 class TurnToAnswer
@@ -121,7 +121,7 @@ void run(ShownSession &shown, const TurnRow &row)
     case Command::TurnTo: {
         const TurnToAnswer answer(row.typed);
         shown.press(QKeySequence(Qt::CTRL | Qt::Key_T));
-        EXPECT_EQ(answer.title(), QStringLiteral("Turn To"));
+        EXPECT_EQ(answer.title(), QStringLiteral("Turn to"));
         break;
     }
     }

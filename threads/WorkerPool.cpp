@@ -45,9 +45,19 @@ constexpr std::uint64_t handOut(std::uint32_t next, std::uint32_t below)
 } // namespace
 
 WorkerPool::WorkerPool(int workers)
+    : m_workers(std::max(workers, 1))
 {
-    for (int i = 1; i < workers; ++i)
-        m_threads.emplace_back([this] { work(); });
+}
+
+// Each thread starts from the signal as it was when the threads were made,
+// so that one that starts after the wake that made it still takes part.
+void WorkerPool::startThreads()
+{
+    std::call_once(m_started, [this] {
+        const std::uint32_t seen = m_signal.load(std::memory_order_acquire);
+        for (int i = 1; i < m_workers; ++i)
+            m_threads.emplace_back([this, seen] { work(seen); });
+    });
 }
 
 WorkerPool::~WorkerPool()
@@ -89,9 +99,10 @@ bool WorkerPool::spinUntil(std::chrono::nanoseconds limit, Done done)
 void WorkerPool::wake(int helpers)
 {
     m_woken.store(true, std::memory_order_relaxed);
-    helpers = std::min(helpers, int(m_threads.size()));
+    helpers = std::min(helpers, m_workers - 1);
     if (helpers <= 0)
         return;
+    startThreads();
     m_seats.store(helpers, std::memory_order_relaxed);
     m_signal.fetch_add(1, std::memory_order_release);
     passOnWake();
@@ -144,13 +155,10 @@ void WorkerPool::runTask(int task)
     m_finished.notify_all();
 }
 
-void WorkerPool::work()
+void WorkerPool::work(std::uint32_t seen)
 {
     // Each signal is read before m_stopping, which is set before its signal:
     // a thread that starts late or sleeps through a job still sees it.
-    std::uint32_t seen = m_signal.load(std::memory_order_acquire);
-    if (m_stopping.load(std::memory_order_acquire))
-        return;
     for (;;) {
         m_signal.wait(seen, std::memory_order_acquire);
         seen = m_signal.load(std::memory_order_acquire);

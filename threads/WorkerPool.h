@@ -12,7 +12,8 @@ namespace threads {
 
 // A fixed set of threads that run the tasks of one job at a time together
 // with the thread that hands the job in: with n workers, n - 1 threads of the
-// pool's own, started once and kept until the pool goes, and the caller.
+// pool's own, started when help is first asked for and kept until the pool
+// goes, and the caller.
 // Tasks are handed out in index order, first come first served, by one
 // atomic counter: taking a task takes no lock. Between jobs the pool's
 // threads sleep on an atomic wait (a futex), and wake() rouses as many as a
@@ -30,7 +31,7 @@ public:
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
-    int workers() const { return int(m_threads.size()) + 1; }
+    int workers() const { return m_workers; }
 
     // Called on the caller's thread while no task runs, with every task below
     // `finished` done and none at or above it started.
@@ -62,7 +63,11 @@ public:
     static int availableProcessors();
 
 private:
-    void work();
+    // Starts the pool's own threads, once: a pool never asked for help
+    // starts none, so that a process whose renders are all small has none.
+    void startThreads();
+    // What a thread of the pool does from when the signal was `seen`.
+    void work(std::uint32_t seen);
     // Takes the next task if one may be taken: none once the job is all
     // handed out or a pause is due (which this then holds back).
     bool takeTask(int &task);
@@ -76,6 +81,8 @@ private:
     // Returns once `finished` tasks of the job are done.
     void waitForFinished(int finished);
 
+    int m_workers;
+    std::once_flag m_started;
     std::vector<std::thread> m_threads;
     std::mutex m_runTurns;
     // Bumped by every wake(); the pool's threads sleep on it.

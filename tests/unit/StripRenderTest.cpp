@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -264,6 +265,31 @@ TEST(WorkerPoolTest, AJobRunsOnTheHelpersItAsksForAtMost)
         // The helpers that were woken go back to sleep before the next job.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// The threads of this process, as the kernel counts them.
+int threadsOfThisProcess()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// A pool starts its threads only when a job first asks for help, so that a
+// process whose renders are all small (the built-in picture's window, a
+// batch of icons) has none; then it has all of them.
+TEST(WorkerPoolTest, ThreadsStartWhenHelpIsFirstAskedFor)
+{
+    const int before = threadsOfThisProcess();
+    threads::WorkerPool pool(8);
+    std::atomic<int> ran{0};
+    pool.run(10, [&](int) { ++ran; }, {}, {}, 0);
+    EXPECT_EQ(ran.load(), 10);
+    EXPECT_EQ(threadsOfThisProcess(), before) << "threads started for a job that asked for no help";
+    pool.run(10, [&](int) { ++ran; });
+    EXPECT_EQ(ran.load(), 20);
+    EXPECT_EQ(threadsOfThisProcess(), before + 7);
 }
 
 // Pools made and ended at once, before their threads have started, end:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using platform::ZoomAxis;
@@ -43,6 +45,30 @@ TEST(ZoomedImageTest, BlocksShowTheirMeanAndInvertedLinesShowInFull)
     // Colours are 0x00BBGGRR.
     EXPECT_EQ(shown.pixel(0, 0), qRgb((3 * 0x30 + 0x70) / 4, (3 * 0x20 + 0x50) / 4, (3 * 0x10 + 0x30) / 4));
     EXPECT_EQ(shown.pixel(1, 0), qRgb(0xFF - 0x30, 0xFF - 0x20, 0xFF - 0x10));
+}
+
+// A mean that falls between two values is rounded to the nearest, halves
+// up, never cut down: pairs of pixels one apart show the upper value, and
+// blocks of three a third or two thirds above show the nearer one.
+TEST(ZoomedImageTest, MeansAreRoundedToTheNearestValue)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<raster::Colour> block; // one row, shown as one pixel
+        QRgb shown;
+    } rows[] = {
+        {"halves", {raster::rgb(1, 0, 254), raster::rgb(2, 3, 255)}, qRgb(2, 2, 255)},
+        {"a third above", {raster::rgb(10, 0, 0), raster::rgb(10, 0, 0), raster::rgb(11, 1, 0)}, qRgb(10, 0, 0)},
+        {"two thirds above", {raster::rgb(10, 0, 0), raster::rgb(11, 1, 0), raster::rgb(11, 1, 0)}, qRgb(11, 1, 0)},
+    };
+    for (const auto &row : rows) {
+        raster::Raster raster(int(row.block.size()), 1);
+        for (std::size_t x = 0; x < row.block.size(); ++x)
+            raster.setPixel(int(x), 0, row.block[x]);
+        const QImage shown = platform::zoomedImage(raster, {}, QSize(1, 1), QRect(0, 0, 1, 1));
+        EXPECT_EQ(shown.pixel(0, 0), row.shown) << row.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/PictureBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -72,6 +73,9 @@ DialogCanceller::DialogCanceller()
     QObject::connect(poll, &QTimer::timeout, poll, [this] {
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
             m_titles << modal->windowTitle();
+            for (const QAbstractButton *button : modal->findChildren<QAbstractButton *>())
+                if (!button->text().isEmpty())
+                    m_buttonTexts << button->text();
             if (const auto *box = qobject_cast<QMessageBox *>(modal)) {
                 m_messages << box->text();
                 m_informativeTexts << box->informativeText();

@@ -53,9 +53,12 @@ public:
     // The texts of the message boxes among them, and their informative texts.
     const QStringList &messages() const { return m_messages; }
     const QStringList &informativeTexts() const { return m_informativeTexts; }
+    // The texts of every dialog's buttons, Qt's own among them.
+    const QStringList &buttonTexts() const { return m_buttonTexts; }
 
 private:
     QStringList m_titles;
+    QStringList m_buttonTexts;
     QStringList m_messages;
     QStringList m_informativeTexts;
     std::unique_ptr<QObject> m_poll;

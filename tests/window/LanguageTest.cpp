@@ -127,6 +127,9 @@ TEST_F(GermanWindowTest, DialogsAreGerman)
     ASSERT_EQ(canceller.messages().size(), 1);
     EXPECT_TRUE(canceller.messages()[0].contains(QStringLiteral("dreht ein Bild um einen Winkel")))
         << canceller.messages()[0].toStdString();
+    // Qt's own buttons speak German too, from Qt's own catalogue.
+    EXPECT_TRUE(canceller.buttonTexts().contains(QStringLiteral("Abbrechen")))
+        << canceller.buttonTexts().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(GermanWindowTest, PasteFailureAndPastedPictureAreGerman)

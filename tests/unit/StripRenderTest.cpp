@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -192,6 +193,28 @@ TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
     }
 }
 
+// Runs `job` on a thread of its own; whether it finished within `limit`. A
+// pool that loses a task waits for it for ever: the test then fails within
+// seconds instead of hanging, and the job that never finishes is left
+// behind, blocked.
+bool finishesWithin(std::chrono::seconds limit, std::function<void()> job)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread runner([job = std::move(job), done] {
+        job();
+        done->set_value();
+    });
+    if (finished.wait_for(limit) != std::future_status::ready) {
+        runner.detach();
+        return false;
+    }
+    runner.join();
+    return true;
+}
+
+// Every task runs once, pauses or not, and the job ends: no task is lost to
+// a pause.
 TEST(WorkerPoolTest, RunsEveryTaskOnceAndPausesWithNoneRunning)
 {
     for (const int workers : {1, 4}) {
@@ -199,20 +222,22 @@ TEST(WorkerPoolTest, RunsEveryTaskOnceAndPausesWithNoneRunning)
         std::vector<int> runs(200, 0);
         std::atomic<int> running{0};
         std::vector<int> pausedAt;
-        pool.run(
-            int(runs.size()),
-            [&](int i) {
-                ++running;
-                ++runs[std::size_t(i)];
-                --running;
-            },
-            std::chrono::nanoseconds(0),
-            [&](int finished) {
-                EXPECT_EQ(running.load(), 0);
-                for (int i = 0; i < finished; ++i)
-                    EXPECT_EQ(runs[std::size_t(i)], 1) << "task " << i << " before a pause at " << finished;
-                pausedAt.push_back(finished);
-            });
+        ASSERT_TRUE(finishesWithin(std::chrono::seconds(20), [&] {
+            pool.run(
+                int(runs.size()),
+                [&](int i) {
+                    ++running;
+                    ++runs[std::size_t(i)];
+                    --running;
+                },
+                std::chrono::nanoseconds(0),
+                [&](int finished) {
+                    EXPECT_EQ(running.load(), 0);
+                    for (int i = 0; i < finished; ++i)
+                        EXPECT_EQ(runs[std::size_t(i)], 1) << "task " << i << " before a pause at " << finished;
+                    pausedAt.push_back(finished);
+                });
+        })) << "the job never ended: a task was lost, " << workers << " workers";
         EXPECT_EQ(runs, std::vector<int>(runs.size(), 1)) << workers << " workers";
         EXPECT_FALSE(pausedAt.empty());
         EXPECT_TRUE(std::is_sorted(pausedAt.begin(), pausedAt.end()));
@@ -294,15 +319,12 @@ TEST(WorkerPoolTest, ThreadsStartWhenHelpIsFirstAskedFor)
 
 // Pools made and ended at once, before their threads have started, end:
 // a thread that starts only after its pool began to end still sees it. The
-// pools are made on a thread of the test's own, so that one that never ends
-// fails the test within seconds instead of hanging it.
+// pools are made on a thread of the test's own (finishesWithin()).
 TEST(WorkerPoolTest, APoolEndedBeforeItsThreadsStartEnds)
 {
     constexpr int Pools = 50;
     auto ended = std::make_shared<std::atomic<int>>(0);
-    std::promise<void> allEnded;
-    std::future<void> done = allEnded.get_future();
-    std::thread maker([ended, allEnded = std::move(allEnded)]() mutable {
+    ASSERT_TRUE(finishesWithin(std::chrono::seconds(20), [ended] {
         for (int i = 0; i < Pools; ++i) {
             {
                 threads::WorkerPool pool(8);
@@ -311,14 +333,7 @@ TEST(WorkerPoolTest, APoolEndedBeforeItsThreadsStartEnds)
             }
             ++*ended;
         }
-        allEnded.set_value();
-    });
-    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        // Left to hang on its own: the test has failed either way.
-        maker.detach();
-        FAIL() << "only " << ended->load() << " of " << Pools << " pools ended within 20 s";
-    }
-    maker.join();
+    })) << "only " << ended->load() << " of " << Pools << " pools ended within 20 s";
     EXPECT_EQ(ended->load(), Pools);
 }
 

@@ -99,8 +99,12 @@ int ConsoleReport::summarise()
     }
     QString summary = QStringLiteral("%1 rendered, %2 failed").arg(m_rendered).arg(m_failed);
     const qsizetype notBegun = m_names.size() - m_rendered - m_failed;
-    if (stopRequest() && notBegun > 0) {
-        messages::printLine(stderr, messages::programMessage(summary + QStringLiteral(", %1 not begun (stopped)").arg(notBegun)));
+    // A run a signal reached says so and ends with the signal's status, as
+    // the shell gives it, also when it had begun every picture.
+    if (stopRequest()) {
+        if (notBegun > 0)
+            summary += QStringLiteral(", %1 not begun").arg(notBegun);
+        messages::printLine(stderr, messages::programMessage(summary + QStringLiteral(" (stopped)")));
         return 128 + stopRequest();
     }
     messages::printLine(stderr, messages::programMessage(summary));

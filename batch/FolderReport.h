@@ -46,9 +46,10 @@ public:
     void finished(std::size_t index, const QString &failure) override;
     void idle() override;
     // Wipes the progress bar and prints "N rendered, M failed"; returns the
-    // exit status, 0 or 2 when any picture failed. After a stop request that
-    // left pictures unbegun, the line adds ", K not begun (stopped)" and the
-    // status is 128 and the signal's number, as the shell gives.
+    // exit status, 0 or 2 when any picture failed. After a stop request the
+    // line adds " (stopped)", after ", K not begun" when it left pictures
+    // unbegun, and the status is 128 and the signal's number, as the shell
+    // gives.
     int summarise();
 
 private:

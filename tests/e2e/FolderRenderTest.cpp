@@ -365,7 +365,8 @@ void runUntilTheFirstPictureIsWritten(QProcess &process, const QTemporaryDir &wo
 
 // Stopped by SIGTERM once the first picture is written: the pictures being
 // written are finished, no more are begun, and nothing partial is left.
-// However far it got, every file there is whole and the summary adds up.
+// However far it got, every file there is whole, the summary adds up, and
+// the run ends with SIGTERM's status, also when it had begun every picture.
 TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
 {
     QTemporaryDir work;
@@ -379,12 +380,12 @@ TEST(FolderRenderStopTest, StoppedRunLeavesOnlyWholeFiles)
     const QStringList lines = linesOf(process.readAllStandardError());
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     const QRegularExpressionMatch summary =
-        QRegularExpression(QStringLiteral("^kelvane-bitmap: (\\d+) rendered, 0 failed(, (\\d+) not begun \\(stopped\\))?$"))
+        QRegularExpression(QStringLiteral("^kelvane-bitmap: (\\d+) rendered, 0 failed(, (\\d+) not begun)? \\(stopped\\)$"))
             .match(lines.front());
     ASSERT_TRUE(summary.hasMatch()) << lines.front().toStdString();
     const int rendered = summary.captured(1).toInt();
     EXPECT_EQ(rendered + summary.captured(3).toInt(), Pictures);
-    EXPECT_EQ(process.exitCode(), summary.captured(3).isEmpty() ? 0 : 128 + SIGTERM);
+    EXPECT_EQ(process.exitCode(), 128 + SIGTERM);
 
     const QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(left.size(), rendered) << left.join(' ').toStdString();

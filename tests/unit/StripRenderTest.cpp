@@ -314,7 +314,8 @@ TEST(WorkerPoolTest, ThreadsStartWhenHelpIsFirstAskedFor)
     EXPECT_EQ(threadsOfThisProcess(), before) << "threads started for a job that asked for no help";
     pool.run(10, [&](int) { ++ran; });
     EXPECT_EQ(ran.load(), 20);
-    EXPECT_EQ(threadsOfThisProcess(), before + 7);
+    // At least: a sanitizer may start a thread of its own with the first.
+    EXPECT_GE(threadsOfThisProcess(), before + 7);
 }
 
 // Pools made and ended at once, before their threads have started, end:

@@ -5,7 +5,6 @@
 #include "UnknownOption.h"
 #include "drawing/AngleArithmetic.h"
 #include "messages/Messages.h"
-#include "messages/SystemReason.h"
 #include "messages/UsageMistake.h"
 #include "batch/PictureShard.h"
 #include "pictures/StandardInput.h"
@@ -309,13 +308,37 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
         return *refusal;
     if (options.parser.isSet(options.null) && !options.parser.isSet(options.filesFrom))
         return refuse(QStringLiteral("--null goes with --files-from"));
+    if (options.parser.isSet(options.summary)) {
+        const QString name = options.parser.value(options.summary);
+        if (name.isEmpty())
+            return refuse(valueNeeded(QStringLiteral("summary")));
+        const std::optional<QString> summary = utf8Name(name);
+        if (!summary)
+            return refuseNotUtf8(name);
+        invocation.folder.summary = *summary;
+    }
+    if (options.parser.isSet(options.shard)) {
+        const QString share = options.parser.value(options.shard);
+        if (share.isEmpty())
+            return refuse(valueNeeded(QStringLiteral("shard")));
+        invocation.folder.shard = batch::pictureShardNamed(share.toStdString());
+        if (!invocation.folder.shard)
+            return refuse(
+                QStringLiteral("--shard takes K/N, a share K from 1 to N of at most 1000000, not '%1'").arg(share));
+    }
+    const bool formatGiven = options.parser.isSet(options.format);
+    const QString format = options.parser.value(options.format);
+    if (formatGiven && format.isEmpty())
+        return refuse(valueNeeded(QStringLiteral("format")));
+    // The list last, once every option is known to be right: it may be
+    // standard input, read to its end.
     if (options.parser.isSet(options.filesFrom)) {
         const QString list = options.parser.value(options.filesFrom);
         if (list.isEmpty())
             return refuse(valueNeeded(QStringLiteral("files-from")));
         QString failure;
-        const auto named = readNameList(bytesOf(list), options.parser.isSet(options.null) ? NameEnd::Nul : NameEnd::NewLine,
-                                        failure);
+        const NameEnd end = options.parser.isSet(options.null) ? NameEnd::Nul : NameEnd::NewLine;
+        const auto named = readNameList(bytesOf(list), end, failure);
         if (!named)
             return refuseWith(failure);
         read.pictures.insert(read.pictures.end(), named->begin(), named->end());
@@ -326,28 +349,6 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
         if (pictures::isStandardInput(picture))
             return refuse(QStringLiteral("--output-dir takes named pictures; standard input (-) has no name "
                                          "to write under, so render it with --output FILE"));
-    std::optional<QString> summary;
-    if (options.parser.isSet(options.summary)) {
-        const QString name = options.parser.value(options.summary);
-        if (name.isEmpty())
-            return refuse(valueNeeded(QStringLiteral("summary")));
-        summary = utf8Name(name);
-        if (!summary)
-            return refuseNotUtf8(name);
-    }
-    if (options.parser.isSet(options.shard)) {
-        const QString share = options.parser.value(options.shard);
-        if (share.isEmpty())
-            return refuse(valueNeeded(QStringLiteral("shard")));
-        const std::optional<batch::PictureShard> shard = batch::pictureShardNamed(share.toStdString());
-        if (!shard)
-            return refuse(QStringLiteral("--shard takes K/N, a share K from 1 to N of at most 1000000, not '%1'").arg(share));
-        read.pictures = batch::picturesInShard(read.pictures, *shard);
-    }
-    const bool formatGiven = options.parser.isSet(options.format);
-    const QString format = options.parser.value(options.format);
-    if (formatGiven && format.isEmpty())
-        return refuse(valueNeeded(QStringLiteral("format")));
     invocation.action = Invocation::Action::RenderFolder;
     invocation.folder.angle = read.angle.value_or(0);
     invocation.folder.crop = read.crop.value_or(drawing::ViewCrop::View);
@@ -356,7 +357,6 @@ Invocation readFolderRender(const ProgramOptions &options, PicturesAndAngle read
     invocation.folder.replace = options.parser.isSet(options.force) ? batch::FolderRender::Replace::Existing
                                                                     : batch::FolderRender::Replace::Nothing;
     invocation.folder.pictures = std::move(read.pictures);
-    invocation.folder.summary = summary.value_or(QString());
     return invocation;
 }
 

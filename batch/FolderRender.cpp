@@ -15,12 +15,12 @@
 #include "pictures/WritableFormats.h"
 
 #include <QFile>
-#include <QImageWriter>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,21 +75,79 @@ QString formatProblem(const QString &format)
 // About one lane for every this many cores.
 constexpr int CoresPerLane = 3;
 
-} // namespace
-
-// The run's pictures that are there, which no output may replace.
+// The run's pictures that are there, which no output may replace: all of
+// them, in a run of one share too.
 void keepPictures(const FolderRender &render, FolderTarget &target)
 {
     for (const std::filesystem::path &picture : render.pictures)
-        if (const std::optional<pictures::FileIdentity> identity = pictures::identityOfFile(QByteArray::fromStdString(picture.native()))) {
+        if (const std::optional<pictures::FileIdentity> identity =
+                pictures::identityOfFile(QByteArray::fromStdString(picture.native()))) {
             target.kept.push_back(*identity);
             target.keptPictures.push_back(picture);
         }
 }
 
-int runFolderRender(const FolderRender &render)
+// The pictures of `all` in its share, with their outputs, planned for every
+// picture named so that a name two pictures would take goes to the first
+// named, as in a run of them all.
+void takeShare(const FolderRender &all, const std::vector<FolderOutput> &allOutputs, FolderRender &share,
+               std::vector<FolderOutput> &outputs)
 {
-    const std::vector<FolderOutput> outputs = planFolderOutputs(render.pictures, render.folder, render.format);
+    share.pictures.clear();
+    for (std::size_t i = 0; i < all.pictures.size(); ++i) {
+        const QByteArray &name = allOutputs[i].name;
+        if (isInShard(name.isEmpty() ? QByteArray::fromStdString(all.pictures[i].native()) : name, *all.shard)) {
+            share.pictures.push_back(all.pictures[i]);
+            outputs.push_back(allOutputs[i]);
+        }
+    }
+}
+
+// Where the summary goes, opened before any picture is begun: standard
+// output, or a file that is none of the run's pictures or outputs, never
+// written through a link; emptied once it is known to be one. -1, after its
+// line, when it cannot be.
+int openSummary(const FolderRender &render, const std::vector<FolderOutput> &outputs, const FolderTarget &target)
+{
+    if (render.summary == QLatin1String("-")) {
+        // Stopping a reader of it must not end the run without a word.
+        ::signal(SIGPIPE, SIG_IGN);
+        return STDOUT_FILENO;
+    }
+    const auto refuse = [&](const QString &reason) {
+        messages::printLine(stderr, messages::cannotWriteMessage(render.summary, reason));
+        return -1;
+    };
+    const QString summaryPath = QFileInfo(render.summary).absoluteFilePath();
+    for (const FolderOutput &output : outputs)
+        if (!output.path.isEmpty() && QFileInfo(output.path).absoluteFilePath() == summaryPath)
+            return refuse(QStringLiteral("a picture of the run is written there"));
+    const int file = ::open(QFile::encodeName(render.summary).constData(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+    if (file < 0)
+        return refuse(messages::systemReason(errno, messages::Access::Writing));
+    struct stat status = {};
+    if (::fstat(file, &status) != 0 || pictures::isKept(target.kept, status) ||
+        (S_ISREG(status.st_mode) && ::ftruncate(file, 0) != 0)) {
+        const int error = errno;
+        ::close(file);
+        return pictures::isKept(target.kept, status) ? refuse(QStringLiteral("it is one of the run's pictures"))
+                                                     : refuse(messages::systemReason(error, messages::Access::Writing));
+    }
+    return file;
+}
+
+} // namespace
+
+int runFolderRender(const FolderRender &all)
+{
+    const std::vector<FolderOutput> allOutputs = planFolderOutputs(all.pictures, all.folder, all.format);
+    FolderRender render = all;
+    std::vector<FolderOutput> outputs;
+    if (all.shard)
+        takeShare(all, allOutputs, render, outputs);
+    else
+        outputs = allOutputs;
     catchStopRequests();
     if (const QString problem = formatProblem(render.format); !problem.isEmpty()) {
         messages::printLine(stderr, problem);
@@ -102,20 +160,16 @@ int runFolderRender(const FolderRender &render)
     FolderTarget target;
     target.folder = ::open(QFile::encodeName(render.folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (target.folder < 0) {
-        messages::printLine(stderr, messages::cannotWriteIntoMessage(render.folder, messages::systemReason(errno, messages::Access::Writing)));
+        messages::printLine(stderr, messages::cannotWriteIntoMessage(
+                                        render.folder, messages::systemReason(errno, messages::Access::Writing)));
         return 2;
     }
-    keepPictures(render, target);
-    // The summary's file is made or emptied before any picture is begun.
+    keepPictures(all, target);
     std::optional<SummaryLines> summary;
     int summaryFile = -1;
     if (!render.summary.isEmpty()) {
-        summaryFile = render.summary == QLatin1String("-")
-                          ? STDOUT_FILENO
-                          : ::open(QFile::encodeName(render.summary).constData(),
-                                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        summaryFile = openSummary(render, allOutputs, target);
         if (summaryFile < 0) {
-            messages::printLine(stderr, messages::cannotWriteMessage(render.summary, messages::systemReason(errno, messages::Access::Writing)));
             ::close(target.folder);
             return 2;
         }
@@ -137,11 +191,13 @@ int runFolderRender(const FolderRender &render)
     if (lanes > 1)
         renderInLanes(render, outputs, target, lanes, laneThreads, report);
     else
-        renderInThisProcess(render, outputs, target, threadsWithin(free, cores), threads::WorkerPool::shared(), report);
+        renderInThisProcess(render, outputs, target, threadsWithin(free, cores), threads::WorkerPool::shared(),
+                            report);
     ::close(target.folder);
     int status = report.summarise();
     if (summary && !summary->ok()) {
-        messages::printLine(stderr, messages::cannotWriteMessage(render.summary, messages::systemReason(errno, messages::Access::Writing)));
+        messages::printLine(stderr, messages::cannotWriteMessage(
+                                        render.summary, messages::systemReason(summary->error(), messages::Access::Writing)));
         status = std::max(status, 2);
     }
     if (summaryFile > STDOUT_FILENO)

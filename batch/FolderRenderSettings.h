@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureShard.h"
 #include "drawing/ViewCrop.h"
 #include "raster/Colour.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace batch {
@@ -26,6 +28,9 @@ struct FolderRender
     std::vector<std::filesystem::path> pictures;
     drawing::ViewCrop crop = drawing::ViewCrop::View;
     raster::Colour background = raster::Black;
+    // Only this share of the pictures is rendered, the rest kept as the
+    // run's pictures all the same.
+    std::optional<PictureShard> shard;
     // Where the JSON lines of the run's summary go (SummaryLines.h), "-"
     // for standard output; none when empty.
     QString summary;

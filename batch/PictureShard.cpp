@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t MostShares = 1'000'000;
 
 // FNV-1a over the name's bytes: the same on every machine and every run.
-std::uint64_t nameHash(const std::string &name)
+std::uint64_t nameHash(const QByteArray &name)
 {
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (const char c : name) {
@@ -43,14 +43,9 @@ std::optional<PictureShard> pictureShardNamed(const std::string &text)
     return PictureShard{*share, *shares};
 }
 
-std::vector<std::filesystem::path> picturesInShard(const std::vector<std::filesystem::path> &pictures,
-                                                   PictureShard shard)
+bool isInShard(const QByteArray &name, PictureShard shard)
 {
-    std::vector<std::filesystem::path> kept;
-    for (const std::filesystem::path &picture : pictures)
-        if (std::int64_t(nameHash(picture.native()) % std::uint64_t(shard.shares)) == shard.share - 1)
-            kept.push_back(picture);
-    return kept;
+    return std::int64_t(nameHash(name) % std::uint64_t(shard.shares)) == shard.share - 1;
 }
 
 } // namespace batch

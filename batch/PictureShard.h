@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <vector>
+#include <string>
 
 namespace batch {
 
@@ -17,11 +18,11 @@ struct PictureShard
 // Reads "K/N", K from 1 to N and N at most a million; none otherwise.
 std::optional<PictureShard> pictureShardNamed(const std::string &text);
 
-// The pictures of `pictures` that fall in `shard`, in their order. A
-// picture falls in a share by its name alone (a hash of its bytes), so
-// that N machines given the same names, in any order, split them without
-// overlap or gaps; the same name given twice falls in one share.
-std::vector<std::filesystem::path> picturesInShard(const std::vector<std::filesystem::path> &pictures,
-                                                   PictureShard shard);
+// Whether the picture written under `name` (its output's file name) falls in
+// `shard`. A picture's share is told by that name alone (a hash of its
+// bytes), so that N machines given the same pictures, in any order, split
+// them without overlap or gaps, and pictures that would be written under one
+// name fall in one share, where the first of them named keeps it.
+bool isInShard(const QByteArray &name, PictureShard shard);
 
 } // namespace batch

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
+
 namespace batch {
 
 namespace {
@@ -52,6 +54,8 @@ void SummaryLines::writeLine(const QByteArray &line)
     if (m_ok) {
         const QByteArray whole = line + '\n';
         m_ok = pictures::writeAll(m_descriptor, whole.constData(), std::size_t(whole.size()));
+        if (!m_ok)
+            m_error = errno;
     }
 }
 

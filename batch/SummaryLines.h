@@ -26,14 +26,17 @@ public:
                  std::int64_t milliseconds);
     void totals(std::int64_t total, std::int64_t written, std::int64_t failed, std::int64_t skipped);
 
-    // Whether every line so far was written whole.
+    // Whether every line so far was written whole; if not, the errno of the
+    // write that failed.
     bool ok() const { return m_ok; }
+    int error() const { return m_error; }
 
 private:
     void writeLine(const QByteArray &line);
 
     int m_descriptor;
     bool m_ok = true;
+    int m_error = 0;
 };
 
 } // namespace batch

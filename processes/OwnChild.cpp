@@ -3,6 +3,7 @@
 #include "ChildHandshake.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +24,16 @@ const QByteArray &ownExecutable()
         return length > 0 ? QByteArray(buffer.data(), length) : QByteArray("/proc/self/exe");
     }();
     return path;
+}
+
+// Whether `path` still names the running executable: an upgrade may have
+// put another file there, or none.
+bool namesTheRunningExecutable(const QByteArray &path)
+{
+    struct stat named = {};
+    struct stat running = {};
+    return ::stat(path.constData(), &named) == 0 && ::stat("/proc/self/exe", &running) == 0 &&
+           named.st_dev == running.st_dev && named.st_ino == running.st_ino;
 }
 
 // The signal state a child starts with (see startOwnChild()).
@@ -63,7 +74,9 @@ StartedChild startOwnChild(const char *option, const QByteArrayList &arguments, 
                            std::span<const int> inheritedSignals)
 {
     const SignalReset signalReset(inheritedSignals);
-    QByteArray program = ownExecutable();
+    // Children run the very program that starts them, whose protocol they
+    // share, never a newer one an upgrade put under its name.
+    QByteArray program = namesTheRunningExecutable(ownExecutable()) ? ownExecutable() : QByteArray("/proc/self/exe");
     QByteArray named(option);
     QByteArray token = childToken();
     QByteArrayList following = arguments;
@@ -75,9 +88,8 @@ StartedChild startOwnChild(const char *option, const QByteArrayList &arguments, 
     StartedChild child;
     child.error = posix_spawn(&child.pid, program.constData(), descriptors.actions(), signalReset.attributes(),
                               commandLine.data(), environment.variables());
-    if (child.error == ENOENT) {
-        // The executable was replaced since the program started (an
-        // upgrade): the running one is still there.
+    if (child.error == ENOENT && program != "/proc/self/exe") {
+        // The executable went just now: the running one is still there.
         program = "/proc/self/exe";
         commandLine.front() = program.data();
         child.error = posix_spawn(&child.pid, program.constData(), descriptors.actions(), signalReset.attributes(),

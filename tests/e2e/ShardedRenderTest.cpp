@@ -58,6 +58,13 @@ protected:
             ASSERT_TRUE(e2e::testPicture(seed).save(folder.filePath(name)));
             names += folder.filePath(name).toUtf8() + '\n';
         }
+        // Two pictures that would be written under one name: the first
+        // named keeps it, in a run of one share as of all.
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("a")) && QDir(folder.path()).mkpath(QStringLiteral("b")));
+        ASSERT_TRUE(e2e::testPicture(20).save(folder.filePath(QStringLiteral("a/same.png"))));
+        ASSERT_TRUE(e2e::testPicture(21).save(folder.filePath(QStringLiteral("b/same.bmp"))));
+        names += folder.filePath(QStringLiteral("a/same.png")).toUtf8() + '\n';
+        names += folder.filePath(QStringLiteral("b/same.bmp")).toUtf8() + '\n';
         QFile damaged(folder.filePath(QStringLiteral("damaged.png")));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write("\x89PNG\r\n\x1a\n cut short");
@@ -89,18 +96,20 @@ TEST_F(ShardedRenderTest, ShardsTogetherWriteWhatOneRunWrites)
     const e2e::BatchRun unsharded = render(whole, {QStringLiteral("--summary"), folder.filePath("whole.json")});
     EXPECT_EQ(unsharded.status, 2) << unsharded.error.toStdString();
     const std::map<QString, QByteArray> expected = filesIn(whole);
-    ASSERT_EQ(expected.size(), 12u);
+    ASSERT_EQ(expected.size(), 13u);
 
     const std::vector<QJsonObject> summary = summaryOf(folder.filePath("whole.json"));
-    ASSERT_EQ(summary.size(), 14u);
-    EXPECT_EQ(summary.back(), (QJsonObject{{"total", 13}, {"written", 12}, {"failed", 1}, {"skipped", 0}}));
+    ASSERT_EQ(summary.size(), 16u);
+    EXPECT_EQ(summary.back(), (QJsonObject{{"total", 15}, {"written", 13}, {"failed", 2}, {"skipped", 0}}));
     int failed = 0;
     for (std::size_t i = 0; i + 1 < summary.size(); ++i) {
         const QJsonObject &line = summary[i];
         EXPECT_EQ(line.keys(), (QStringList{"input", "ms", "output", "reason", "status"}));
         if (line["status"] == QStringLiteral("failed")) {
             ++failed;
-            EXPECT_TRUE(line["input"].toString().endsWith(QStringLiteral("damaged.png")));
+            EXPECT_TRUE(line["input"].toString().endsWith(QStringLiteral("damaged.png")) ||
+                        line["input"].toString().endsWith(QStringLiteral("b/same.bmp")))
+                << line["input"].toString().toStdString();
             EXPECT_TRUE(e2e::linesOf(unsharded.error).contains(line["reason"].toString()))
                 << line["reason"].toString().toStdString();
         } else {
@@ -109,7 +118,7 @@ TEST_F(ShardedRenderTest, ShardsTogetherWriteWhatOneRunWrites)
             EXPECT_TRUE(QFile::exists(line["output"].toString())) << line["output"].toString().toStdString();
         }
     }
-    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(failed, 2);
 
     for (const int shares : {1, 2, 3, 7}) {
         SCOPED_TRACE(std::to_string(shares) + " shards");
@@ -125,9 +134,34 @@ TEST_F(ShardedRenderTest, ShardsTogetherWriteWhatOneRunWrites)
                     inputs.insert(line["input"].toString());
         }
         EXPECT_EQ(filesIn(together), expected);
-        EXPECT_EQ(inputs.size(), 13u) << "a picture rendered twice, or by no shard";
-        EXPECT_EQ(std::set<QString>(inputs.begin(), inputs.end()).size(), 13u);
+        EXPECT_EQ(inputs.size(), 15u) << "a picture rendered twice, or by no shard";
+        EXPECT_EQ(std::set<QString>(inputs.begin(), inputs.end()).size(), 15u);
     }
+}
+
+// The summary is never written over one of the run's pictures, in any share,
+// nor through a link; the picture stays as it was.
+TEST_F(ShardedRenderTest, TheSummaryReplacesNoPictureAndFollowsNoLink)
+{
+    const QString picture = folder.filePath(QStringLiteral("picture-3.png"));
+    QFile before(picture);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    for (const QString &share : {QStringLiteral("1/1"), QStringLiteral("1/7"), QStringLiteral("7/7")}) {
+        const e2e::BatchRun run = render(folder.filePath(QStringLiteral("out")),
+                                         {QStringLiteral("--shard"), share, QStringLiteral("--summary"), picture});
+        EXPECT_EQ(run.status, 2) << share.toStdString();
+        EXPECT_EQ(e2e::linesOf(run.error),
+                  QStringList{QStringLiteral("kelvane-bitmap: cannot write '%1': it is one of the run's pictures").arg(picture)});
+        QFile after(picture);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes) << share.toStdString();
+    }
+    const QString link = folder.filePath(QStringLiteral("summary.json"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("elsewhere.json")), link));
+    const e2e::BatchRun linked = render(folder.filePath(QStringLiteral("out")), {QStringLiteral("--summary"), link});
+    EXPECT_EQ(linked.status, 2);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("elsewhere.json")))) << "written through the link";
 }
 
 // The GNU parallel recipe, on this machine's own login (-S 4/:), with the
@@ -147,8 +181,9 @@ TEST_F(ShardedRenderTest, TheGnuParallelRecipeRuns)
          listPath, QStringLiteral("--output-dir"), out, QStringLiteral(":::"), QStringLiteral("1"),
          QStringLiteral("2"), QStringLiteral("3")},
         folder.path());
-    // One shard holds the damaged picture: parallel says how many jobs failed.
-    EXPECT_EQ(run.status, 1) << run.error.toStdString();
+    // Parallel's status is how many jobs failed: those whose shard holds the
+    // damaged picture or the second picture of one name, one or two.
+    EXPECT_TRUE(run.status == 1 || run.status == 2) << run.status << ": " << run.error.toStdString();
     EXPECT_EQ(filesIn(out), filesIn(whole));
 }
 

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
-#include <set>
-#include <string>
+#include <QByteArray>
+
+#include <vector>
 
 namespace {
 
@@ -28,34 +27,29 @@ TEST(PictureShardTest, ReadsKOfNAndNothingElse)
         EXPECT_FALSE(batch::pictureShardNamed(refused)) << '"' << refused << '"';
 }
 
-// For every N, the N shares of a list hold each picture exactly once,
-// whatever the list's order, which changes no picture's share.
-TEST(PictureShardTest, SharesSplitAListWithoutOverlapOrGapsInAnyOrder)
+// For every N, each name falls in exactly one of the N shares, the same one
+// whatever else is named, and the shares are about even.
+TEST(PictureShardTest, SharesSplitNamesWithoutOverlapOrGaps)
 {
-    std::vector<std::filesystem::path> pictures;
+    std::vector<QByteArray> names;
     for (int i = 0; i < 500; ++i)
-        pictures.emplace_back("photos/IMG_" + std::to_string(1000 + i) + ".jpg");
-    pictures.emplace_back("caf\xe9.png");
-    std::vector<std::filesystem::path> shuffled = pictures;
-    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+        names.push_back("IMG_" + QByteArray::number(1000 + i) + ".png");
+    names.push_back("caf\xe9.png");
     for (const std::int64_t shares : {1, 2, 3, 7, 64}) {
-        std::multiset<std::filesystem::path> seen;
-        for (std::int64_t share = 1; share <= shares; ++share) {
-            const std::vector<std::filesystem::path> kept = batch::picturesInShard(pictures, {share, shares});
-            std::vector<std::filesystem::path> keptShuffled = batch::picturesInShard(shuffled, {share, shares});
-            EXPECT_EQ(std::set(kept.begin(), kept.end()), std::set(keptShuffled.begin(), keptShuffled.end()))
-                << share << "/" << shares;
-            EXPECT_TRUE(std::is_permutation(kept.begin(), kept.end(), keptShuffled.begin(), keptShuffled.end()));
-            // In the order named.
-            EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(), [&](const auto &a, const auto &b) {
-                return std::find(pictures.begin(), pictures.end(), a) < std::find(pictures.begin(), pictures.end(), b);
-            }));
-            if (shares <= 7) {
-                EXPECT_GT(kept.size(), pictures.size() / std::size_t(shares) / 2) << "a share far below its part";
-            }
-            seen.insert(kept.begin(), kept.end());
+        std::vector<int> perShare(std::size_t(shares), 0);
+        for (const QByteArray &name : names) {
+            int in = 0;
+            for (std::int64_t share = 1; share <= shares; ++share)
+                if (batch::isInShard(name, {share, shares})) {
+                    ++in;
+                    ++perShare[std::size_t(share - 1)];
+                }
+            EXPECT_EQ(in, 1) << name.constData() << " in " << shares << " shares";
         }
-        EXPECT_EQ(seen, std::multiset(pictures.begin(), pictures.end())) << shares << " shares";
+        if (shares <= 7) {
+            for (const int count : perShare)
+                EXPECT_GT(count, int(names.size()) / int(shares) / 2) << "a share far below its part";
+        }
     }
 }
 

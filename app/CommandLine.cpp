@@ -162,8 +162,9 @@ Invocation refuseNotUtf8(const QString &argument)
         messages::cannotWriteMessage(QFile::decodeName(bytesOf(argument)), QStringLiteral("its name is not valid UTF-8"))));
 }
 
-// The pictures and the angle, which every mode but --help and --version
-// reads alike.
+// What every mode but --help and --version reads alike: the pictures, the
+// angle, and how a batch render shapes its output (which the window
+// refuses).
 struct PicturesAndAngle
 {
     std::vector<std::filesystem::path> pictures;

@@ -10,8 +10,8 @@ namespace batch {
 // bar on stderr while it runs. Returns the exit status: 0 when every
 // picture was written, otherwise 2. Call on the main thread, with the
 // application object made. No picture of the run is ever replaced by
-// another's output, and no file outside the folder is written: see
-// WholeFile.h.
+// another's output, and no file outside the folder is written but the
+// summary, when one is asked for: see WholeFile.h and SummaryLines.h.
 int runFolderRender(const FolderRender &render);
 
 } // namespace batch

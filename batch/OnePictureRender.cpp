@@ -37,7 +37,7 @@ raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::
     controls.renderButton.click();
     raster::Raster &view = controls.view.hDC()->raster();
     // The render leaves the view black beside the picture.
-    if (background != raster::Black) {
+    if (background != raster::Black && !controls.sourceBox.shown().raster().isEmpty()) {
         const raster::Raster &source = controls.sourceBox.shown().raster();
         const drawing::TurnedPicture turned(window.state(), {source.row(0), source.width(), source.height()},
                                             QSize(view.width(), view.height()));

@@ -2,7 +2,8 @@
 # one, so a header that leans on an include of a file before it goes
 # unnoticed there. For each target of the tree, one generated source per
 # header in the target's SOURCES includes just that header, twice, the second
-# time to check its #pragma once. They are compiled, never linked, as an
+# time to check its #pragma once (which a header of declarations alone passes
+# without). They are compiled, never linked, as an
 # OBJECT library <target>_headers outside any unity build, with the target's
 # own include directories (its dependencies' included), definitions and
 # options, as part of the normal build: a header that does not stand alone

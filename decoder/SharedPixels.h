@@ -44,7 +44,7 @@ private:
 
 // In the decoder process, before the sandbox closes `descriptor`: maps the
 // shared memory there and places the next raster made on this thread in it
-// (platform::placeNextPixelsIn()). Returns where it starts, or nullptr when
+// (raster::placeNextPixelsIn()). Returns where it starts, or nullptr when
 // `descriptor` holds no such memory.
 const void *placePixelsInSharedMemory(int descriptor);
 

@@ -22,16 +22,16 @@ struct TurnedFrame
     double rowY;
     const ViewState &state;
 
+    // The directions exactly as the render works them out (TurnedPicture),
+    // so that a far-off angle is cut where it is drawn.
     explicit TurnedFrame(const ViewState &viewState)
         : state(viewState)
     {
-        // Whole turns left out first, so that a far-off angle keeps its
-        // exact direction.
-        const double degrees = double(viewState.angle % 360);
-        columnX = std::sin((degrees + 270) * DegreesToRadians);
-        columnY = std::cos((degrees + 270) * DegreesToRadians);
-        rowX = std::sin((degrees + 180) * DegreesToRadians);
-        rowY = std::cos((degrees + 180) * DegreesToRadians);
+        const std::int64_t rowAngle = viewState.edgeAngles[2];
+        columnX = std::sin(double(addDegrees(rowAngle, 90)) * DegreesToRadians);
+        columnY = std::cos(double(addDegrees(rowAngle, 90)) * DegreesToRadians);
+        rowX = std::sin(double(rowAngle) * DegreesToRadians);
+        rowY = std::cos(double(rowAngle) * DegreesToRadians);
     }
 
     QPointF at(double u, double v) const

@@ -18,7 +18,7 @@ struct ViewState
     float centreY = 0;
     // Whether an outline drawn in invert mode is on the view and has not
     // been erased.
-    bool outlineShown = false;
+    bool outlineOnView = false;
     // Half the client size of the source picture box. Set once at start-up.
     float halfWidth = 0;
     float halfHeight = 0;

@@ -15,7 +15,7 @@ bool qtMisreadsPng(const QByteArray &png);
 
 // Decodes `png` with libpng directly: every colour type and depth expanded
 // to 16-bit RGBA (a transparent colour to alpha 0) and composited over
-// `background` (platform::over()). A libpng error refuses it, and so does a
+// `background` (raster::over()). A libpng error refuses it, and so does a
 // warning, except one about an ancillary chunk (see DecoderMessages).
 DecodedPicture decodePngWithLibpng(const QByteArray &png, raster::Colour background);
 

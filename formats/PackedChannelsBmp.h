@@ -14,7 +14,7 @@ namespace formats {
 // 8 as v·255/(2ⁿ − 1), rounded, so that the largest value is full
 // intensity, and a channel of more than 8 bits narrowed the same way. With
 // an alpha mask, each pixel is composited over `background`
-// (platform::over()); a zero mask gives a zero channel, or full alpha.
+// (raster::over()); a zero mask gives a zero channel, or full alpha.
 //
 // The file must hold every row its header declares and each mask must be
 // one run of bits, as structuralProblem() checks.

@@ -15,10 +15,8 @@ class QWidget;
 
 namespace platform {
 
-class CommandButton;
 class Control;
 class PictureBox;
-class TextBox;
 
 // A window built from its definition: a top-level widget whose client area
 // has the defined place and size, and the controls added to it, each made on

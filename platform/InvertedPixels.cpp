@@ -21,6 +21,24 @@ InvertedPixels &InvertedPixels::operator=(const InvertedPixels &other)
     return *this;
 }
 
+InvertedPixels::InvertedPixels(InvertedPixels &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+InvertedPixels &InvertedPixels::operator=(InvertedPixels &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_slots = std::move(other.m_slots);
+    m_generation = other.m_generation;
+    m_count = other.m_count;
+    other.m_slots.clear();
+    other.m_generation = 1;
+    other.m_count = 0;
+    return *this;
+}
+
 std::size_t InvertedPixels::home(std::uint64_t key) const
 {
     // Fibonacci hashing: the top bits of the product spread neighbouring

@@ -23,8 +23,9 @@ public:
     InvertedPixels() = default;
     InvertedPixels(const InvertedPixels &other);
     InvertedPixels &operator=(const InvertedPixels &other);
-    InvertedPixels(InvertedPixels &&) = default;
-    InvertedPixels &operator=(InvertedPixels &&) = default;
+    // A set moved from is empty.
+    InvertedPixels(InvertedPixels &&other) noexcept;
+    InvertedPixels &operator=(InvertedPixels &&other) noexcept;
 
     void toggle(int x, int y);
     void remove(int x, int y);

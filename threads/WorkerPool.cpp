@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <system_error>
 
 namespace threads {
 
@@ -55,8 +56,13 @@ void WorkerPool::startThreads()
 {
     std::call_once(m_started, [this] {
         const std::uint32_t seen = m_signal.load(std::memory_order_acquire);
-        for (int i = 1; i < m_workers; ++i)
-            m_threads.emplace_back([this, seen] { work(seen); });
+        try {
+            for (int i = 1; i < m_workers; ++i)
+                m_threads.emplace_back([this, seen] { work(seen); });
+        } catch (const std::system_error &) {
+            // Under a limit on threads: the pool works on those it has.
+        }
+        m_workers = int(m_threads.size()) + 1;
     });
 }
 
@@ -213,8 +219,10 @@ void WorkerPool::waitForFinished(int finished)
 void WorkerPool::run(int count, const std::function<void(int)> &task, std::chrono::nanoseconds pauseEvery,
                      const Pause &pause, int helpers)
 {
-    if (count <= 0)
+    if (count <= 0) {
+        m_woken.store(false, std::memory_order_relaxed);
         return;
+    }
     const std::lock_guard turn(m_runTurns);
     if (!m_woken.load(std::memory_order_relaxed))
         wake(helpers);

@@ -31,7 +31,7 @@ public:
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
-    int workers() const { return m_workers; }
+    int workers() const { return m_workers.load(std::memory_order_relaxed); }
 
     // Called on the caller's thread while no task runs, with every task below
     // `finished` done and none at or above it started.
@@ -81,7 +81,8 @@ private:
     // Returns once `finished` tasks of the job are done.
     void waitForFinished(int finished);
 
-    int m_workers;
+    // Fewer once started where the system gave fewer threads.
+    std::atomic<int> m_workers;
     std::once_flag m_started;
     std::vector<std::thread> m_threads;
     std::mutex m_runTurns;

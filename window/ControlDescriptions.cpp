@@ -19,7 +19,7 @@ struct ControlTexts
     Q_DECLARE_TR_FUNCTIONS(ControlDescriptions)
 };
 
-// The tooltip is also the description a screen reader reads.
+// The tooltip is also the accessible description a screen reader reads.
 void describe(platform::Control &control, const QString &name, const QString &whatItDoes)
 {
     control.setAccessibleName(name);

@@ -104,11 +104,11 @@ void MainWindow::onLoad()
     // The view becomes a square as large as the source box's diagonal, border
     // included: the sum of squares in single precision, the root in double.
     const float sumOfSquares = sourceBox.Height() * sourceBox.Height() + sourceBox.Width() * sourceBox.Width();
-    const double Diagonal = std::sqrt(double(sumOfSquares));
+    const double diagonal = std::sqrt(double(sumOfSquares));
     view.setTop(0);
     view.setLeft(0);
-    view.setWidth(float(Diagonal));
-    view.setHeight(float(Diagonal));
+    view.setWidth(float(diagonal));
+    view.setHeight(float(diagonal));
 
     view.setVisible(true);
     renderButton.setVisible(true);
@@ -118,9 +118,9 @@ void MainWindow::onLoad()
     // its outer height (137 x 99 for the built-in picture's 137 x 105 box),
     // so that the bottom row of its client area, where the box shows its
     // background below the picture, is left out.
-    const double BlitOffset = Diagonal / 2 - 1;
-    platform::BitBlt(view.hDC(), int(roundToPixel(BlitOffset - m_state.halfWidth)),
-                     int(roundToPixel(BlitOffset - m_state.halfHeight)), int(roundToPixel(sourceBox.Width())),
+    const double blitOffset = diagonal / 2 - 1;
+    platform::BitBlt(view.hDC(), int(roundToPixel(blitOffset - m_state.halfWidth)),
+                     int(roundToPixel(blitOffset - m_state.halfHeight)), int(roundToPixel(sourceBox.Width())),
                      int(roundToPixel(sourceBox.Height() - 6)), sourceBox.hDC(), 0, 0, platform::SRCCOPY);
 
     turnRightButton.setLeft(float(view.ScaleWidth()) - turnRightButton.Width());
@@ -264,9 +264,9 @@ void MainWindow::turnTo(std::int64_t angle)
 void MainWindow::eraseOutline()
 {
     m_controls.view.setDrawMode(raster::DrawMode::Invert);
-    if (m_state.outlineShown) {
+    if (m_state.outlineOnView) {
         window::drawOutline(m_state, m_controls);
-        m_state.outlineShown = false;
+        m_state.outlineOnView = false;
     }
 }
 
@@ -274,7 +274,7 @@ void MainWindow::eraseOutline()
 void MainWindow::drawOutline()
 {
     window::drawOutline(m_state, m_controls);
-    m_state.outlineShown = true;
+    m_state.outlineOnView = true;
 }
 
 void MainWindow::onRenderClicked()

@@ -25,8 +25,8 @@ namespace window {
 // of WindowCommandTable: Left and Right arrows act as "L" and "R", Ctrl+Left
 // and Ctrl+Right as 45 clicks of them, Ctrl+T asks for an angle to turn to,
 // Return and Enter act as "Ren";
-// Ctrl+O opens a picture; Ctrl+S saves what the view shows and Ctrl+C copies
-// it; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
+// Ctrl+O opens a picture; Ctrl+S saves the view's pixels without the outline
+// and Ctrl+C copies them; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
 class PictureSession
 {
     Q_DECLARE_TR_FUNCTIONS(PictureSession)

@@ -57,7 +57,7 @@ void renderClick(drawing::ViewState &state, const MainWindowControls &controls, 
     const drawing::RenderPlan plan = drawing::planRender(sourcePixels, pool);
     drawing::wakeWorkers(plan, pool);
 
-    state.outlineShown = false;
+    state.outlineOnView = false;
     controls.renderButton.setVisible(false);
     controls.turnRightButton.setVisible(false);
     controls.turnLeftButton.setVisible(false);

@@ -175,7 +175,7 @@ std::vector<platform::Command> WindowCommandTable::commandsFor(PictureSession &s
     return commands;
 }
 
-QList<QKeySequence> commandKeys(WindowCommand command)
+QList<QKeySequence> keysOf(WindowCommand command)
 {
     return WindowCommandTable().row(command).keys;
 }

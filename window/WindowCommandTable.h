@@ -86,6 +86,6 @@ private:
 };
 
 // The keys of `command`, as the table gives them.
-QList<QKeySequence> commandKeys(WindowCommand command);
+QList<QKeySequence> keysOf(WindowCommand command);
 
 } // namespace window

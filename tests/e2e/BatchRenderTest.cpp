@@ -37,7 +37,7 @@ TEST_P(BatchRenderTest, WritesWhatTheWindowShowsAfterRen)
         clickSequence(std::string(std::size_t(std::abs(angle) / 2), angle < 0 ? 'R' : 'L'));
     else
         window.setAngle(angle);
-    clickRen();
+    clickRender();
 
     const QImage written(output);
     ASSERT_EQ(written.size(), QSize(173, 173));

@@ -20,7 +20,7 @@ using raster::Raster;
 const QString Title = QStringLiteral("Kelvane Bitmap");
 const QRect ButtonAreas[] = {QRect(0, 0, 17, 17), QRect(70, 0, 33, 17), QRect(156, 0, 17, 17)};
 constexpr QPoint LCentre(8, 8);
-constexpr QPoint RenCentre(86, 8);
+constexpr QPoint RenderCentre(86, 8);
 constexpr QPoint RCentre(164, 8);
 
 // The built program in a fresh X server, and an in-process program window on the

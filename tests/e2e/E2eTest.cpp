@@ -19,7 +19,7 @@ using e2e::ButtonAreas;
 using e2e::E2eTest;
 using e2e::LCentre;
 using e2e::RCentre;
-using e2e::RenCentre;
+using e2e::RenderCentre;
 using e2e::Title;
 using raster::Raster;
 
@@ -92,7 +92,7 @@ TEST_F(E2eTest, RenderShowsTheTurnedPictureAndKeepsTheClipboard)
     Raster shown = viewFrom(x.screenshot());
     for (int i = 0; i < 15; ++i)
         shown = clickAndWait(LCentre, shown);
-    shown = clickAndWait(RenCentre, shown);
+    shown = clickAndWait(RenderCentre, shown);
 
     clickSequence(std::string(15, 'L') + "N");
     const Raster &expected = view();
@@ -147,15 +147,15 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     // pointer; press "Ren" and release away from it.
     const QPoint inView = client.topLeft() + QPoint(86, 150);
     const auto mouse = [&](QStringList arguments) { x.runTool(QStringLiteral("xdotool"), arguments); };
-    for (const QPoint centre : {LCentre, RenCentre, RCentre}) {
+    for (const QPoint centre : {LCentre, RenderCentre, RCentre}) {
         const QPoint on = client.topLeft() + centre;
         mouse({QStringLiteral("mousemove"), QString::number(on.x()), QString::number(on.y()),
                QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousemove"),
                QString::number(inView.x()), QString::number(inView.y()), QStringLiteral("sleep"),
                QStringLiteral("0.1")});
     }
-    const QPoint onRen = client.topLeft() + RenCentre;
-    mouse({QStringLiteral("mousemove"), QString::number(onRen.x()), QString::number(onRen.y()),
+    const QPoint onRender = client.topLeft() + RenderCentre;
+    mouse({QStringLiteral("mousemove"), QString::number(onRender.x()), QString::number(onRender.y()),
            QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.1"),
            QStringLiteral("mousemove"), QString::number(inView.x()), QString::number(inView.y()),
            QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2")});

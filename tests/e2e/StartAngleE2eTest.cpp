@@ -22,8 +22,8 @@ TEST_F(StartAngleE2eTest, TheWindowOpensWithTheOutlineAtTheAngle)
         << testsupport::describeDifferences(viewFrom(shot), view());
 
     // A render clicked next draws at 30 too.
-    clickRen();
-    const e2e::Raster rendered = clickAndWait(e2e::RenCentre, viewFrom(shot));
+    clickRender();
+    const e2e::Raster rendered = clickAndWait(e2e::RenderCentre, viewFrom(shot));
     EXPECT_EQ(differencesOutsideButtons(rendered, view()).size(), 0u)
         << testsupport::describeDifferences(rendered, view());
 }

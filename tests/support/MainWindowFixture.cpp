@@ -38,7 +38,7 @@ void MainWindowFixture::clickSequence(const std::string &sequence)
         switch (letter) {
         case 'L': clickL(); break;
         case 'R': clickR(); break;
-        case 'N': clickRen(); break;
+        case 'N': clickRender(); break;
         default: FAIL() << "unknown click '" << letter << "'";
         }
     }

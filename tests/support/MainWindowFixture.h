@@ -26,7 +26,7 @@ protected:
     void click(const platform::CommandButton &button);
     void clickL() { click(controls().turnLeftButton); }
     void clickR() { click(controls().turnRightButton); }
-    void clickRen() { click(controls().renderButton); }
+    void clickRender() { click(controls().renderButton); }
 
     // Clicks each letter of `sequence` in turn: 'L', 'R' or 'N' ("Ren").
     void clickSequence(const std::string &sequence);

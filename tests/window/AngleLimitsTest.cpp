@@ -39,7 +39,7 @@ TEST_F(AngleLimitsTest, RStopsAtTheLowestAngle)
     clickR();
     clickR();
     EXPECT_EQ(state().angle, Min);
-    EXPECT_TRUE(state().outlineShown);
+    EXPECT_TRUE(state().outlineOnView);
     EXPECT_EQ(readout(), "  -9223372036854775808 Degrees");
     // The second click erased the first outline and drew the same again.
     const Raster expected = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(Min));
@@ -56,7 +56,7 @@ TEST_F(AngleLimitsTest, TheHighestAnglesDrawAsTheirNeighboursInDoubles)
     const Raster outlined = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(NearMax));
     EXPECT_EQ(view(), outlined) << testsupport::describeDifferences(view(), outlined);
 
-    clickRen();
+    clickRender();
     const Raster rendered = renderedAt(NearMax);
     EXPECT_EQ(view(), rendered) << testsupport::describeDifferences(view(), rendered);
 }

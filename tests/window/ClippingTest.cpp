@@ -46,7 +46,7 @@ TEST_P(ClippingTest, EveryEvenAngleStaysInsideTheView)
 
         window::renderClick(copy, controls(), threads::WorkerPool::shared());
         ASSERT_EQ(view().rect(), inside) << "render at " << angle;
-        ASSERT_FALSE(copy.outlineShown);
+        ASSERT_FALSE(copy.outlineOnView);
     }
 }
 
@@ -60,11 +60,11 @@ TEST_F(ClippingTest, RenderInALargeViewDrawsThePictureWhole)
 {
     // In a view far larger than the picture, the render at 0 places the
     // same picture, moved with the centre.
-    clickRen();
+    clickRender();
     const Raster inDiagonalView = view();
     controls().view.setWidth(373);
     controls().view.setHeight(373);
-    clickRen();
+    clickRender();
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)
             ASSERT_EQ(view().pixel(x + 100, y + 100), inDiagonalView.pixel(x, y)) << x << "," << y;

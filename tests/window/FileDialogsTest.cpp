@@ -49,9 +49,9 @@ protected:
 TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
 {
     for (int i = 0; i < 15; ++i)
-        press(window::commandKeys(window::WindowCommand::TurnLeft));
+        press(window::keysOf(window::WindowCommand::TurnLeft));
     const testsupport::FileDialogAnswer cancel(QString{});
-    press(window::commandKeys(window::WindowCommand::SaveView));
+    press(window::keysOf(window::WindowCommand::SaveView));
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("cat-30.png"));
     EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
@@ -73,17 +73,17 @@ TEST_F(FileDialogsTest, SaveProposesThePicturesNameWithTheAngleAndEveryFormat)
 TEST_F(FileDialogsTest, SaveAndCopyGiveTheRenderWithoutALaterOutline)
 {
     for (int i = 0; i < 15; ++i)
-        press(window::commandKeys(window::WindowCommand::TurnLeft));
-    press(window::commandKeys(window::WindowCommand::Render));
+        press(window::keysOf(window::WindowCommand::TurnLeft));
+    press(window::keysOf(window::WindowCommand::Render));
     for (int i = 0; i < 47; ++i)
-        press(window::commandKeys(window::WindowCommand::TurnLeft));
+        press(window::keysOf(window::WindowCommand::TurnLeft));
     ASSERT_EQ(shown.session.window().state().angle, 124);
     const raster::Raster expected = batch::renderedView(testsupport::rasterOf(testsupport::patterned(60, 40)),
                                                         window::SourceBox::FitsPicture, 30);
 
     const QString saved = folder.filePath(QStringLiteral("render.png"));
     const testsupport::FileDialogAnswer answer(saved);
-    press(window::commandKeys(window::WindowCommand::SaveView));
+    press(window::keysOf(window::WindowCommand::SaveView));
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     EXPECT_EQ(answer.offer().proposedName, QStringLiteral("cat-30.png"));
     EXPECT_EQ(testsupport::rasterOf(QImage(saved)), expected);
@@ -91,7 +91,7 @@ TEST_F(FileDialogsTest, SaveAndCopyGiveTheRenderWithoutALaterOutline)
     // The dialog took the focus: the window has it back first.
     shown.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window()));
-    press(window::commandKeys(window::WindowCommand::CopyView));
+    press(window::keysOf(window::WindowCommand::CopyView));
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(copied && copied->hasImage()) << "nothing was copied";
     EXPECT_EQ(testsupport::rasterOf(qvariant_cast<QImage>(copied->imageData())), expected);
@@ -101,11 +101,11 @@ TEST_F(FileDialogsTest, SaveAndCopyGiveTheRenderWithoutALaterOutline)
 // outline; a negative angle is named with its sign spelt out.
 TEST_F(FileDialogsTest, BeforeARenderSaveGivesTheViewWithoutTheOutline)
 {
-    press(window::commandKeys(window::WindowCommand::TurnRight));
-    press(window::commandKeys(window::WindowCommand::TurnRight));
+    press(window::keysOf(window::WindowCommand::TurnRight));
+    press(window::keysOf(window::WindowCommand::TurnRight));
     const QString saved = folder.filePath(QStringLiteral("view.png"));
     const testsupport::FileDialogAnswer answer(saved);
-    press(window::commandKeys(window::WindowCommand::SaveView));
+    press(window::keysOf(window::WindowCommand::SaveView));
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     EXPECT_EQ(answer.offer().proposedName, QStringLiteral("cat-minus4.png"));
     // The view without an outline: a window of the same picture, loaded and
@@ -133,7 +133,7 @@ TEST(SaveProposalTest, APictureFromNoFileIsOfferedAsTurnedInTheLastFolder)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const testsupport::FileDialogAnswer cancel(QString{});
-    const QKeyCombination save = window::commandKeys(window::WindowCommand::SaveView).front()[0];
+    const QKeyCombination save = window::keysOf(window::WindowCommand::SaveView).front()[0];
     QTest::keyClick(window, save.key(), save.keyboardModifiers());
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(cancel.offer().proposedName, QStringLiteral("turned-0.png"));
@@ -146,7 +146,7 @@ TEST_F(FileDialogsTest, AFailedSaveSaysWhyAndAsksAgain)
     const QString nowhere = folder.filePath(QStringLiteral("no such folder/view.png"));
     const QString saved = folder.filePath(QStringLiteral("view.bmp"));
     const testsupport::FileDialogAnswer answers(QStringList{nowhere, saved});
-    press(window::commandKeys(window::WindowCommand::SaveView));
+    press(window::keysOf(window::WindowCommand::SaveView));
     ASSERT_TRUE(answers.answered()) << answers.offers().size() << " dialogs";
     EXPECT_EQ(shown.errors, QStringList{QStringLiteral("Cannot save “view.png”. Its folder does not exist.")});
     EXPECT_TRUE(QFileInfo(saved).isFile());
@@ -159,7 +159,7 @@ TEST_F(FileDialogsTest, TheOpenDialogStartsWhereThePictureCameFrom)
     testsupport::ShownSession later;
     ASSERT_TRUE(later.ready());
     const testsupport::FileDialogAnswer cancel(QString{});
-    later.press(window::commandKeys(window::WindowCommand::Open).front());
+    later.press(window::keysOf(window::WindowCommand::Open).front());
     ASSERT_TRUE(cancel.answered()) << "no file dialog appeared";
     EXPECT_EQ(QDir(cancel.offer().folder), QDir(folder.path()));
 }

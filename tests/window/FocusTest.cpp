@@ -61,7 +61,7 @@ void pressSpace(testsupport::ShownSession &)
     QCoreApplication::processEvents();
 }
 
-void clickRen(testsupport::ShownSession &shown)
+void clickRender(testsupport::ShownSession &shown)
 {
     QTest::mouseClick(shown.controls().renderButton.widget(), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -77,7 +77,7 @@ TEST(FocusTest, ARenderLeavesTheFocusWhereItWas)
         {"Space on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }, pressSpace},
         {"Return on L", [](const Controls &c) -> const platform::CommandButton & { return c.turnLeftButton; }, pressReturn},
         {"Return on R", [](const Controls &c) -> const platform::CommandButton & { return c.turnRightButton; }, pressReturn},
-        {"a click on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }, clickRen},
+        {"a click on Ren", [](const Controls &c) -> const platform::CommandButton & { return c.renderButton; }, clickRender},
     };
     for (const FocusRow &row : rows) {
         SCOPED_TRACE(row.name);

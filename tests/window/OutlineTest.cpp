@@ -50,7 +50,7 @@ TEST_P(QuarterTurnOutlineTest, IsTheClosedRectangleEachPixelInvertedOnce)
     const QuarterTurn &turn = GetParam();
     clickSequence(turn.clicks);
     ASSERT_EQ(state().angle, turn.angle);
-    ASSERT_TRUE(state().outlineShown);
+    ASSERT_TRUE(state().outlineOnView);
     const Raster expected = testsupport::withInverted(expectedStartupView(), testsupport::rectangleOutline(turn.corners));
     EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
 }

@@ -52,7 +52,7 @@ protected:
         for (const QPoint p : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(17, 9)})
             EXPECT_EQ(sourceBox.Point(p.x(), p.y()), std::int32_t(testsupport::colourAt(image, p.x(), p.y())));
         EXPECT_EQ(session.window().state().angle, 0);
-        EXPECT_FALSE(session.window().state().outlineShown);
+        EXPECT_FALSE(session.window().state().outlineOnView);
         EXPECT_EQ(controls().angleReadout.Text(), drawing::startupReadout(0));
     }
 
@@ -160,14 +160,14 @@ TEST_F(PictureSessionTest, KeysActAsTheButtons)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_Left);
     EXPECT_EQ(session.window().state().angle, 2);
-    EXPECT_TRUE(session.window().state().outlineShown);
+    EXPECT_TRUE(session.window().state().outlineOnView);
     QTest::keyClick(window(), Qt::Key_Left);
     QTest::keyClick(window(), Qt::Key_Right);
     EXPECT_EQ(session.window().state().angle, 2);
     EXPECT_EQ(controls().angleReadout.Text(), "   2 Degrees");
 
     QTest::keyClick(window(), Qt::Key_Return);
-    EXPECT_FALSE(session.window().state().outlineShown);
+    EXPECT_FALSE(session.window().state().outlineOnView);
     EXPECT_FALSE(controls().view.AutoRedraw()) << "Return rendered";
     const raster::Raster rendered = controls().view.shown().raster();
     QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);

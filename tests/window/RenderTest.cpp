@@ -88,7 +88,7 @@ class QuarterTurnRenderTest : public RenderTest, public ::testing::WithParamInte
 TEST_P(QuarterTurnRenderTest, DrawsEverySourcePixelAtItsTurnedPlace)
 {
     clickSequence(GetParam().clicks);
-    clickRen();
+    clickRender();
     const Raster expected = expectedRender(GetParam().shows);
     EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
 }
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Table, QuarterTurnRenderTest, ::testing::ValuesIn(Rende
 
 TEST_F(RenderTest, At0FillsColumns20To149AndRows36To133)
 {
-    clickRen();
+    clickRender();
     QRect filled;
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 173; ++x)
@@ -114,7 +114,7 @@ TEST_F(RenderTest, A172ViewPutsTwoSourceColumnsOnEveryOtherViewColumn)
     // 20 + 2k, the later one winning, and the columns between stay black.
     controls().view.setWidth(172);
     controls().view.setHeight(172);
-    clickRen();
+    clickRender();
 
     const QImage source = testsupport::builtInImage();
     std::vector<int> reached;
@@ -144,7 +144,7 @@ TEST_F(RenderTest, A172ViewPutsTwoSourceColumnsOnEveryOtherViewColumn)
 TEST_F(RenderTest, At30EveryPixelComesFromTheSourceNearItsTurnedPlace)
 {
     clickSequence(std::string(15, 'L'));
-    clickRen();
+    clickRender();
 
     // Inverse of the turn: a view offset from the centre back to the
     // source's row offset r and column offset i, and so to (sx, sy).
@@ -180,18 +180,18 @@ TEST_F(RenderTest, At30EveryPixelComesFromTheSourceNearItsTurnedPlace)
 TEST_F(RenderTest, RepeatedRendersGiveTheSamePixels)
 {
     clickSequence("LLLLLLL");
-    clickRen();
+    clickRender();
     const Raster first = view();
-    clickRen();
+    clickRender();
     EXPECT_EQ(view(), first);
 }
 
 TEST_F(RenderTest, LeavesNoOutlineAndTheReadoutAsItWas)
 {
     clickSequence("RL"); // an outline at 0 is on the view
-    clickRen();
+    clickRender();
     EXPECT_EQ(view(), expectedRender(RenderedQuarterTurns[0].shows));
-    EXPECT_FALSE(state().outlineShown);
+    EXPECT_FALSE(state().outlineOnView);
     EXPECT_EQ(readout(), "   0 Degrees");
     EXPECT_FALSE(controls().view.AutoRedraw());
     EXPECT_EQ(controls().view.drawMode(), raster::DrawMode::CopyPen);
@@ -199,18 +199,18 @@ TEST_F(RenderTest, LeavesNoOutlineAndTheReadoutAsItWas)
 
 TEST_F(RenderTest, FirstClickAfterARenderDrawsOverItAndErasesNothing)
 {
-    clickRen();
+    clickRender();
     const Raster rendered = view();
     clickL();
 
     EXPECT_EQ(view(), testsupport::withInverted(rendered, outlinePixelsAt(2)));
-    EXPECT_TRUE(state().outlineShown);
+    EXPECT_TRUE(state().outlineOnView);
 }
 
 TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
 {
     clickSequence("L");
-    clickRen();
+    clickRender();
     clickL(); // an outline drawn straight to the screen as well
     // The window resized: Qt paints it afresh.
     QWidget *form = window.form().widget();
@@ -262,7 +262,7 @@ constexpr const char *HiddenWhileItDraws =
 TEST_F(RenderTest, ButtonsAreHiddenWhileItDraws)
 {
     ButtonWatcher watcher(controls(), testsupport::expectedStartupView(), expectedRender(RenderedQuarterTurns[0].shows));
-    clickRen();
+    clickRender();
     // Hidden before the view is touched, shown once the picture is drawn.
     EXPECT_EQ(watcher.log, HiddenWhileItDraws);
     for (const platform::CommandButton *button : {&controls().renderButton, &controls().turnLeftButton, &controls().turnRightButton})
@@ -311,8 +311,8 @@ TEST_F(RenderTest, LeavesTheClipboardAsItWas)
     kept->setData(QStringLiteral("application/x-kelvane-test"), QByteArray("\x01\x02\x03", 3));
     clipboard->setMimeData(kept);
 
-    clickRen();
-    clickRen();
+    clickRender();
+    clickRender();
 
     const QMimeData *now = clipboard->mimeData();
     ASSERT_NE(now, nullptr);

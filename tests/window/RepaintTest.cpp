@@ -123,7 +123,7 @@ TEST_F(RepaintTest, BeforeTheFirstRenderEverythingIsKept)
 
 TEST_F(RepaintTest, AfterARenderDirectDrawingIsLostAndTheEraseInvertsWhatIsThere)
 {
-    clickRen();
+    clickRender();
     systemRepaint();
     EXPECT_EQ(view(), Black);
 
@@ -137,14 +137,14 @@ TEST_F(RepaintTest, AfterARenderDirectDrawingIsLostAndTheEraseInvertsWhatIsThere
     clickL();
     EXPECT_EQ(view(), withInverted(withInverted(Black, outlinePixelsAt(2)), outlinePixelsAt(4)));
     EXPECT_EQ(state().angle, 4);
-    EXPECT_TRUE(state().outlineShown);
+    EXPECT_TRUE(state().outlineOnView);
 }
 
 TEST_F(RepaintTest, TheButtonsCoverTheRenderedPixelsBeneathThemAndEraseNone)
 {
     // At 54 degrees the render reaches beneath "Ren".
     stepTo(54);
-    clickRen();
+    clickRender();
     deliverTheButtonsOwnRepaints();
     const Raster expected = renderedView(54);
     EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
@@ -159,7 +159,7 @@ TEST_F(RepaintTest, TheButtonsCoverTheRenderedPixelsBeneathThemAndEraseNone)
 TEST_F(RepaintTest, AnOutlineDrawnAndErasedBeneathTheButtonsLeavesTheRender)
 {
     stepTo(54);
-    clickRen();
+    clickRender();
     clickL(); // at 56, over the render, reaching beneath the buttons
     deliverTheButtonsOwnRepaints();
     clickR(); // erases 56, draws 54

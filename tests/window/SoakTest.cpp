@@ -58,7 +58,7 @@ TEST_F(SoakTest, HundredThousandClicksKeepTheStateAndLeaveNoStrayPixels)
             click(button == 'L' ? controls().turnLeftButton : button == 'R' ? controls().turnRightButton : controls().renderButton);
             model.click(button);
             ASSERT_EQ(state().angle, model.angle) << "after click " << clicks;
-            ASSERT_EQ(state().outlineShown, model.shown) << "after click " << clicks;
+            ASSERT_EQ(state().outlineOnView, model.shown) << "after click " << clicks;
             ASSERT_EQ(readout(), model.readout) << "after click " << clicks;
             lowest = std::min(lowest, model.angle);
             if (button == 'N')

@@ -96,7 +96,7 @@ TEST_F(StartupTest, ReadoutShowsAngleZeroBelowTheView)
     EXPECT_EQ(readout(), "   0   Degrees");
     EXPECT_EQ(controls().angleReadout.widget()->geometry(), QRect(32, 184, 97, 19));
     EXPECT_EQ(state().angle, 0);
-    EXPECT_FALSE(state().outlineShown);
+    EXPECT_FALSE(state().outlineOnView);
 }
 
 // The view's side follows the source box's outer size, whatever it is.

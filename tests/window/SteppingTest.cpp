@@ -20,7 +20,7 @@ struct Steps
     const char *name;
     std::string clicks;
     std::int64_t angle;
-    bool outlineShown;
+    bool outlineOnView;
     const char *readout;
 
     // Named in test output by its name alone (the rest holds padding).
@@ -42,10 +42,10 @@ TEST_P(SteppingTest, LeavesTheAngleReadoutAndAtMostOneOutline)
     const Steps &steps = GetParam();
     clickSequence(steps.clicks);
     EXPECT_EQ(state().angle, steps.angle);
-    EXPECT_EQ(state().outlineShown, steps.outlineShown);
+    EXPECT_EQ(state().outlineOnView, steps.outlineOnView);
     EXPECT_EQ(readout(), steps.readout);
     const Raster expected =
-        steps.outlineShown ? startupWithOutlineAt(steps.angle) : testsupport::expectedStartupView();
+        steps.outlineOnView ? startupWithOutlineAt(steps.angle) : testsupport::expectedStartupView();
     EXPECT_EQ(view(), expected) << testsupport::describeDifferences(view(), expected);
 }
 

@@ -110,7 +110,7 @@ TEST_F(WindowRepaintTest, ResizingInEitherDirectionOrShowingAgainLosesWhatWasDra
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.change);
-        clickRen();
+        clickRender();
         settle();
         ASSERT_EQ(view(), rendered);
         const QSize sizeBefore = form().size();

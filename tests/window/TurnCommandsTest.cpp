@@ -25,7 +25,7 @@ using testsupport::ShownSession;
 struct Outcome
 {
     std::int64_t angle = 0;
-    bool outlineShown = false;
+    bool outlineOnView = false;
     raster::Raster view{1, 1};
     std::string readout;
 
@@ -34,13 +34,13 @@ struct Outcome
 
 void PrintTo(const Outcome &outcome, std::ostream *out)
 {
-    *out << "angle " << outcome.angle << ", outline " << outcome.outlineShown << ", readout '" << outcome.readout
+    *out << "angle " << outcome.angle << ", outline " << outcome.outlineOnView << ", readout '" << outcome.readout
          << "'";
 }
 
 Outcome outcomeOf(const window::MainWindowControls &controls, const drawing::ViewState &state)
 {
-    return {state.angle, state.outlineShown, controls.view.shown().raster(), controls.angleReadout.Text()};
+    return {state.angle, state.outlineOnView, controls.view.shown().raster(), controls.angleReadout.Text()};
 }
 
 void clickInSession(ShownSession &shown, const std::string &sequence)
@@ -152,7 +152,7 @@ TEST_P(TurnCommandTest, EndsAsTheClicksThatReachTheSameAngle)
         << testsupport::describeDifferences(shown.controls().view.shown().raster(), view());
 
     clickInSession(shown, "N");
-    clickRen();
+    clickRender();
     EXPECT_EQ(shown.controls().view.shown().raster(), view())
         << testsupport::describeDifferences(shown.controls().view.shown().raster(), view());
 }

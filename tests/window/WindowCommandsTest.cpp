@@ -36,7 +36,7 @@ void putOnClipboard(const QImage &image)
 struct Effect
 {
     std::int64_t angle = 0;
-    bool outlineShown = false;
+    bool outlineOnView = false;
     raster::Raster view{1, 1};
     QSize source;
     // How large the view is shown.
@@ -50,7 +50,7 @@ struct Effect
 
 void PrintTo(const Effect &effect, std::ostream *out)
 {
-    *out << "angle " << effect.angle << ", outline " << effect.outlineShown << ", source "
+    *out << "angle " << effect.angle << ", outline " << effect.outlineOnView << ", source "
          << effect.source.width() << "x" << effect.source.height() << ", view shown " << effect.shownView.width() << "x"
          << effect.shownView.height() << ", " << (effect.windowShown ? "shown" : "closed")
          << ", dialogs [" << effect.dialogs.join(QStringLiteral(", ")).toStdString() << "], clipboard "
@@ -62,7 +62,7 @@ Effect observe(ShownSession &shown, const QStringList &dialogs)
 {
     const window::MainWindow &window = shown.session.window();
     return Effect{window.state().angle,
-                  window.state().outlineShown,
+                  window.state().outlineOnView,
                   window.controls().view.shown().raster(),
                   QSize(window.controls().sourceBox.ScaleWidth(), window.controls().sourceBox.ScaleHeight()),
                   window.controls().view.widget()->size(),

@@ -110,7 +110,7 @@ TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)
 
 TEST_F(ZoomTest, RenButtonSitsInTheMiddleOfTheShownView)
 {
-    press(window::commandKeys(window::WindowCommand::TurnLeft));
+    press(window::keysOf(window::WindowCommand::TurnLeft));
     const QRect shownView = onScreen(*controls().view.widget());
     const QRect ren = onScreen(*controls().renderButton.widget());
     EXPECT_EQ(ren.top(), shownView.top());
@@ -149,13 +149,13 @@ TEST(WindowPlaceTest, TheFrameLiesWithinTheAvailableArea)
 // a batch render at the same angle writes, and Ctrl+C copies it.
 TEST_F(ZoomTest, AtFitCtrlSAndCtrlCGiveTheFullSizeRender)
 {
-    press(window::commandKeys(window::WindowCommand::TurnLeft));
-    press(window::commandKeys(window::WindowCommand::TurnLeft));
-    press(window::commandKeys(window::WindowCommand::Render));
+    press(window::keysOf(window::WindowCommand::TurnLeft));
+    press(window::keysOf(window::WindowCommand::TurnLeft));
+    press(window::keysOf(window::WindowCommand::Render));
     QTemporaryDir folder;
     const QString path = folder.filePath("view.png");
     const testsupport::FileDialogAnswer answer(path);
-    press(window::commandKeys(window::WindowCommand::SaveView));
+    press(window::keysOf(window::WindowCommand::SaveView));
     ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
     const Raster batch = batch::renderedView(testsupport::rasterOf(largePicture()), window::SourceBox::FitsPicture, 4);
     const Raster saved = testsupport::rasterOf(QImage(path));
@@ -164,7 +164,7 @@ TEST_F(ZoomTest, AtFitCtrlSAndCtrlCGiveTheFullSizeRender)
     // The window is active again once the dialog has gone.
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    press(window::commandKeys(window::WindowCommand::CopyView));
+    press(window::keysOf(window::WindowCommand::CopyView));
     const Raster copied = testsupport::rasterOf(QImage::fromData(testsupport::clipboardPng(), "PNG"));
     EXPECT_TRUE(copied == batch) << testsupport::describeDifferences(copied, batch);
 }
@@ -180,7 +180,7 @@ void ZoomTest::expectTheOutlineVisible()
     ASSERT_LT(shown.width(), view().width());
     const Raster before = view();
     const QImage shownBefore = shownPixels(shown);
-    press(window::commandKeys(window::WindowCommand::TurnLeft));
+    press(window::keysOf(window::WindowCommand::TurnLeft));
     const QImage shownAfter = shownPixels(shown);
     const std::vector<QPoint> outline = testsupport::differences(before, view());
     ASSERT_FALSE(outline.empty());
@@ -215,14 +215,14 @@ TEST_F(ZoomTest, TheOutlineStaysVisibleAtFit)
 // is a system repaint, which takes the render away as it always did.
 TEST_F(ZoomTest, AZoomChangeKeepsARenderAndAResizeStillResetsIt)
 {
-    press(window::commandKeys(window::WindowCommand::TurnLeft));
-    press(window::commandKeys(window::WindowCommand::Render));
+    press(window::keysOf(window::WindowCommand::TurnLeft));
+    press(window::keysOf(window::WindowCommand::Render));
     const Raster rendered = view();
     ASSERT_FALSE(controls().view.AutoRedraw());
-    for (const auto &[name, keys] : {std::pair{"zoom out", window::commandKeys(window::WindowCommand::ZoomOut)},
-                                     std::pair{"zoom in", window::commandKeys(window::WindowCommand::ZoomIn)},
-                                     std::pair{"actual size", window::commandKeys(window::WindowCommand::ActualSize)},
-                                     std::pair{"fit", window::commandKeys(window::WindowCommand::ZoomToFit)}}) {
+    for (const auto &[name, keys] : {std::pair{"zoom out", window::keysOf(window::WindowCommand::ZoomOut)},
+                                     std::pair{"zoom in", window::keysOf(window::WindowCommand::ZoomIn)},
+                                     std::pair{"actual size", window::keysOf(window::WindowCommand::ActualSize)},
+                                     std::pair{"fit", window::keysOf(window::WindowCommand::ZoomToFit)}}) {
         SCOPED_TRACE(name);
         const QSize shownBefore = controls().view.widget()->size();
         press(keys);
@@ -239,14 +239,14 @@ TEST_F(ZoomTest, AZoomChangeKeepsARenderAndAResizeStillResetsIt)
 // it, and the client area scrolls.
 TEST_F(ZoomTest, AtActualSizeTheWindowFitsAndTheViewScrolls)
 {
-    press(window::commandKeys(window::WindowCommand::ActualSize));
+    press(window::keysOf(window::WindowCommand::ActualSize));
     EXPECT_EQ(session.window().zoom(), 1.0);
     EXPECT_EQ(controls().view.widget()->size(), QSize(1146, 1146));
     EXPECT_TRUE(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
     // One step out from actual size, and back.
-    press(window::commandKeys(window::WindowCommand::ZoomOut));
+    press(window::keysOf(window::WindowCommand::ZoomOut));
     EXPECT_DOUBLE_EQ(session.window().zoom(), 2.0 / 3);
-    press(window::commandKeys(window::WindowCommand::ZoomIn));
+    press(window::keysOf(window::WindowCommand::ZoomIn));
     EXPECT_EQ(session.window().zoom(), 1.0);
 }
 

@@ -3,7 +3,6 @@
 #include "ChildHandshake.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -26,14 +25,15 @@ const QByteArray &ownExecutable()
     return path;
 }
 
-// Whether `path` still names the running executable: an upgrade may have
-// put another file there, or none.
-bool namesTheRunningExecutable(const QByteArray &path)
+// Whether the running executable is still at the path it was started from:
+// an upgrade that puts another file there leaves it "(deleted)". Read again
+// each time, through the link the kernel keeps (which valgrind and debuggers
+// answer with the program's own path).
+bool runningExecutableIsInPlace()
 {
-    struct stat named = {};
-    struct stat running = {};
-    return ::stat(path.constData(), &named) == 0 && ::stat("/proc/self/exe", &running) == 0 &&
-           named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+    std::array<char, 4096> buffer{};
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return length <= 0 || !QByteArray(buffer.data(), length).endsWith(" (deleted)");
 }
 
 // The signal state a child starts with (see startOwnChild()).
@@ -76,7 +76,7 @@ StartedChild startOwnChild(const char *option, const QByteArrayList &arguments, 
     const SignalReset signalReset(inheritedSignals);
     // Children run the very program that starts them, whose protocol they
     // share, never a newer one an upgrade put under its name.
-    QByteArray program = namesTheRunningExecutable(ownExecutable()) ? ownExecutable() : QByteArray("/proc/self/exe");
+    QByteArray program = runningExecutableIsInPlace() ? ownExecutable() : QByteArray("/proc/self/exe");
     QByteArray named(option);
     QByteArray token = childToken();
     QByteArrayList following = arguments;

@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         return *status;
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
-    // Window titles end with it: "cat.png — Kelvane Bitmap".
+    // Window titles end with it, after the name of the picture shown.
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(messages::ProgramName));
     // On X11 the window's WM_CLASS is the application's name, which the
     // desktop entry's StartupWMClass names.

@@ -87,9 +87,9 @@ public:
     // the program's icon.
     void showAbout(const QString &title, const QString &text, const QIcon &icon) const;
 
-    // The title names the file the window shows, before the application's
-    // display name ("cat.png — Kelvane Bitmap"), as Qt does with a window's
-    // file path; or, for what came from no file, `name`.
+    // The title names the file the window shows, then a dash and the
+    // application's display name, as Qt does with a window's file path; or,
+    // for what came from no file, `name`.
     void setShownFile(const QString &path);
     void setShownName(const QString &name);
 

@@ -1,6 +1,7 @@
 #include "AtSpiClient.h"
 #include "XSession.h"
 
+#include "messages/ProgramName.h"
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
@@ -50,7 +51,7 @@ TEST_F(AccessibilityE2eTest, AScreenReaderNamesTheButtonsReadsTheAngleAndPresses
 
     // On screen: the start-up view with the outline at 2 degrees inverted,
     // worked out from a window that was never shown.
-    const QString window = x.waitForWindow(QStringLiteral("Kelvane Bitmap"));
+    const QString window = x.waitForWindow(QString::fromUtf8(messages::ProgramName));
     ASSERT_FALSE(window.isEmpty()) << x.describe();
     const QRect area = x.windowGeometry(window);
     const Raster expected = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(2));

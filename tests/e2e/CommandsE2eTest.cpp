@@ -84,7 +84,7 @@ TEST_F(CommandsE2eTest, APngPutOnTheClipboardByXclipOpensWithCtrlV)
 
     const QString before = windowId;
     pressKeys({QStringLiteral("ctrl+v")});
-    windowId = x.waitForWindow(QStringLiteral("Pasted picture — Kelvane Bitmap"));
+    windowId = x.waitForWindow(QStringLiteral("Pasted picture — ") + e2e::Title);
     ASSERT_FALSE(windowId.isEmpty()) << x.describe();
     EXPECT_EQ(windowId, before) << "the paste made another top-level window";
     client = x.windowGeometry(windowId);

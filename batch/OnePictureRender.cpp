@@ -37,10 +37,9 @@ raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::
     controls.renderButton.click();
     raster::Raster &view = controls.view.hDC()->raster();
     // The render leaves the view black beside the picture.
-    if (background != raster::Black && !controls.sourceBox.shown().raster().isEmpty()) {
-        const raster::Raster &source = controls.sourceBox.shown().raster();
-        const drawing::TurnedPicture turned(window.state(), {source.row(0), source.width(), source.height()},
-                                            QSize(view.width(), view.height()));
+    if (background != raster::Black) {
+        const drawing::SourcePixels source = drawing::sourcePixelsOf(controls.sourceBox.shown().raster());
+        const drawing::TurnedPicture turned(window.state(), source, QSize(view.width(), view.height()));
         turned.fillAround({view.data(), view.width(), view.height()}, background);
     }
     const QRect kept = drawing::viewCropRect(crop, window.state(),

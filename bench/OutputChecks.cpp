@@ -20,7 +20,7 @@ bool matchesOneThreadRender(const window::MainWindow &window)
     const raster::Raster &shown = window.controls().sourceBox.shown().raster();
     const raster::Raster &view = viewBox.shown().raster();
     raster::Raster expected(view.width(), view.height(), 0x00ABCDEF);
-    const drawing::TurnedPicture picture(window.state(), {shown.row(0), shown.width(), shown.height()},
+    const drawing::TurnedPicture picture(window.state(), drawing::sourcePixelsOf(shown),
                                          QSize(view.width(), view.height()));
     picture.drawStrip({expected.data(), expected.width(), expected.height()}, 0, expected.height(),
                       viewBox.BackColor());

@@ -3,6 +3,7 @@
 #include "TurnedRow.h"
 #include "ViewState.h"
 #include "raster/Colour.h"
+#include "raster/Raster.h"
 #include "raster/RasterPixels.h"
 
 #include <QRect>
@@ -36,6 +37,13 @@ struct SourcePixels
         return std::uint64_t(y) < std::uint64_t(height) && columns <= width ? pixels + y * width : nullptr;
     }
 };
+
+// The pixels of `shown`, the raster the source box shows, as the render
+// reads them; none of an empty raster.
+inline SourcePixels sourcePixelsOf(const raster::Raster &shown)
+{
+    return {shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
+}
 
 // One source row of the render: where it turns to, and the rectangle its
 // writes lie in (see turnedRowArea()).

@@ -13,12 +13,6 @@ namespace window {
 
 namespace {
 
-drawing::SourcePixels sourceOf(const platform::PictureBox &sourceBox)
-{
-    const raster::Raster &shown = sourceBox.shown().raster();
-    return {shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
-}
-
 // Switches the view to direct drawing on a black background and draws the
 // turned picture into it.
 void drawTurnedIntoView(drawing::ViewState &state, platform::PictureBox &view, const platform::PictureBox &sourceBox,
@@ -38,7 +32,8 @@ void drawTurnedIntoView(drawing::ViewState &state, platform::PictureBox &view, c
     platform::HDC context = view.hDC();
     raster::Raster &raster = context->raster();
     const raster::RasterPixels pixels{raster.data(), raster.width(), raster.height()};
-    const drawing::TurnedPicture picture(state, sourceOf(sourceBox), QSize(raster.width(), raster.height()));
+    const drawing::TurnedPicture picture(state, drawing::sourcePixelsOf(sourceBox.shown().raster()),
+                                         QSize(raster.width(), raster.height()));
     // Only this thread tells the view what changed, once no strip is being drawn.
     const auto changed = [&](const QRect &band, std::int64_t set) {
         context->markWritten(band, int(std::min<std::int64_t>(std::max<std::int64_t>(set, 1), INT_MAX)));

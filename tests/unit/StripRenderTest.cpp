@@ -118,7 +118,7 @@ TEST_P(StripRenderTest, EqualsTheRenderMadeOneWriteAfterAnother)
     platform::PictureBoxImages sourceImages(row.width, row.height, raster::White);
     sourceImages.setPicture(pictureFor(row));
     const Raster &shown = sourceImages.shown().raster();
-    const drawing::SourcePixels source{shown.isEmpty() ? nullptr : shown.row(0), shown.width(), shown.height()};
+    const drawing::SourcePixels source = drawing::sourcePixelsOf(shown);
 
     int paused = 0;
     for (const std::int64_t angle : anglesFor(row)) {
@@ -181,7 +181,7 @@ TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
         state.angle = 30;
         drawing::computeTurnGeometry(state, view);
         const Raster &shown = sourceImages.shown().raster();
-        const drawing::TurnedPicture picture(state, {shown.row(0), shown.width(), shown.height()}, view);
+        const drawing::TurnedPicture picture(state, drawing::sourcePixelsOf(shown), view);
         for (const int strips : {1, 2, 7, 30, 1000}) {
             const std::vector<int> edges = drawing::stripEdges(picture, view, strips);
             ASSERT_EQ(edges.front(), 0);

@@ -18,6 +18,8 @@ constexpr std::int64_t MostWritesPerStrip = std::int64_t(4) << 20;
 // little: more strips measured no faster, each source row that crosses a
 // strip edge being searched and clipped there.
 constexpr int StripsPerWorker = 2;
+// Source rows looked at to estimate where the work lies.
+constexpr std::int64_t SampledRows = 256;
 
 } // namespace
 
@@ -28,10 +30,15 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
     if (height == 0)
         return edges;
 
-    // Work per view row, gathered as steps and summed up.
+    // Work per view row, gathered as steps and summed up, from every
+    // so many source rows, each standing for those up to the next: enough to
+    // share the work out, at a few microseconds however large the picture.
     std::vector<std::int64_t> steps(std::size_t(height) + 1, 0);
-    const std::int64_t rowWrites = 2 * picture.columns().to;
-    for (const TurnedSourceRow &row : picture.rows()) {
+    const std::int64_t rowCount = picture.rowCount();
+    const std::int64_t every = std::max<std::int64_t>(1, rowCount / SampledRows);
+    for (std::int64_t sy = 0; sy < rowCount; sy += every) {
+        const TurnedSourceRow row = picture.row(sy);
+        const std::int64_t rowWrites = 2 * picture.columns().to * std::min(every, rowCount - sy);
         const int top = std::max(row.area.top(), 0);
         const int bottom = std::min(row.area.bottom(), height - 1);
         if (row.area.isEmpty() || top > bottom)

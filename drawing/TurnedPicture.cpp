@@ -15,6 +15,10 @@ namespace {
 // smaller ones stay in the caches without it.
 constexpr std::int64_t PrefetchFromBytes = std::int64_t(32) << 20;
 constexpr int PrefetchRowsAhead = 8;
+// Source rows ahead whose pixels a strip asks for while it draws a row, and
+// the pixels of a cache line.
+constexpr std::int64_t RowsAhead = 2;
+constexpr std::int64_t CacheLinePixels = 64 / sizeof(raster::Colour);
 
 // A row whose positions move less than this per column is flat along that
 // axis: its crossings are not worked out and the kernel looks at each write.
@@ -225,16 +229,29 @@ std::int64_t TurnedPicture::drawStrip(raster::RasterPixels view, int top, int bo
     // below its last row).
     const Columns held{m_columns.from, std::min(m_columns.to, m_source.width)};
     const Columns rows = rowsOnViewRows(top, bottom);
+    const std::int64_t end = std::min(rows.to, m_source.height);
+    // A strip that cuts the rows reads a short run of each source row, too
+    // short for the processor to fetch ahead by itself: while it draws a
+    // row, it asks for the run of the row two on (about the same columns).
+    const bool cutsRows = top > 0 || bottom < view.height;
     std::int64_t set = 0;
-    for (std::int64_t sy = rows.from; sy < std::min(rows.to, m_source.height); ++sy) {
+    for (std::int64_t sy = rows.from; sy < end; ++sy) {
         const TurnedSourceRow row = this->row(sy);
         if (row.area.isEmpty() || row.area.bottom() < top || row.area.top() >= bottom)
             continue;
         const StripColumns columns = stripColumns(row, held, top, bottom, view.width);
+        const raster::Colour *source = m_source.pixels + sy * m_source.width;
+        if (cutsRows && sy + RowsAhead < end) {
+            const raster::Colour *later = source + RowsAhead * m_source.width;
+            const std::int64_t from = std::max(held.from, columns.writes.from - CacheLinePixels);
+            const std::int64_t to = std::min(held.to, columns.writes.to + CacheLinePixels);
+            for (std::int64_t k = from; k < to; k += CacheLinePixels)
+                __builtin_prefetch(later + k);
+        }
         // In column order, so that where two writes land on one pixel the
         // later one wins.
-        set += drawTurnedRowWithin(row.turn, columns.writes, columns.inside, m_source.pixels + sy * m_source.width,
-                                   view, {top, bottom}, m_prefetchAhead);
+        set += drawTurnedRowWithin(row.turn, columns.writes, columns.inside, source, view, {top, bottom},
+                                   m_prefetchAhead);
     }
     return set;
 }

@@ -1,23 +1,34 @@
 #include "PictureSession.h"
 
 #include "AboutText.h"
+#include "BuiltInPicture.h"
 #include "ControlDescriptions.h"
 #include "FailureText.h"
 #include "FileDialogChoices.h"
 #include "LastFolder.h"
+#include "MainWindowDefinition.h"
 #include "ProgramIcon.h"
+#include "RecentPictures.h"
+#include "RenderKeeping.h"
 #include "WindowCommandTable.h"
 #include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
 #include "drawing/AngleArithmetic.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
+#include "messages/ProgramName.h"
+#include "platform/Beep.h"
 #include "platform/Clipboard.h"
+#include "platform/CommandListWindow.h"
+#include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/SystemRepaintWatcher.h"
 #include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 
@@ -32,22 +43,124 @@ formats::DecodedPicture clipboardEmpty()
 
 } // namespace
 
+namespace {
+
+// How the title names a picture that came from `name`, a file's path or
+// standard input's; the program's own name alone for the built-in picture.
+std::function<void(platform::Form &)> nameOf(const QString &name)
+{
+    if (name.isEmpty())
+        return [](platform::Form &form) { form.setShownName(QString::fromUtf8(messages::ProgramName)); };
+    return [name](platform::Form &form) { form.setShownFile(name); };
+}
+
+void applyRenderKeeping(platform::Form &form)
+{
+    using platform::SystemRepaintWatcher;
+    SystemRepaintWatcher::setScreenPixels(*form.widget(), keepsRenderOnRepaint()
+                                                              ? SystemRepaintWatcher::ScreenPixels::Kept
+                                                              : SystemRepaintWatcher::ScreenPixels::LostOnSystemRepaint);
+}
+
+// What the title adds for the files a walk through a folder passed over.
+QString skippedNote(const QStringList &skipped)
+{
+    if (skipped.size() == 1)
+        return PictureSession::tr("skipped %1, which cannot be opened").arg(skipped.front());
+    if (skipped.size() > 1)
+        return PictureSession::tr("skipped %1 files that cannot be opened").arg(skipped.size());
+    return {};
+}
+
+} // namespace
+
 PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QString &filePath)
-    : m_window(std::make_unique<MainWindow>(std::move(picture), box))
-    // Standard input has a name for the title but no file to save beside.
-    , m_filePath(QFileInfo(filePath).isFile() ? filePath : QString())
+    : m_name(nameOf(filePath))
+    , m_window(std::make_unique<MainWindow>(std::move(picture), box))
 {
     if (!filePath.isEmpty())
         m_window->form().setShownFile(filePath);
-    if (!m_filePath.isEmpty())
-        rememberFolderOf(m_filePath);
+    shownFile(filePath);
     attachTo(*m_window);
+}
+
+PictureSession::PictureSession(const std::filesystem::path &path, const QString &name, std::optional<std::int64_t> angle,
+                               std::function<void(const messages::Failure &)> cannotOpen)
+    // The window as it would open without a picture, with nothing on it yet.
+    : m_waitingForm(std::make_unique<platform::Form>(mainWindowDefinition(raster::Raster(1, 1)).form))
+    , m_cannotOpenFirst(std::move(cannotOpen))
+    , m_firstAngle(angle)
+    , m_name(nameOf(name))
+{
+    const WindowCommandTable table;
+    const auto commandOf = [&](WindowCommand command, std::function<void()> run) {
+        return platform::Command{.text = table.row(command).menuText, .keys = table.row(command).keys, .run = run};
+    };
+    platform::setWindowCommands(*m_waitingForm, {commandOf(WindowCommand::StopOpening, [this] { stopOpening(); }),
+                                                 commandOf(WindowCommand::Quit, [this] { m_waitingForm->close(); })});
+    m_opening = std::make_unique<PictureOpening>(path, [this, name](formats::DecodedPicture loaded) {
+        dropOpening();
+        openedFirst(name, std::move(loaded));
+    });
+    m_waitingForm->setShownName(tr("Opening %1…").arg(QFileInfo(name).fileName()));
+}
+
+PictureSession::~PictureSession() = default;
+
+platform::Form &PictureSession::form()
+{
+    return m_window ? m_window->form() : *m_waitingForm;
 }
 
 void PictureSession::show()
 {
+    if (!m_window) {
+        m_waitingForm->show();
+        return;
+    }
     m_window->show();
     focusFirstControl(m_window->controls());
+}
+
+// Standard input has a name for the title but no file to save beside, nor
+// one to open again.
+void PictureSession::shownFile(const QString &path)
+{
+    m_filePath = QFileInfo(path).isFile() ? path : QString();
+    if (m_filePath.isEmpty())
+        return;
+    rememberFolderOf(m_filePath);
+    rememberRecentPicture(m_filePath);
+}
+
+void PictureSession::openedFirst(const QString &path, formats::DecodedPicture loaded)
+{
+    if (!loaded.picture && m_cannotOpenFirst) {
+        m_cannotOpenFirst(loaded.failure);
+        return;
+    }
+    if (!loaded.picture) {
+        report(cannotOpenText(path, loaded.failure));
+        m_name = nameOf(QString());
+        takeFirstWindow(builtInPicture(), SourceBox::AsDefined, std::nullopt);
+        return;
+    }
+    takeFirstWindow(std::move(*loaded.picture), SourceBox::FitsPicture, m_firstAngle);
+    shownFile(path);
+}
+
+// The first window takes over the one shown while waiting.
+void PictureSession::takeFirstWindow(raster::Raster picture, SourceBox box, std::optional<std::int64_t> angle)
+{
+    m_window = std::make_unique<MainWindow>(std::move(picture), box, *m_waitingForm);
+    m_name(m_window->form());
+    attachTo(*m_window);
+    if (angle) {
+        m_window->load();
+        m_window->turnTo(*angle);
+    }
+    show();
+    m_waitingForm.reset();
 }
 
 void PictureSession::setErrorReporter(std::function<void(const FailureText &)> reporter)
@@ -63,10 +176,152 @@ bool PictureSession::open(const QString &path)
 
 void PictureSession::openInBackground(const QString &path)
 {
+    m_walk.reset();
+    startOpening(path);
+}
+
+void PictureSession::startOpening(const QString &path)
+{
     m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](formats::DecodedPicture loaded) {
         dropOpening();
-        take(path, std::move(loaded));
+        opened(path, std::move(loaded));
     });
+    form().setShownName(tr("Opening %1…").arg(QFileInfo(path).fileName()));
+}
+
+void PictureSession::opened(const QString &path, formats::DecodedPicture loaded)
+{
+    if (!m_window) {
+        openedFirst(path, std::move(loaded));
+        return;
+    }
+    if (m_walk) {
+        openedBeside(path, std::move(loaded));
+        return;
+    }
+    if (!take(path, std::move(loaded)))
+        showName();
+}
+
+void PictureSession::showName()
+{
+    if (m_window)
+        m_name(m_window->form());
+}
+
+void PictureSession::stopOpening()
+{
+    if (!m_opening)
+        return;
+    m_opening.reset();
+    m_walk.reset();
+    if (m_window) {
+        showName();
+        return;
+    }
+    // The first picture is not coming: the window is what it is without one.
+    m_name = nameOf(QString());
+    takeFirstWindow(builtInPicture(), SourceBox::AsDefined, std::nullopt);
+}
+
+void PictureSession::showPictureBeside(FolderDirection direction)
+{
+    // Page Down pressed again while a picture of the folder is opened goes
+    // on from that one.
+    const QString from = m_walk && m_opening ? m_walk->opening : m_filePath;
+    if (from.isEmpty() || !m_window) {
+        platform::beep();
+        return;
+    }
+    m_walk = FolderWalk{.pictures = picturesBeside(from, direction), .direction = direction};
+    openNextBeside();
+}
+
+void PictureSession::openNextBeside()
+{
+    FolderWalk &walk = *m_walk;
+    if (walk.next < walk.pictures.size()) {
+        walk.opening = walk.pictures[walk.next++];
+        startOpening(walk.opening);
+        return;
+    }
+    // The folder's end: the picture stays, and the title says why.
+    QStringList notes;
+    if (!walk.skipped.isEmpty())
+        notes << skippedNote(walk.skipped);
+    notes << (walk.direction == FolderDirection::Next ? tr("the last picture in the folder")
+                                                      : tr("the first picture in the folder"));
+    m_walk.reset();
+    platform::beep();
+    m_window->form().setShownFile(m_filePath, notes.join(QStringLiteral("; ")));
+}
+
+void PictureSession::openedBeside(const QString &path, formats::DecodedPicture loaded)
+{
+    if (!loaded.picture) {
+        m_walk->skipped << QFileInfo(path).fileName();
+        openNextBeside();
+        return;
+    }
+    const QStringList skipped = m_walk->skipped;
+    m_walk.reset();
+    const drawing::ViewState &shown = m_window->state();
+    const std::optional<std::int64_t> angle =
+        shown.angle != 0 || shown.outlineOnView ? std::optional<std::int64_t>(shown.angle) : std::nullopt;
+    m_name = nameOf(path);
+    replaceWindow(std::move(*loaded.picture), m_name, angle);
+    shownFile(path);
+    if (!skipped.isEmpty())
+        m_window->form().setShownFile(path, skippedNote(skipped));
+}
+
+std::vector<platform::Command> PictureSession::recentPictureCommands()
+{
+    const QStringList pictures = recentPictures();
+    if (pictures.isEmpty())
+        return {platform::Command{.text = tr("No pictures yet"), .keys = {}, .run = {}}};
+    QStringList names;
+    for (const QString &path : pictures)
+        names << QFileInfo(path).fileName();
+    std::vector<platform::Command> commands;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const QFileInfo file(pictures[i]);
+        QString name = file.fileName();
+        // Two of the same name are told apart by their folders.
+        if (names.count(name) > 1)
+            name = QStringLiteral("%1 (%2)").arg(name, QDir::toNativeSeparators(file.path()));
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        // Alt with 1 to 9, then 0, picks one.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        commands.push_back({.text = number + QLatin1Char(' ') + name, .keys = {},
+                            .run = [this, path = pictures[i]] { openLater(path); }});
+    }
+    commands.push_back(platform::menuSeparator());
+    commands.push_back({.text = tr("&Clear the list"), .keys = {}, .run = [] { forgetRecentPictures(); }});
+    return commands;
+}
+
+void PictureSession::switchRenderKeeping()
+{
+    setKeepsRenderOnRepaint(!keepsRenderOnRepaint());
+    applyRenderKeeping(form());
+}
+
+void PictureSession::showKeys()
+{
+    const WindowCommandTable table;
+    std::vector<platform::CommandListLine> lines;
+    for (const WindowCommandRow &row : table.rows()) {
+        QStringList keys;
+        for (const QKeySequence &key : row.keys)
+            keys << key.toString(QKeySequence::NativeText);
+        QString command = row.menuText;
+        command.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        command.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        lines.push_back({command, keys.join(QStringLiteral(", "))});
+    }
+    const QString headings[2] = {tr("Command"), tr("Keys")};
+    platform::showCommandList(form(), table.dialogTitle(WindowCommand::ShowKeys), headings, lines);
 }
 
 void PictureSession::dropOpening()
@@ -80,9 +335,9 @@ bool PictureSession::take(const QString &path, formats::DecodedPicture loaded)
         report(cannotOpenText(path, loaded.failure));
         return false;
     }
-    replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
-    m_filePath = path;
-    rememberFolderOf(path);
+    m_name = nameOf(path);
+    replaceWindow(std::move(*loaded.picture), m_name);
+    shownFile(path);
     return true;
 }
 
@@ -95,16 +350,20 @@ bool PictureSession::paste()
 
 void PictureSession::pasteInBackground()
 {
+    m_walk.reset();
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
+        showName();
         takePasted(clipboardEmpty());
         return;
     }
     m_opening = std::make_unique<PictureOpening>(*bytes, [this](formats::DecodedPicture loaded) {
         dropOpening();
-        takePasted(std::move(loaded));
+        if (!takePasted(std::move(loaded)))
+            showName();
     });
+    form().setShownName(tr("Opening the pasted picture…"));
 }
 
 bool PictureSession::takePasted(formats::DecodedPicture loaded)
@@ -113,19 +372,24 @@ bool PictureSession::takePasted(formats::DecodedPicture loaded)
         report(cannotPasteText(loaded.failure));
         return false;
     }
-    replaceWindow(std::move(*loaded.picture),
-                  [](platform::Form &form) { form.setShownName(tr("Pasted picture")); });
+    m_name = [](platform::Form &form) { form.setShownName(tr("Pasted picture")); };
+    replaceWindow(std::move(*loaded.picture), m_name);
     m_filePath.clear();
     return true;
 }
 
 // The new picture's MainWindow takes over the top-level window, which keeps its
 // place and state.
-void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name)
+void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name,
+                                   std::optional<std::int64_t> angle)
 {
     auto replacement = std::make_unique<MainWindow>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
     attachTo(*replacement);
+    if (angle) {
+        replacement->load();
+        replacement->turnTo(*angle);
+    }
     m_window.swap(replacement);
     show();
 }
@@ -145,7 +409,7 @@ void PictureSession::report(const FailureText &failure)
     if (m_reportError)
         m_reportError(failure);
     else
-        m_window->form().showError(failure.text, failure.informativeText);
+        form().showError(failure.text, failure.informativeText);
 }
 
 void PictureSession::attachTo(MainWindow &window)
@@ -153,6 +417,8 @@ void PictureSession::attachTo(MainWindow &window)
     platform::Form &form = window.form();
     describeControls(window.controls());
     platform::setWindowCommands(form, WindowCommandTable().commandsFor(*this, window));
+    // The choice holds for every picture the window shows.
+    applyRenderKeeping(form);
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
 }
 

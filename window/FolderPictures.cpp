@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -20,12 +21,21 @@ QSet<QString> readableExtensions()
     return extensions;
 }
 
+// The desktop's language; in the C locale, where Qt's collator compares
+// code points and leaves numbers as text, English.
+QLocale collationLocale()
+{
+    const QLocale desktop;
+    return desktop.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : desktop;
+}
+
 // Names in natural order, ties broken by their bytes, so that the order is
 // total and the same every time.
 class NaturalOrder
 {
 public:
     NaturalOrder()
+        : m_collator(collationLocale())
     {
         m_collator.setNumericMode(true);
         m_collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -10,7 +10,7 @@ enum class FolderDirection { Next, Previous };
 
 // The paths of the picture files in `folder` that the program reads, by
 // their extensions, in the order a file manager shows them: names in the
-// desktop's language's order, letter case aside and runs of digits by their
+// desktop's language's order (English in the C locale), letter case aside and runs of digits by their
 // value ("photo2" before "photo10"), names equal so in their bytes' order.
 // Hidden files and anything but files (or links to them) are left out.
 QStringList picturesInFolder(const QString &folder);

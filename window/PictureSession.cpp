@@ -199,8 +199,7 @@ void PictureSession::opened(const QString &path, formats::DecodedPicture loaded)
         openedBeside(path, std::move(loaded));
         return;
     }
-    if (!take(path, std::move(loaded)))
-        showName();
+    take(path, std::move(loaded));
 }
 
 void PictureSession::showName()
@@ -219,9 +218,10 @@ void PictureSession::stopOpening()
         showName();
         return;
     }
-    // The first picture is not coming: the window is what it is without one.
+    // The first picture is not coming: the window is what it is without
+    // one, once the event that asked is done with the waiting window.
     m_name = nameOf(QString());
-    takeFirstWindow(builtInPicture(), SourceBox::AsDefined, std::nullopt);
+    QTimer::singleShot(0, &m_context, [this] { takeFirstWindow(builtInPicture(), SourceBox::AsDefined, std::nullopt); });
 }
 
 void PictureSession::showPictureBeside(FolderDirection direction)
@@ -332,6 +332,7 @@ void PictureSession::dropOpening()
 bool PictureSession::take(const QString &path, formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
+        showName();
         report(cannotOpenText(path, loaded.failure));
         return false;
     }
@@ -354,14 +355,12 @@ void PictureSession::pasteInBackground()
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
-        showName();
         takePasted(clipboardEmpty());
         return;
     }
     m_opening = std::make_unique<PictureOpening>(*bytes, [this](formats::DecodedPicture loaded) {
         dropOpening();
-        if (!takePasted(std::move(loaded)))
-            showName();
+        takePasted(std::move(loaded));
     });
     form().setShownName(tr("Opening the pasted picture…"));
 }
@@ -369,6 +368,7 @@ void PictureSession::pasteInBackground()
 bool PictureSession::takePasted(formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
+        showName();
         report(cannotPasteText(loaded.failure));
         return false;
     }

@@ -147,7 +147,7 @@ TEST_F(OpeningTitleTest, TheFirstPictureFailsOrIsStoppedByEsc)
     QTest::qWait(100);
     EXPECT_TRUE(busy());
     QTest::keyClick(shownWindow, Qt::Key_Escape);
-    ASSERT_FALSE(session.waiting());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.waiting(); }, 5000));
     EXPECT_FALSE(session.opening());
     EXPECT_FALSE(busy());
     EXPECT_FALSE(failure);

@@ -39,10 +39,10 @@ QDialog *makeListWindow(QWidget &over)
 void showCommandList(Form &form, const QString &title, const QString (&headings)[2],
                      const std::vector<CommandListLine> &lines)
 {
-    QWidget &content = *form.content();
-    auto *dialog = content.findChild<QDialog *>(QString::fromLatin1(ListName), Qt::FindDirectChildrenOnly);
+    QWidget &window = *form.widget();
+    auto *dialog = window.findChild<QDialog *>(QString::fromLatin1(ListName), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = makeListWindow(content);
+        dialog = makeListWindow(window);
     dialog->setWindowTitle(title);
     auto *table = dialog->findChild<QTableWidget *>();
     table->setHorizontalHeaderLabels({headings[0], headings[1]});

@@ -20,8 +20,8 @@ struct CommandListLine
 // Shows the list in a window of its own over `form`'s window, titled `title`,
 // the command and key columns headed by `headings` (two texts). It does not
 // block the form's window; asked again while it is open, it comes to the
-// front with the lines given now. It belongs to the form's content and goes
-// with it.
+// front with the lines given now. It belongs to the form's top-level window,
+// and stays open while another form takes that window over.
 void showCommandList(Form &form, const QString &title, const QString (&headings)[2],
                      const std::vector<CommandListLine> &lines);
 

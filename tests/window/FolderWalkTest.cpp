@@ -16,6 +16,7 @@
 #include "window/FolderPictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,21 @@ TEST_F(FolderWalkTest, AtTheFolderEndsThePictureStaysAndTheTitleSaysSo)
         EXPECT_EQ(shown.window()->windowFilePath(), path(row.from));
     }
     EXPECT_TRUE(shown.errors.isEmpty());
+}
+
+// A shown picture deleted since still has its place in the folder's order.
+TEST_F(FolderWalkTest, APictureDeletedSinceStillHasItsPlace)
+{
+    const qsizetype photo2 = readable.indexOf(QStringLiteral("photo2.png"));
+    ASSERT_GT(photo2, 0);
+    ASSERT_TRUE(shown.session.open(path(readable[photo2])));
+    ASSERT_TRUE(QFile::remove(path(readable[photo2])));
+    shown.press(QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(shownFile(), readable[photo2 + 1]);
+    ASSERT_TRUE(shown.session.open(path(readable[photo2 + 1])));
+    ASSERT_TRUE(QFile::remove(path(readable[photo2 + 1])));
+    shown.press(QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(shownFile(), readable[photo2 - 1]) << "passing over photo3.png and the deleted photo2.png";
 }
 
 // The built-in and a pasted picture lie in no folder: Page Down changes

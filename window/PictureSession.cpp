@@ -26,9 +26,7 @@
 #include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 
@@ -40,10 +38,6 @@ formats::DecodedPicture clipboardEmpty()
 {
     return formats::refusedPicture(messages::Failure::of(messages::FailureKind::ClipboardEmpty));
 }
-
-} // namespace
-
-namespace {
 
 // How the title names a picture that came from `name`, a file's path or
 // standard input's; the program's own name alone for the built-in picture.
@@ -60,16 +54,6 @@ void applyRenderKeeping(platform::Form &form)
     SystemRepaintWatcher::setScreenPixels(*form.widget(), keepsRenderOnRepaint()
                                                               ? SystemRepaintWatcher::ScreenPixels::Kept
                                                               : SystemRepaintWatcher::ScreenPixels::LostOnSystemRepaint);
-}
-
-// What the title adds for the files a walk through a folder passed over.
-QString skippedNote(const QStringList &skipped)
-{
-    if (skipped.size() == 1)
-        return PictureSession::tr("skipped %1, which cannot be opened").arg(skipped.front());
-    if (skipped.size() > 1)
-        return PictureSession::tr("skipped %1 files that cannot be opened").arg(skipped.size());
-    return {};
 }
 
 } // namespace
@@ -228,42 +212,36 @@ void PictureSession::showPictureBeside(FolderDirection direction)
 {
     // Page Down pressed again while a picture of the folder is opened goes
     // on from that one.
-    const QString from = m_walk && m_opening ? m_walk->opening : m_filePath;
+    const QString from = m_walk && m_opening ? m_walk->opening() : m_filePath;
     if (from.isEmpty() || !m_window) {
         platform::beep();
         return;
     }
-    m_walk = FolderWalk{.pictures = picturesBeside(from, direction), .direction = direction};
+    m_walk.emplace(from, direction);
     openNextBeside();
 }
 
 void PictureSession::openNextBeside()
 {
-    FolderWalk &walk = *m_walk;
-    if (walk.next < walk.pictures.size()) {
-        walk.opening = walk.pictures[walk.next++];
-        startOpening(walk.opening);
+    if (const std::optional<QString> next = m_walk->next()) {
+        startOpening(*next);
         return;
     }
     // The folder's end: the picture stays, and the title says why.
-    QStringList notes;
-    if (!walk.skipped.isEmpty())
-        notes << skippedNote(walk.skipped);
-    notes << (walk.direction == FolderDirection::Next ? tr("the last picture in the folder")
-                                                      : tr("the first picture in the folder"));
+    const QString note = m_walk->endNote();
     m_walk.reset();
     platform::beep();
-    m_window->form().setShownFile(m_filePath, notes.join(QStringLiteral("; ")));
+    m_window->form().setShownFile(m_filePath, note);
 }
 
 void PictureSession::openedBeside(const QString &path, formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
-        m_walk->skipped << QFileInfo(path).fileName();
+        m_walk->passOver();
         openNextBeside();
         return;
     }
-    const QStringList skipped = m_walk->skipped;
+    const QString note = m_walk->skippedNote();
     m_walk.reset();
     const drawing::ViewState &shown = m_window->state();
     const std::optional<std::int64_t> angle =
@@ -271,34 +249,13 @@ void PictureSession::openedBeside(const QString &path, formats::DecodedPicture l
     m_name = nameOf(path);
     replaceWindow(std::move(*loaded.picture), m_name, angle);
     shownFile(path);
-    if (!skipped.isEmpty())
-        m_window->form().setShownFile(path, skippedNote(skipped));
+    if (!note.isEmpty())
+        m_window->form().setShownFile(path, note);
 }
 
 std::vector<platform::Command> PictureSession::recentPictureCommands()
 {
-    const QStringList pictures = recentPictures();
-    if (pictures.isEmpty())
-        return {platform::Command{.text = tr("No pictures yet"), .keys = {}, .run = {}}};
-    QStringList names;
-    for (const QString &path : pictures)
-        names << QFileInfo(path).fileName();
-    std::vector<platform::Command> commands;
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        const QFileInfo file(pictures[i]);
-        QString name = file.fileName();
-        // Two of the same name are told apart by their folders.
-        if (names.count(name) > 1)
-            name = QStringLiteral("%1 (%2)").arg(name, QDir::toNativeSeparators(file.path()));
-        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        // Alt with 1 to 9, then 0, picks one.
-        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-        commands.push_back({.text = number + QLatin1Char(' ') + name, .keys = {},
-                            .run = [this, path = pictures[i]] { openLater(path); }});
-    }
-    commands.push_back(platform::menuSeparator());
-    commands.push_back({.text = tr("&Clear the list"), .keys = {}, .run = [] { forgetRecentPictures(); }});
-    return commands;
+    return recentPictureItems([this](const QString &path) { openLater(path); });
 }
 
 void PictureSession::switchRenderKeeping()
@@ -310,18 +267,8 @@ void PictureSession::switchRenderKeeping()
 void PictureSession::showKeys()
 {
     const WindowCommandTable table;
-    std::vector<platform::CommandListLine> lines;
-    for (const WindowCommandRow &row : table.rows()) {
-        QStringList keys;
-        for (const QKeySequence &key : row.keys)
-            keys << key.toString(QKeySequence::NativeText);
-        QString command = row.menuText;
-        command.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        command.replace(QStringLiteral("&&"), QStringLiteral("&"));
-        lines.push_back({command, keys.join(QStringLiteral(", "))});
-    }
     const QString headings[2] = {tr("Command"), tr("Keys")};
-    platform::showCommandList(form(), table.dialogTitle(WindowCommand::ShowKeys), headings, lines);
+    platform::showCommandList(form(), table.dialogTitle(WindowCommand::ShowKeys), headings, table.keyList());
 }
 
 void PictureSession::dropOpening()

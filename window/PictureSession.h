@@ -2,6 +2,7 @@
 
 #include "FailureText.h"
 #include "FolderPictures.h"
+#include "FolderWalk.h"
 #include "MainWindow.h"
 #include "PictureOpening.h"
 #include "formats/DecodedPicture.h"
@@ -164,15 +165,6 @@ private:
     // How the title names what the window shows.
     std::function<void(platform::Form &)> m_name;
     // A walk through the shown picture's folder, while one is under way.
-    struct FolderWalk
-    {
-        QStringList pictures;
-        qsizetype next = 0;
-        // The file being opened, and the names of those passed over.
-        QString opening = {};
-        QStringList skipped = {};
-        FolderDirection direction = FolderDirection::Next;
-    };
     std::optional<FolderWalk> m_walk;
     std::unique_ptr<MainWindow> m_window;
     std::function<void(const FailureText &)> m_reportError;

@@ -42,6 +42,12 @@ QString keyAfter(const QString &whatItDoes)
     return whatItDoes + QStringLiteral(" (%1)");
 }
 
+// A menu text as it reads: without its mnemonic's "&", "&&" as one "&".
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
 } // namespace
 
 WindowCommandTable::WindowCommandTable()
@@ -170,10 +176,21 @@ WindowCommandTable::WindowCommandTable()
 
 QString WindowCommandTable::dialogTitle(WindowCommand command) const
 {
-    QString title = row(command).menuText;
-    title.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    QString title = withoutMnemonic(row(command).menuText);
     title.remove(QChar(u'…'));
     return title.trimmed();
+}
+
+std::vector<platform::CommandListLine> WindowCommandTable::keyList() const
+{
+    std::vector<platform::CommandListLine> lines;
+    for (const WindowCommandRow &row : m_rows) {
+        QStringList keys;
+        for (const QKeySequence &key : row.keys)
+            keys << key.toString(QKeySequence::NativeText);
+        lines.push_back({withoutMnemonic(row.menuText), keys.join(QStringLiteral(", "))});
+    }
+    return lines;
 }
 
 const WindowCommandRow &WindowCommandTable::row(WindowCommand command) const

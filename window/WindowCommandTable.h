@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CommandListWindow.h"
 #include "platform/WindowCommands.h"
 
 #include <QKeySequence>
@@ -89,6 +90,10 @@ public:
     QString keyName(WindowCommand command) const;
     // The row's tooltip with that key in it.
     QString toolTip(WindowCommand command) const;
+
+    // Every command as F1's list shows it: its menu text without the
+    // mnemonic, and each of its keys as the desktop writes them.
+    std::vector<platform::CommandListLine> keyList() const;
 
     // The commands as platform::setWindowCommands() takes them for `window`
     // of `session`, with a line before each new group.

@@ -81,6 +81,7 @@ PictureSession::PictureSession(const std::filesystem::path &path, const QString 
         return platform::Command{.text = table.row(command).menuText, .keys = table.row(command).keys, .run = run};
     };
     platform::setWindowCommands(*m_waitingForm, {commandOf(WindowCommand::StopOpening, [this] { stopOpening(); }),
+                                                 commandOf(WindowCommand::ShowKeys, [this] { showKeys(); }),
                                                  commandOf(WindowCommand::Quit, [this] { m_waitingForm->close(); })});
     m_opening = std::make_unique<PictureOpening>(path, [this, name](formats::DecodedPicture loaded) {
         dropOpening();

@@ -55,7 +55,8 @@ public:
     // decoded: show() shows the window at once, without controls, titled
     // "Opening NAME…" (`name` as the title is to name the file, as above),
     // under the busy cursor. Once decoded, the picture's window takes its
-    // place, turned to `angle` if there is one. If it cannot be opened,
+    // place, turned to `angle` if there is one; meanwhile the window takes
+    // Esc, F1 and Ctrl+Q (its menu lists them). If it cannot be opened,
     // `cannotOpen` is called with why, and the window stays as it is; Esc
     // stops the opening, and the window shows the built-in picture.
     PictureSession(const std::filesystem::path &path, const QString &name, std::optional<std::int64_t> angle,

@@ -31,8 +31,11 @@ namespace {
 // nobody anything.
 int refuseToOpen(const std::filesystem::path &picture, const QString &name, const messages::Failure &failure)
 {
+    // The terminal's line is English, the dialog in the desktop's language.
+    window::removeWindowTranslations();
     messages::printLine(stderr, messages::cannotOpenPictureMessage(pictures::pictureName(picture), failure));
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window::installWindowTranslations();
         const window::FailureText text = window::cannotOpenText(name, failure);
         platform::showFailureBox(nullptr, text.text, text.informativeText);
     }

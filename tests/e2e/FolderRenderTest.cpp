@@ -523,13 +523,17 @@ void stopLanes(const QList<pid_t> &lanes)
         }
 }
 
-// The temporary file in `out` that `lane` has open for writing, if any.
+// The temporary file in `out` that `lane` has open for writing, if any: a
+// named one, or an unnamed one (O_TMPFILE), which /proc shows as
+// "#INODE (deleted)".
 QString temporaryOpenIn(pid_t lane, const QString &out)
 {
     const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(lane));
     for (const QString &descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QFileInfo target(QFile::symLinkTarget(descriptors.filePath(descriptor)));
-        if (target.absolutePath() == QFileInfo(out).canonicalFilePath() && target.fileName().endsWith(".part"))
+        const QString name = target.fileName();
+        const bool unnamed = name.startsWith(QLatin1Char('#')) && name.endsWith(QLatin1String(" (deleted)"));
+        if (target.absolutePath() == QFileInfo(out).canonicalFilePath() && (name.endsWith(".part") || unnamed))
             return target.fileName();
     }
     return {};

@@ -138,7 +138,10 @@ QString dropPrivileges()
         }
     }
     if (held.permits(CAP_SETGID)) {
-        if (setgroups(0, nullptr) != 0)
+        // EPERM: a user namespace whose setgroups file says "deny" (as
+        // unshare --map-root-user makes); the groups stay as they are, and
+        // the filter lets no file be opened that they would give.
+        if (setgroups(0, nullptr) != 0 && errno != EPERM)
             return failed("the supplementary groups");
         // EINVAL: a user namespace without the id; the process stays in its
         // group, without capabilities.

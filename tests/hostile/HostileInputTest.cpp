@@ -500,10 +500,50 @@ std::vector<HostileCase> windowWithoutDisplay()
     };
 }
 
+// The program's own processes where the system holds back: no /proc.
+std::vector<HostileCase> processesWithoutProc()
+{
+    const auto withoutProc = [](RowSetup setup) {
+        if (!isRoot())
+            setup.skipped = QStringLiteral("mounting an empty /proc needs root");
+        setup.options.withoutProc = true;
+        return setup;
+    };
+    return {
+        // The decoder is started by the path the program was started by.
+        {"picture_without_proc",
+         [withoutProc](const Folder &folder) {
+             RowSetup setup = withoutProc(renderOf(folder, folder.write("a.bmp", hostile::encoded(hostile::noise(64, 48), "bmp"))));
+             setup.output = folder.path("out.png");
+             return setup;
+         },
+         0, {}, 3s, 100},
+        // The lanes too, and the descriptors are counted without /proc/self/fd.
+        {"folder_of_pictures_without_proc",
+         [withoutProc](const Folder &folder) {
+             // Written outside the row's folder, which stays as it was.
+             const auto out = std::make_shared<QTemporaryDir>();
+             QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), out->path()};
+             for (int i = 0; i < 8; ++i)
+                 arguments << folder.write(QStringLiteral("p%1.bmp").arg(i), hostile::encoded(hostile::noise(64, 48), "bmp"));
+             RowSetup setup = withoutProc({arguments, {}, {}, {}, {}, {}});
+             setup.check = [out](const hostile::ProgramRun &) {
+                 const QStringList written = QDir(out->path()).entryList(QDir::Files | QDir::Hidden);
+                 EXPECT_EQ(written.size(), 8) << written.join(' ').toStdString();
+                 for (const QString &name : written)
+                     EXPECT_EQ(QImageReader(QDir(out->path()).filePath(name)).format(), "png") << name.toStdString();
+             };
+             return setup;
+         },
+         0, QStringLiteral("kelvane-bitmap: 8 rendered, 0 failed"), 10s, 400},
+    };
+}
+
 std::vector<HostileCase> allCases()
 {
     std::vector<HostileCase> cases;
-    for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay()})
+    for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay(),
+                      processesWithoutProc()})
         cases.insert(cases.end(), part.begin(), part.end());
     return cases;
 }

@@ -15,6 +15,8 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -388,6 +390,31 @@ TEST(OwnChildTest, TheOptionWithoutTheTokenIsNoChildsStart)
         ::close(ends[0]);
         EXPECT_EQ(exitStatusOf(pid), 3);
     }
+}
+
+// Without /proc (a chroot or container that mounts none), the child is
+// started by the path this program was started by, made absolute: the
+// same executable. In a fresh process, so that nothing is remembered from
+// /proc, and in a mount namespace of its own with an empty /proc (as root
+// only).
+TEST(OwnChildTest, WithoutProcTheChildIsStartedByThePathThisProgramWasStartedBy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting an empty /proc needs root";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString expected = QFileInfo(QFile::decodeName(ownExecutable())).canonicalFilePath();
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0 || QFileInfo::exists(QStringLiteral("/proc/self")))
+                std::_Exit(3);
+            const ProbeRun run = runProbe(quietAndClosed);
+            const bool started = run.child.error == 0 && run.status == 0 && run.report.arguments.size() == 2 &&
+                                 QFileInfo(QFile::decodeName(run.report.arguments[0])).canonicalFilePath() == expected &&
+                                 run.report.arguments[1] == OwnChildProbeOption;
+            std::_Exit(started ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

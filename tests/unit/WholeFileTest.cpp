@@ -308,4 +308,25 @@ TEST(WholeFileFailureTest, AFailedFillLeavesNothing)
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
+// A folder whose entries cannot be flushed to the disk (fsync fails, as on
+// a failing disk) is a failure: the file may be at its name, but a power
+// cut could take it, and it is not reported written.
+TEST(WholeFileFailureTest, AFolderThatCannotBeFlushedIsAFailure)
+{
+    QTemporaryDir work;
+    EXPECT_EXIT(
+        {
+            // The file itself is flushed with fdatasync, the folder with fsync.
+            if (!failing(SCMP_SYS(fsync), EIO))
+                std::_Exit(3);
+            const WholeFileResult result = pictures::writeWholeFileAt(
+                QFile::encodeName(work.filePath(QStringLiteral("a.png"))), Replacing::Allowed, {}, [](QIODevice &device) {
+                    device.write(Written);
+                    return std::optional<messages::Failure>();
+                });
+            std::_Exit(result.outcome == WholeFileResult::Outcome::Failed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -240,6 +241,51 @@ TEST(DecoderSandboxTest, RootThatStaysRootHasItsCapabilitiesCleared)
     for (const char *set : {"CapInh", "CapPrm", "CapEff", "CapAmb", "CapBnd"})
         EXPECT_EQ(facts.value(QLatin1String(set), QStringLiteral("(missing)")).toStdString(), "0000000000000000") << set;
     EXPECT_EQ(facts.value(QStringLiteral("Seccomp")).toStdString(), "2");
+}
+
+// Without /proc the decoder finds the address space it has mapped by trial
+// (the least limit under which one page more can be mapped): its limit
+// comes out as with /proc/self/statm, give or take what the two processes
+// happened to map. As root, in a mount namespace whose /proc is empty.
+TEST(DecoderSandboxTest, WithoutProcTheAddressSpaceLimitIsFoundByTrial)
+{
+    if (Sanitized)
+        GTEST_SKIP() << "the sanitized decoder has no address space limit";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting an empty /proc needs root";
+    const auto limitOf = [](const QMap<QString, QString> &facts) {
+        return facts.value(QStringLiteral("RLIMIT_AS")).section(QLatin1Char('/'), 0, 0).toLongLong();
+    };
+    const long long withProc = limitOf(probeTheDecoder());
+    ASSERT_GT(withProc, 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        QByteArray limit = "(no empty /proc)";
+        if (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount("none", "/proc", "tmpfs", 0, nullptr) == 0) {
+            setenv(testsupport::SandboxProbeVariable, "1", 1);
+            const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+            limit = answer.failure.detail.toUtf8();
+        }
+        write(ends[1], limit.constData(), std::size_t(limit.size()));
+        _exit(0);
+    }
+    close(ends[1]);
+    QByteArray written;
+    char buffer[4096];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+        written.append(buffer, count);
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    QMap<QString, QString> facts;
+    for (const QString &fact : QString::fromUtf8(written).split(QLatin1Char(';')))
+        facts.insert(fact.section(QLatin1Char('='), 0, 0), fact.section(QLatin1Char('='), 1));
+    const long long byTrial = limitOf(facts);
+    ASSERT_GT(byTrial, 0) << written.toStdString();
+    EXPECT_NEAR(double(byTrial), double(withProc), double(16 << 20)) << written.toStdString();
 }
 
 } // namespace

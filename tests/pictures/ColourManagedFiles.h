@@ -12,6 +12,8 @@ namespace testpictures {
 
 // The Adobe RGB (1998) compatible profile of Debian's colord-data.
 inline const QString AdobeRgbProfilePath = QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+// A greyscale profile of linear light (icc-profiles-free's).
+inline const QString LinearGreyProfilePath = QStringLiteral("/usr/share/color/icc/Gray.icc");
 // colord-data's sRGB profile, ImageMagick's target.
 inline const QString SrgbProfilePath = QStringLiteral("/usr/share/color/icc/colord/sRGB.icc");
 

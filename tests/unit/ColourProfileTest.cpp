@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -99,6 +100,10 @@ struct FormatCase
 
 const FormatCase AdobeRgbFiles[] = {
     {"png_iccp", "png", [](const QImage &p, const QByteArray &icc) { return withPngProfile(written(p, "png"), icc); }},
+    {"png_palette_iccp", "png",
+     [](const QImage &p, const QByteArray &icc) {
+         return withPngProfile(written(p.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), "png"), icc);
+     }},
     {"jpeg_app2", "jpg", [](const QImage &p, const QByteArray &icc) { return withJpegProfile(written(p, "jpeg"), icc); }},
     {"tiff", "tif", [](const QImage &p, const QByteArray &icc) { return written(p, "tiff", icc); }},
     {"webp", "webp", [](const QImage &p, const QByteArray &icc) { return written(p, "webp", icc); }},
@@ -139,6 +144,51 @@ TEST_F(ColourProfileTest, TransparentPixelsAreConvertedBeforeCompositing)
     const testpictures::ChannelDifference apart = channelDifference(decodedImage(file), reference);
     EXPECT_LE(apart.mean, MeanBound);
     EXPECT_LE(apart.largest, LargestBound);
+}
+
+// Whether every pixel of `image` is grey, its channels at most 1 apart (the
+// white point's adaptation from D50 rounds one way or the other).
+bool allGrey(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const auto [least, most] = std::minmax({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            if (most - least > 1)
+                return false;
+        }
+    return true;
+}
+
+// A greyscale picture with a greyscale profile (here of linear light) is
+// converted as ImageMagick converts it, and stays grey. (libvips's 8-bit
+// path strays up to 9/255 near black, where it gives 6 for a linear 1/255
+// that sRGB encodes as 13.)
+TEST_F(ColourProfileTest, GreyscaleWithAGreyProfileAgreesWithImageMagick)
+{
+    const QByteArray linearGrey = testpictures::profileAt(testpictures::LinearGreyProfilePath);
+    ASSERT_FALSE(linearGrey.isEmpty()) << "no grey profile at " << testpictures::LinearGreyProfilePath.toStdString()
+                                       << " (Debian's icc-profiles-free: scripts/install-dependencies --test)";
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const struct
+    {
+        const char *name;
+        const char *extension;
+        QByteArray file;
+    } rows[] = {
+        {"png_iccp", "png", withPngProfile(written(grey, "png"), linearGrey)},
+        {"jpeg_app2", "jpg", withJpegProfile(written(grey, "jpeg"), linearGrey)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(QImage::fromData(row.file).isGrayscale());
+        QString problem;
+        const QImage reference =
+            testpictures::convertedByImageMagick(row.file, QString::fromLatin1(row.extension), problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        expectConverted(row.file, reference, QImage::fromData(row.file));
+        EXPECT_TRUE(allGrey(decodedImage(row.file)));
+    }
 }
 
 // 16 bits a channel are converted at 16 bits, against ImageMagick (libvips's

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace testpictures {
@@ -18,7 +19,8 @@ namespace {
 QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
 {
     const QByteArray typeAndData = type + data;
-    const auto checksum = quint32(crc32(0, reinterpret_cast<const Bytef *>(typeAndData.data()), uInt(typeAndData.size())));
+    const auto checksum =
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(typeAndData.data()), uInt(typeAndData.size())));
     return hostile::be32(quint32(data.size())) + typeAndData + hostile::be32(checksum);
 }
 
@@ -104,9 +106,9 @@ QByteArray withJpegProfile(const QByteArray &jpeg, const QByteArray &profile)
 QImage convertedByVips(const QByteArray &file, const QString &extension, QString &problem)
 {
     return converted(QStringLiteral("vips"),
-                     {QStringLiteral("icc_transform"), QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("srgb"),
-                      QStringLiteral("--intent"), QStringLiteral("relative"), QStringLiteral("--depth"),
-                      QStringLiteral("8")},
+                     {QStringLiteral("icc_transform"), QStringLiteral("IN"), QStringLiteral("OUT"),
+                      QStringLiteral("srgb"), QStringLiteral("--intent"), QStringLiteral("relative"),
+                      QStringLiteral("--depth"), QStringLiteral("8")},
                      file, extension, problem);
 }
 
@@ -127,18 +129,19 @@ ChannelDifference channelDifference(const QImage &a, const QImage &b)
         difference.mean = difference.largest = 255;
         return difference;
     }
-    long long sum = 0;
+    std::array<long long, 3> sums{};
     for (int y = 0; y < first.height(); ++y)
         for (int x = 0; x < first.width(); ++x) {
             const QRgb p = first.pixel(x, y);
             const QRgb q = second.pixel(x, y);
-            for (const int apart : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))}) {
-                sum += apart;
-                difference.largest = std::max(difference.largest, apart);
+            const std::array<int, 3> apart = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                              std::abs(qBlue(p) - qBlue(q))};
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                sums[channel] += apart[channel];
+                difference.largest = std::max(difference.largest, apart[channel]);
             }
         }
-    difference.mean = double(sum) / (3.0 * first.width() * first.height());
+    difference.mean = double(*std::max_element(sums.begin(), sums.end())) / (double(first.width()) * first.height());
     return difference;
 }
 

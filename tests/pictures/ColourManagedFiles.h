@@ -45,11 +45,13 @@ QImage convertedByVips(const QByteArray &file, const QString &extension, QString
 // 8 bits a channel.
 QImage convertedByImageMagick(const QByteArray &file, const QString &extension, QString &problem);
 
-// How far two pictures of one size lie apart, over every red, green and
-// blue value of every pixel (alpha left out).
+// How far two pictures of one size lie apart, channel by channel (alpha
+// left out), in 8-bit steps; the most when their sizes differ.
 struct ChannelDifference
 {
+    // The largest of the red, green and blue channels' mean differences.
     double mean = 0;
+    // The largest difference of any channel of any pixel.
     int largest = 0;
 };
 ChannelDifference channelDifference(const QImage &a, const QImage &b);

@@ -70,8 +70,9 @@ class ColourProfileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(adobeRgb.isEmpty()) << "no Adobe RGB profile at " << testpictures::AdobeRgbProfilePath.toStdString()
-                                         << " (Debian's colord-data: scripts/install-dependencies --test)";
+        ASSERT_FALSE(adobeRgb.isEmpty())
+            << "no Adobe RGB profile at " << testpictures::AdobeRgbProfilePath.toStdString()
+            << " (Debian's colord-data: scripts/install-dependencies --test)";
         ASSERT_TRUE(QColorSpace::fromIccProfile(adobeRgb).isValid());
     }
 
@@ -104,7 +105,8 @@ const FormatCase AdobeRgbFiles[] = {
      [](const QImage &p, const QByteArray &icc) {
          return withPngProfile(written(p.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), "png"), icc);
      }},
-    {"jpeg_app2", "jpg", [](const QImage &p, const QByteArray &icc) { return withJpegProfile(written(p, "jpeg"), icc); }},
+    {"jpeg_app2", "jpg",
+     [](const QImage &p, const QByteArray &icc) { return withJpegProfile(written(p, "jpeg"), icc); }},
     {"tiff", "tif", [](const QImage &p, const QByteArray &icc) { return written(p, "tiff", icc); }},
     {"webp", "webp", [](const QImage &p, const QByteArray &icc) { return written(p, "webp", icc); }},
 };
@@ -272,8 +274,16 @@ TEST_F(ColourProfileTest, AnUnusableProfileIsIgnoredAndThePictureShown)
         EXPECT_TRUE(samePixels(decodedImage(withPngProfile(png, row.profile)), pngAsStored));
         EXPECT_TRUE(samePixels(decodedImage(withJpegProfile(jpeg, row.profile)), jpegAsStored));
     }
-    SCOPED_TRACE("an iCCP chunk that does not inflate");
-    EXPECT_TRUE(samePixels(decodedImage(withPngChunk(png, "iCCP", QByteArray("colours\0\0not zlib", 17))), pngAsStored));
+    {
+        SCOPED_TRACE("an iCCP chunk that does not inflate");
+        const QByteArray notZlib = withPngChunk(png, "iCCP", QByteArray("colours\0\0not zlib", 17));
+        EXPECT_TRUE(samePixels(decodedImage(notZlib), pngAsStored));
+    }
+    {
+        // Inflated no further than libpng's 8 MB.
+        SCOPED_TRACE("an iCCP chunk that inflates to 16 MB");
+        EXPECT_TRUE(samePixels(decodedImage(withPngProfile(png, QByteArray(16 << 20, '\0'))), pngAsStored));
+    }
 }
 
 } // namespace

@@ -84,4 +84,25 @@ TEST_F(ColourProfileWindowTest, TheWindowThePasteAndTheBatchShowTheConvertedColo
     EXPECT_EQ(sourcePicture(shown.controls().sourceBox, picture.size()), opened) << "the pasted picture differs";
 }
 
+// A damaged profile is ignored in the decoder process too: the picture
+// opens without a message, as it would without the profile.
+TEST_F(ColourProfileWindowTest, APictureWithADamagedProfileOpensAsStored)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG"));
+    const QByteArray cutShort = testpictures::profileAt(testpictures::AdobeRgbProfilePath).left(200);
+    const QByteArray withCutShort = testpictures::withJpegProfile(jpeg, cutShort);
+    const QString damagedPath = folder.filePath(QStringLiteral("damaged.jpg"));
+    QFile out(damagedPath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(withCutShort) == withCutShort.size());
+    out.close();
+
+    ASSERT_TRUE(shown.session.open(damagedPath)) << shown.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown.errors.isEmpty()) << shown.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sourcePicture(shown.controls().sourceBox, picture.size()),
+              QImage::fromData(jpeg).convertToFormat(QImage::Format_RGB32));
+}
+
 } // namespace

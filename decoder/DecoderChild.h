@@ -13,8 +13,10 @@ namespace decoder {
 // id. Only DecoderProcess passes it.
 inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 
-// Processor seconds the decoder process may use.
-inline constexpr int DecoderCpuSeconds = 5;
+// Processor seconds the decoder process may use at most: the limit it enters
+// the sandbox with, lowered to the picture's own once its size is known
+// (ProcessorLimit.h).
+inline constexpr int DecoderCpuSeconds = 30;
 
 // The largest file the decoder reads: an uncompressed picture of the
 // largest area at 16 bits a channel with alpha, and a megabyte of headers.

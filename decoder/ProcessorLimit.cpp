@@ -5,15 +5,15 @@
 #include "formats/PictureDecoder.h"
 #include "messages/SystemReason.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
-#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <thread>
 
 namespace decoder {
 
@@ -25,18 +25,20 @@ namespace {
 constexpr double SecondsPerDecodedByte = 3 * 5.0 / (16.0 * 100'000'000);
 
 std::atomic<bool> answerClaimed{false};
-// The out-of-time answer, made before the signal can arrive.
-char outOfTimeAnswer[256];
-std::atomic<std::size_t> outOfTimeLength{0};
 
-void answerOutOfTime(int)
+// Sleeps until the process has used `seconds` of processor time, then
+// writes `answer` and ends the process, unless the decoder's own answer
+// has begun.
+void answerWhenOutOfTime(int seconds, const QByteArray &answer)
 {
-    const std::size_t length = outOfTimeLength.load();
-    if (length == 0 || answerClaimed.exchange(true))
+    const timespec limit{seconds, 0};
+    while (clock_nanosleep(CLOCK_PROCESS_CPUTIME_ID, TIMER_ABSTIME, &limit, nullptr) == EINTR) {
+    }
+    if (answerClaimed.exchange(true))
         return;
     std::size_t written = 0;
-    while (written < length) {
-        const ssize_t count = write(STDOUT_FILENO, outOfTimeAnswer + written, length - written);
+    while (written < std::size_t(answer.size())) {
+        const ssize_t count = write(STDOUT_FILENO, answer.constData() + written, std::size_t(answer.size()) - written);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -60,22 +62,11 @@ QString limitProcessorTime(int seconds)
     messages::Failure failure = messages::Failure::of(messages::FailureKind::OutOfTime);
     failure.limit = seconds;
     const QByteArray answer = encodeDecoderAnswer(formats::refusedPicture(failure));
-    if (std::size_t(answer.size()) > sizeof outOfTimeAnswer)
-        return QStringLiteral("the out-of-time answer is too long");
-    // Never changed while a signal may read it: made once, before the
-    // handler is installed.
-    if (outOfTimeLength.load() == 0) {
-        std::memcpy(outOfTimeAnswer, answer.constData(), std::size_t(answer.size()));
-        outOfTimeLength.store(std::size_t(answer.size()));
-        struct sigaction action = {};
-        action.sa_handler = answerOutOfTime;
-        sigemptyset(&action.sa_mask);
-        if (sigaction(SIGXCPU, &action, nullptr) != 0)
-            return QStringLiteral("the processor time signal (%1)").arg(messages::systemReason(errno));
+    try {
+        std::thread(answerWhenOutOfTime, seconds, answer).detach();
+    } catch (const std::system_error &error) {
+        return QStringLiteral("the processor time watch (%1)").arg(messages::systemReason(error.code().value()));
     }
-    const rlimit cpu{rlim_t(seconds), rlim_t(seconds + 1)};
-    if (setrlimit(RLIMIT_CPU, &cpu) != 0)
-        return QStringLiteral("the processor time limit (%1)").arg(messages::systemReason(errno));
     return {};
 }
 

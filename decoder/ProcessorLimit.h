@@ -7,7 +7,8 @@ namespace decoder {
 
 // The processor time a decoder process may take for one picture: a
 // picture's decode grows with its pixels and the bytes each takes, so the
-// limit does too, from DecoderLeastCpuSeconds to DecoderCpuSeconds.
+// limit does too, from DecoderLeastCpuSeconds up to DecoderCpuSeconds, the
+// kernel's limit the process enters its sandbox with.
 
 // The least limit, for every picture whose decode is small (every picture
 // of 8 bits a channel up to 100 million pixels among them).
@@ -16,15 +17,15 @@ inline constexpr int DecoderLeastCpuSeconds = 5;
 // The processor seconds allowed for a picture of `declared` pixels (the
 // largest area when it declares none) decoded at `bytesPerPixel`: about
 // three times what the decode takes on an idle machine, so that it opens
-// on a loaded one too, and never beyond the hard ceiling.
+// on a loaded one too, and never beyond the kernel's limit.
 int processorSecondsFor(QSize declared, int bytesPerPixel);
 
-// Lowers the process's processor limit to `seconds` (the soft limit, which
-// sends SIGXCPU; the hard one a second later) and arranges that the
-// SIGXCPU then answers the refusal "could not be decoded within `seconds`
-// s" on standard output and ends the process, unless the answer has begun
-// (see claimAnswer()). Inside the sandbox, which allows the limit to be
-// lowered only. Returns an empty string, or what failed.
+// Starts a thread that waits until the process has used `seconds` of
+// processor time, then answers the refusal "could not be decoded within
+// `seconds` s" on standard output and ends the process, unless the answer
+// has begun (see claimAnswer()). Once per process, inside the sandbox,
+// which allows threads and the processor clock but no new limit. Returns
+// an empty string, or what failed.
 QString limitProcessorTime(int seconds);
 
 // Claims standard output for the decoder's own answer: false if the

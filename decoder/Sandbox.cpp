@@ -206,12 +206,11 @@ QString installFilter(pid_t self)
     // reach, and the limits stay as set here.
     if (!addRule(filter, SCMP_ACT_ALLOW, "tgkill", argumentIs(0, self64)))
         return cannot("tgkill");
-    // The address space and processor time limits may be set too: without
-    // CAP_SYS_RESOURCE a hard limit only comes down.
+    // The address space limit may be set too: without CAP_SYS_RESOURCE a
+    // hard limit only comes down.
     for (const scmp_datum_t process : {scmp_datum_t(0), self64}) {
         if (!addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(2, 0)) ||
-            !addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(1, RLIMIT_AS)) ||
-            !addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(1, RLIMIT_CPU)))
+            !addRule(filter, SCMP_ACT_ALLOW, "prlimit64", argumentIs(0, process), argumentIs(1, RLIMIT_AS)))
             return cannot("prlimit64");
     }
     // Threads, as Qt's image conversion may start, but no new process: clone

@@ -32,8 +32,7 @@ inline constexpr unsigned UnprivilegedId = 65534;
 //   architecture the program runs on, that allows reading, writing and
 //   closing the descriptors it has, managing memory, threads (but no other
 //   processes), signals, clocks, reading its own limits, setting its own
-//   address space and processor time limits (which can only lower them)
-//   and exiting. Any
+//   address space limit (which can only lower it) and exiting. Any
 //   other system call fails with EPERM (execve, open, socket, setting a
 //   limit and the rest), and one made through another architecture's
 //   table ends the process.

@@ -17,10 +17,11 @@ Refusal tiffProblem(const QByteArray &bytes, DeclaredSizes &sizes, TiffLayout &l
             return damaged(problem);
         return {};
     };
-    if (const Refusal problem = damage())
-        return problem;
-    if (!tiff)
+    if (!tiff) {
+        if (const Refusal problem = damage())
+            return problem;
         return damaged(QStringLiteral("its first directory cannot be read"));
+    }
     uint32_t width = 0;
     uint32_t height = 0;
     uint16_t bits = 1;
@@ -29,8 +30,12 @@ Refusal tiffProblem(const QByteArray &bytes, DeclaredSizes &sizes, TiffLayout &l
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    // The size first: a file beyond the limits is refused as that, whatever
+    // else is wrong with it.
     if (!sizes.fits(width, height))
         return tooLarge(width, height);
+    if (const Refusal problem = damage())
+        return problem;
     layout = {int(width), int(height), bits, format == SAMPLEFORMAT_IEEEFP, TIFFIsTiled(tiff) != 0};
     // The strips' or tiles' offsets and byte counts, checked for the first
     // image only: further ones are never decoded.

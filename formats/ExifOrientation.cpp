@@ -89,7 +89,7 @@ int webpExifOrientation(QByteArrayView webp)
     // RIFF chunks after "RIFF", the size and "WEBP", each padded to an even
     // length.
     for (qsizetype at = 12; at + 8 <= webp.size();) {
-        const auto length = qsizetype(qFromLittleEndian<std::uint32_t>(webp.data() + at));
+        const auto length = qsizetype(qFromLittleEndian<std::uint32_t>(webp.data() + at + 4));
         if (length > webp.size() - at - 8)
             return 1;
         if (webp.sliced(at, 4) == "EXIF")

@@ -12,6 +12,7 @@
 #include "PictureFormat.h"
 #include "PictureStructure.h"
 #include "Refusals.h"
+#include "TgaStructure.h"
 #include "TiffStructure.h"
 
 #include "raster/ImageConversion.h"
@@ -96,6 +97,8 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     const QByteArray format = pictureFormat(bytes);
     if (format.isEmpty())
         return refusedPicture(Failure::of(FailureKind::NotAPicture));
+    if (format == "tga")
+        data = asTga2(bytes);
     QSize declared;
     if (const Refusal problem = structuralProblem(bytes, format, declared))
         return refusedPicture(*problem);

@@ -2,6 +2,7 @@
 
 #include "DecoderMessages.h"
 #include "PictureStructure.h"
+#include "TgaStructure.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -10,12 +11,18 @@ namespace formats {
 
 namespace {
 
-// Formats whose content checks a file of the other may pass.
-struct Lookalike
+// Whether `bytes` is a TGA Qt's reader takes, as a TGA 2.0 file, and its
+// structure is whole.
+bool readableTga(const QByteArray &bytes)
 {
-    QByteArray taken;
-    QByteArray other;
-};
+    if (structuralProblem(bytes, "tga"))
+        return false;
+    QByteArray data = asTga2(bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    DecoderMessages quiet;
+    return QImageReader(&buffer, "tga").canRead();
+}
 
 } // namespace
 
@@ -29,17 +36,12 @@ QByteArray pictureFormat(const QByteArray &bytes)
         DecoderMessages quiet;
         format = QImageReader::imageFormat(&buffer);
     }
-    static const Lookalike lookalikes[] = {{"cur", "tga"}, {"ico", "tga"}};
-    for (const Lookalike &lookalike : lookalikes) {
-        if (format != lookalike.taken || !structuralProblem(bytes, format))
-            continue;
-        if (structuralProblem(bytes, lookalike.other))
-            continue;
-        DecoderMessages quiet;
-        buffer.seek(0);
-        if (QImageReader(&buffer, lookalike.other).canRead())
-            return lookalike.other;
-    }
+    // An icon directory that does not hold up, or no format at all: a TGA
+    // without an image ID begins as a CUR directory with no images does,
+    // and Qt's content check takes an original TGA for none.
+    const bool brokenIcon = (format == "cur" || format == "ico") && structuralProblem(bytes, format);
+    if ((format.isEmpty() || brokenIcon) && QImageReader::supportedImageFormats().contains("tga") && readableTga(bytes))
+        return "tga";
     return format;
 }
 

@@ -6,10 +6,11 @@ namespace formats {
 
 // The format of the picture file in `bytes`, by its content: QImageReader's
 // name for it ("png", "tga", ...), or empty when no reader of Qt's takes
-// it. Where Qt's content checks take a file for one format whose structure
-// walk (PictureStructure.h) refuses it, and another format's walk and
-// reader accept it, the other is chosen: a true-colour TGA without an image ID begins as
-// a CUR directory with no images does.
+// it. Where Qt's content check takes a file for an ICO or CUR whose
+// structure walk (PictureStructure.h) refuses it, or for no format at all,
+// and it is a whole TGA Qt's reader takes (as a TGA 2.0 file, asTga2()),
+// it is a TGA: a true-colour TGA without an image ID begins as a CUR
+// directory with no images does, and Qt's check knows only TGA 2.0 files.
 QByteArray pictureFormat(const QByteArray &bytes);
 
 } // namespace formats

@@ -10,13 +10,19 @@ constexpr qsizetype HeaderBytes = 18;
 constexpr qsizetype FooterBytes = 26;
 constexpr char FooterSignature[] = "TRUEVISION-XFILE.";
 
+bool hasFooter(const FileBytes &tga)
+{
+    const qsizetype footer = tga.size() - FooterBytes;
+    return footer >= HeaderBytes && tga.startsWith(footer + 8, QByteArrayView(FooterSignature, sizeof FooterSignature));
+}
+
 // Where the pixels and colour map may end: the file's end, or before a TGA
 // 2.0 footer and the areas it points to.
 qsizetype dataEnd(const FileBytes &tga)
 {
-    const qsizetype footer = tga.size() - FooterBytes;
-    if (footer < HeaderBytes || !tga.startsWith(footer + 8, QByteArrayView(FooterSignature, sizeof FooterSignature)))
+    if (!hasFooter(tga))
         return tga.size();
+    const qsizetype footer = tga.size() - FooterBytes;
     qsizetype end = footer;
     for (const qsizetype area : {qsizetype(tga.le32(footer)), qsizetype(tga.le32(footer + 4))})
         if (area >= HeaderBytes && area < end)
@@ -55,6 +61,14 @@ Refusal tgaProblem(const FileBytes &tga, DeclaredSizes &sizes)
             return partMissing();
     }
     return {};
+}
+
+QByteArray asTga2(const QByteArray &tga)
+{
+    if (hasFooter(FileBytes(tga)))
+        return tga;
+    // No extension area, no developer area, then the signature.
+    return tga + QByteArray(8, '\0') + QByteArray(FooterSignature, sizeof FooterSignature);
 }
 
 } // namespace formats

@@ -13,4 +13,9 @@ namespace formats {
 // to. The declared size goes into `sizes`.
 Refusal tgaProblem(const FileBytes &tga, DeclaredSizes &sizes);
 
+// `tga` as a TGA 2.0 file: unchanged when it ends in the TGA 2.0 footer,
+// else with a footer that points to nothing appended. Qt's reader takes
+// only TGA 2.0 files; an original TGA's pixels are the same in either.
+QByteArray asTga2(const QByteArray &tga);
+
 } // namespace formats

@@ -19,10 +19,11 @@ namespace decoder {
 
 namespace {
 
-// About three times the processor time Qt's TIFF reader takes per byte of
+// About four times the processor time Qt's TIFF reader takes per byte of
 // the image it makes (a 100 million pixel picture of 32-bit floating-point
-// channels, 1.6 GB, decodes and turns upright in about 5 s).
-constexpr double SecondsPerDecodedByte = 3 * 5.0 / (16.0 * 100'000'000);
+// channels, 1.6 GB, decodes and turns upright in about 5 s): 20 s for that
+// picture, 5 s for one of 8 bits a channel.
+constexpr double SecondsPerDecodedByte = 4 * 5.0 / (16.0 * 100'000'000);
 
 std::atomic<bool> answerClaimed{false};
 

@@ -16,7 +16,7 @@ inline constexpr int DecoderLeastCpuSeconds = 5;
 
 // The processor seconds allowed for a picture of `declared` pixels (the
 // largest area when it declares none) decoded at `bytesPerPixel`: about
-// three times what the decode takes on an idle machine, so that it opens
+// four times what the decode takes on an idle machine, so that it opens
 // on a loaded one too, and never beyond the kernel's limit.
 int processorSecondsFor(QSize declared, int bytesPerPixel);
 

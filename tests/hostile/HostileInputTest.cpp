@@ -12,6 +12,7 @@
 #include "HostileFiles.h"
 #include "ProgramRun.h"
 #include "SocketFile.h"
+#include "OtherFormatFiles.h"
 #include "TiffFiles.h"
 #include "pictures/LibpngFiles.h"
 
@@ -610,7 +611,7 @@ std::vector<HostileCase> largePictures()
                              setup.output = folder.path("out.png");
                              return setup;
                          },
-                         0, {}, 40s, 5000});
+                         0, {}, 30s, 4500});
     }
     return cases;
 }

@@ -4,25 +4,13 @@
 #include "LibtiffMessages.h"
 #include "Refusals.h"
 #include "TiffFile.h"
+#include "TiffStructure.h"
 
 #include "raster/ImageConversion.h"
 
 #include <QImage>
 
 namespace formats {
-
-namespace {
-
-using messages::Failure;
-using messages::FailureKind;
-
-Failure notSupported(const QString &why)
-{
-    return Failure::withDetail(FailureKind::NotSupported,
-                               QStringLiteral("TIFF pictures that libtiff cannot read (%1)").arg(why));
-}
-
-} // namespace
 
 DecodedPicture decodeTiffWithLibtiff(const QByteArray &bytes, raster::Colour background)
 {
@@ -33,10 +21,10 @@ DecodedPicture decodeTiffWithLibtiff(const QByteArray &bytes, raster::Colour bac
         return refusedPicture(damaged(messages.first(LibtiffMessages::Bearing::Damage)));
     char why[1024] = {};
     if (!TIFFRGBAImageOK(tiff, why))
-        return refusedPicture(notSupported(QString::fromLatin1(why)));
+        return refusedPicture(tiffNotSupported(QString::fromLatin1(why)));
     TIFFRGBAImage reading = {};
     if (!TIFFRGBAImageBegin(&reading, tiff, 0, why))
-        return refusedPicture(notSupported(QString::fromLatin1(why)));
+        return refusedPicture(tiffNotSupported(QString::fromLatin1(why)));
     // As stored, top row first: the orientation is applied below, all
     // eight of it (libtiff's own route flips but never transposes).
     reading.req_orientation = reading.orientation;

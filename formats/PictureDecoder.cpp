@@ -60,6 +60,8 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format, const LibtiffMessag
     // libtiff's messages, which Qt's reader never passes on.
     if (const QString damage = tiffMessages.first(LibtiffMessages::Bearing::Damage); !damage.isEmpty())
         return {{}, damaged(damage)};
+    if (const QString layout = tiffMessages.first(LibtiffMessages::Bearing::Unsupported); !read && !layout.isEmpty())
+        return {{}, tiffNotSupported(layout)};
     if (!read)
         return {{}, damaged(reader.errorString())};
     // Qt's reader turned it itself, or left it as stored.

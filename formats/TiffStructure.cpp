@@ -3,6 +3,8 @@
 #include "LibtiffMessages.h"
 #include "TiffFile.h"
 
+#include "messages/SystemReason.h"
+
 
 namespace formats {
 
@@ -56,6 +58,12 @@ Refusal tiffUnsupportedByQt(const TiffLayout &layout)
         return messages::Failure::withDetail(messages::FailureKind::NotSupported,
                                              QStringLiteral("TIFF pictures of 64-bit floating-point samples"));
     return {};
+}
+
+messages::Failure tiffNotSupported(const QString &why)
+{
+    return messages::Failure::withDetail(messages::FailureKind::NotSupported,
+                                         QStringLiteral("TIFF pictures that libtiff cannot read (%1)").arg(messages::asReason(why)));
 }
 
 } // namespace formats

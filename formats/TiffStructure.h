@@ -30,4 +30,8 @@ Refusal tiffProblem(const QByteArray &bytes, DeclaredSizes &sizes, TiffLayout &l
 // failure saying so, or nothing.
 Refusal tiffUnsupportedByQt(const TiffLayout &layout);
 
+// A valid TIFF whose layout libtiff reports it cannot read, `why` in its
+// words ("sorry, can not handle images with 64-bit samples").
+messages::Failure tiffNotSupported(const QString &why);
+
 } // namespace formats

@@ -54,13 +54,12 @@ const long long AddressSpaceBudget = LargestInputBytes + budgetFor(QSize());
 // Sets the memory and processor limits for a picture declared as
 // `declared` whose file of `fileBytes` has been read: from the budget the
 // sandbox was entered with to the file and the picture's own budget, and
-// from the largest processor limit to the picture's own.
+// the processor limit from the least to the picture's own.
 std::optional<Failure> limitTo(const formats::DeclaredPicture &declared, qsizetype fileBytes)
 {
     QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(declared.size));
-    QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared.size));
-    if (lowered.isEmpty())
-        lowered = limitProcessorTime(processorSecondsFor(declared.size, declared.bytesPerPixel));
+    limitProcessorTime(processorSecondsFor(declared.size, declared.bytesPerPixel));
+    const QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared.size));
     if (lowered.isEmpty())
         return std::nullopt;
     return Failure::withDetail(FailureKind::DecoderNotShutIn, lowered);
@@ -161,6 +160,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
         return answer(formats::refusedPicture(Failure::withDetail(FailureKind::DecoderNotShutIn, sandbox)), shared);
     if (probe.inside)
         return answer(formats::refusedPicture(Failure::withDetail(FailureKind::Other, probe.inside())), shared);
+    // The least processor limit while the file is read and walked; the
+    // picture's own once its size is known.
+    if (const QString watched = watchProcessorTime(); !watched.isEmpty())
+        return answer(formats::refusedPicture(Failure::withDetail(FailureKind::DecoderNotShutIn, watched)), shared);
     try {
         formats::DecodedPicture decoded;
         {

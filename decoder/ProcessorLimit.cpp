@@ -26,15 +26,23 @@ namespace {
 constexpr double SecondsPerDecodedByte = 4 * 5.0 / (16.0 * 100'000'000);
 
 std::atomic<bool> answerClaimed{false};
+std::atomic<int> limitSeconds{DecoderLeastCpuSeconds};
 
-// Sleeps until the process has used `seconds` of processor time, then
-// writes `answer` and ends the process, unless the decoder's own answer
-// has begun.
-void answerWhenOutOfTime(int seconds, const QByteArray &answer)
+// Sleeps until the process has used the limit's processor time (the limit
+// as it is when the time comes), then writes the out-of-time answer and
+// ends the process, unless the decoder's own answer has begun.
+void answerWhenOutOfTime()
 {
-    const timespec limit{seconds, 0};
-    while (clock_nanosleep(CLOCK_PROCESS_CPUTIME_ID, TIMER_ABSTIME, &limit, nullptr) == EINTR) {
-    }
+    int seconds = 0;
+    do {
+        seconds = limitSeconds.load();
+        const timespec limit{seconds, 0};
+        while (clock_nanosleep(CLOCK_PROCESS_CPUTIME_ID, TIMER_ABSTIME, &limit, nullptr) == EINTR) {
+        }
+    } while (limitSeconds.load() > seconds);
+    messages::Failure failure = messages::Failure::of(messages::FailureKind::OutOfTime);
+    failure.limit = seconds;
+    const QByteArray answer = encodeDecoderAnswer(formats::refusedPicture(failure));
     if (answerClaimed.exchange(true))
         return;
     std::size_t written = 0;
@@ -58,17 +66,19 @@ int processorSecondsFor(QSize declared, int bytesPerPixel)
     return int(std::clamp(seconds, double(DecoderLeastCpuSeconds), double(DecoderCpuSeconds)));
 }
 
-QString limitProcessorTime(int seconds)
+QString watchProcessorTime()
 {
-    messages::Failure failure = messages::Failure::of(messages::FailureKind::OutOfTime);
-    failure.limit = seconds;
-    const QByteArray answer = encodeDecoderAnswer(formats::refusedPicture(failure));
     try {
-        std::thread(answerWhenOutOfTime, seconds, answer).detach();
+        std::thread(answerWhenOutOfTime).detach();
     } catch (const std::system_error &error) {
         return QStringLiteral("the processor time watch (%1)").arg(messages::systemReason(error.code().value()));
     }
     return {};
+}
+
+void limitProcessorTime(int seconds)
+{
+    limitSeconds.store(seconds);
 }
 
 bool claimAnswer()

@@ -20,13 +20,17 @@ inline constexpr int DecoderLeastCpuSeconds = 5;
 // on a loaded one too, and never beyond the kernel's limit.
 int processorSecondsFor(QSize declared, int bytesPerPixel);
 
-// Starts a thread that waits until the process has used `seconds` of
-// processor time, then answers the refusal "could not be decoded within
-// `seconds` s" on standard output and ends the process, unless the answer
+// Starts a thread that waits until the process has used the limit of
+// processor time, DecoderLeastCpuSeconds until limitProcessorTime() sets
+// another, then answers the refusal "could not be decoded within N s" (N
+// the limit) on standard output and ends the process, unless the answer
 // has begun (see claimAnswer()). Once per process, inside the sandbox,
 // which allows threads and the processor clock but no new limit. Returns
 // an empty string, or what failed.
-QString limitProcessorTime(int seconds);
+QString watchProcessorTime();
+
+// Sets the limit the watch keeps to `seconds`, from the process's start.
+void limitProcessorTime(int seconds);
 
 // Claims standard output for the decoder's own answer: false if the
 // out-of-time answer has claimed it first, when the process is about to

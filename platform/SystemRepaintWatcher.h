@@ -36,6 +36,9 @@ public:
     // Resizes `window` as the program's own change: the resize, and the
     // window system's answer of that same size, are no system repaint.
     static void resizeByProgram(QWidget &window, QSize size);
+    // Whether `size` is the size the program last gave `window` by
+    // resizeByProgram(), and no other resize has come since.
+    static bool isProgramsSize(const QWidget &window, QSize size);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

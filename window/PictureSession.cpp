@@ -42,6 +42,7 @@ PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QStr
     if (!m_filePath.isEmpty())
         rememberFolderOf(m_filePath);
     attachTo(*m_window);
+    m_placement.placeFirst(*m_window);
 }
 
 void PictureSession::show()
@@ -126,6 +127,7 @@ void PictureSession::replaceWindow(raster::Raster picture, const std::function<v
     auto replacement = std::make_unique<MainWindow>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
     attachTo(*replacement);
+    m_placement.placeNext(*replacement);
     m_window.swap(replacement);
     show();
 }

@@ -3,6 +3,7 @@
 #include "FailureText.h"
 #include "MainWindow.h"
 #include "PictureOpening.h"
+#include "WindowPlacement.h"
 #include "formats/DecodedPicture.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,8 @@ private:
     // preview and never part of the picture.
     raster::Raster viewPixels() const;
 
+    // Declared first, so it outlives the window that tells it of resizes.
+    WindowPlacement m_placement;
     std::unique_ptr<MainWindow> m_window;
     std::function<void(const FailureText &)> m_reportError;
     // The file the picture came from; empty for the built-in or a pasted one.

@@ -29,6 +29,7 @@ enum class WindowCommand {
     ZoomOut,
     ZoomToFit,
     ActualSize,
+    FullScreen,
     About,
     Quit,
 };

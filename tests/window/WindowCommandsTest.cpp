@@ -195,7 +195,8 @@ TEST_F(WindowCommandsTest, EachWayOpensTheMenuWithEveryCommand)
                                QStringLiteral("-"),             QStringLiteral("Copy view"),
                                QStringLiteral("Paste picture"), QStringLiteral("-"),
                                QStringLiteral("Zoom in"),       QStringLiteral("Zoom out"),
-                               QStringLiteral("Fit to screen"), QStringLiteral("Actual size"),
+                               QStringLiteral("Fit to window"), QStringLiteral("Actual size"),
+                               QStringLiteral("Full screen"),
                                QStringLiteral("-"),
                                QStringLiteral("About Kelvane Bitmap"), QStringLiteral("Quit")};
     const struct

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -245,7 +246,7 @@ TEST_F(ZoomTest, AtActualSizeTheWindowFitsAndTheViewScrolls)
     EXPECT_TRUE(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
     // One step out from actual size, and back.
     press(window::keysOf(window::WindowCommand::ZoomOut));
-    EXPECT_DOUBLE_EQ(session.window().zoom(), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(session.window().zoom(), std::sqrt(0.5));
     press(window::keysOf(window::WindowCommand::ZoomIn));
     EXPECT_EQ(session.window().zoom(), 1.0);
 }

@@ -23,10 +23,12 @@ int realisedSize(float pixels)
 }
 
 // A place in the room `room` beside a control, as the same share of
-// `shownRoom`; the place itself while the two are equal.
+// `shownRoom`; the place itself while the two are equal. A control larger
+// than its container has a room below 0, and its place the same share of
+// it: one at the right edge lies at the room, one in the middle at half.
 int shareOfRoom(int place, int room, int shownRoom)
 {
-    if (room == shownRoom || room <= 0)
+    if (room == shownRoom || room == 0)
         return place;
     return std::clamp(int(std::lround(double(place) * shownRoom / room)), 0, std::max(shownRoom, 0));
 }

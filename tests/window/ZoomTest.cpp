@@ -1,4 +1,5 @@
 #include "support/ExpectedView.h"
+#include "support/ShownWidgets.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ShownSession.h"
 
@@ -28,6 +29,8 @@
 namespace {
 
 using raster::Raster;
+using testsupport::onScreen;
+using testsupport::shownPixels;
 
 // Larger than the offscreen platform's 800 x 600 screen takes at actual
 // size: the view alone is 1146 pixels square.
@@ -37,18 +40,7 @@ const QImage &largePicture()
     return picture;
 }
 
-// What `widget` shows itself, without the widgets lying on it.
-QImage shownPixels(QWidget &widget)
-{
-    QImage image(widget.size(), QImage::Format_RGB32);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    return image;
-}
 
-QRect onScreen(const QWidget &widget)
-{
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
 
 // A session on the large picture, shown and active, its errors caught.
 class ZoomTest : public ::testing::Test

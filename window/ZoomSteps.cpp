@@ -12,6 +12,8 @@ namespace {
 // A small tolerance keeps a zoom that is a step, give or take rounding,
 // from being taken for one between steps.
 constexpr double Tolerance = 1e-9;
+// Half a step of √2: 2^(1/4).
+const double HalfStep = std::sqrt(std::sqrt(2.0));
 
 // Smallest first.
 const std::vector<double> &steps()
@@ -50,15 +52,20 @@ template <class Accepts> double nearestStep(double target, Accepts accepts, doub
 
 } // namespace
 
+// At least half a step (in ratio) away, where the steps reach that far;
+// otherwise the last step.
 double zoomedIn(double zoom)
 {
-    return nearestStep(zoom * std::sqrt(2.0), [zoom](double step) { return step > zoom + Tolerance; }, LargestZoom);
+    const double leastStep = zoom * HalfStep * (1 - Tolerance);
+    const double next = nearestStep(zoom * std::sqrt(2.0), [&](double step) { return step >= leastStep; }, 0);
+    return next > 0 ? next : std::max(zoom, LargestZoom);
 }
 
 double zoomedOut(double zoom)
 {
-    return nearestStep(zoom / std::sqrt(2.0), [zoom](double step) { return step < zoom - Tolerance; },
-                       std::min(zoom, SmallestZoomStep));
+    const double mostStep = zoom / HalfStep * (1 + Tolerance);
+    const double next = nearestStep(zoom / std::sqrt(2.0), [&](double step) { return step <= mostStep; }, 0);
+    return next > 0 ? next : std::min(zoom, SmallestZoomStep);
 }
 
 } // namespace window

@@ -17,9 +17,10 @@ inline constexpr double SmallestZoom = SmallestZoomStep / 16;
 // powers of √2 from 1/64 up to actual size, and above it the powers of √2
 // snapped to whole magnifications (2, 3, 4, 6, 8, 11, 16, 23, 32), so that
 // each shown pixel is an exact block. From a zoom between steps (a fit),
-// a step goes to the step nearest a factor of √2 away, so that even the
-// first step from fit changes the size by about 1.41 (between 1.19 and
-// 1.68) rather than by a hair.
+// a step goes to the step nearest a factor of √2 away among those at least
+// half a step (2^(1/4), about 1.19) away, so that even the first step from
+// fit changes the size by about 1.41 (1.19 to 1.68 below actual size)
+// rather than by a hair.
 //
 // The step above `zoom`, at most LargestZoom.
 double zoomedIn(double zoom);

@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
@@ -17,7 +18,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -105,21 +105,17 @@ private:
 };
 
 // Tells the form of what the user and the window system do to the window:
-// a resize that is not the program's own, the window closing, a Ctrl+wheel
-// over the client area and the window going full screen or back, on which
-// Esc leaves full screen.
+// a resize that is not the program's own, the window closing and a
+// Ctrl+wheel over the client area.
 class Form::WindowWatcher : public QObject
 {
 public:
     explicit WindowWatcher(Form &form)
         : QObject(form.m_content)
         , m_form(form)
-        , m_leaveFullScreen(new QShortcut(QKeySequence(Qt::Key_Escape), form.m_content))
     {
         m_form.m_window->installEventFilter(this);
         m_form.m_scrollArea->viewport()->installEventFilter(this);
-        m_leaveFullScreen->setEnabled(m_form.fullScreen());
-        connect(m_leaveFullScreen, &QShortcut::activated, this, [this] { m_form.setFullScreen(false); });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -136,10 +132,6 @@ public:
         case QEvent::Close:
             if (watched == m_form.m_window.get() && m_form.m_closing)
                 m_form.m_closing();
-            break;
-        case QEvent::WindowStateChange:
-            if (watched == m_form.m_window.get())
-                m_leaveFullScreen->setEnabled(m_form.fullScreen());
             break;
         case QEvent::Wheel: {
             const auto *wheel = static_cast<const QWheelEvent *>(event);
@@ -159,7 +151,6 @@ public:
 
 private:
     Form &m_form;
-    QShortcut *m_leaveFullScreen;
 };
 
 Form::Form(const FormDefinition &definition)
@@ -413,6 +404,12 @@ void Form::setShownName(const QString &name)
 {
     m_window->setWindowFilePath(QString());
     m_window->setWindowTitle(name);
+}
+
+void Form::setShownFile(const QString &path, const QString &note)
+{
+    m_window->setWindowFilePath(path);
+    m_window->setWindowTitle(QStringLiteral("%1 (%2)").arg(QFileInfo(path).fileName(), note));
 }
 
 void Form::load()

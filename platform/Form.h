@@ -101,7 +101,7 @@ public:
     // Runs `handler` when the window is about to close.
     void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }
 
-    // Full screen, and back to the state before it; Esc leaves it too.
+    // Full screen, and back to the state before it.
     bool fullScreen() const;
     void setFullScreen(bool fullScreen);
 
@@ -145,6 +145,9 @@ public:
     // for what came from no file, `name`.
     void setShownFile(const QString &path);
     void setShownName(const QString &name);
+    // The file's name with `note` after it in parentheses, for something the
+    // user is to know of that file ("b.png (skipped a.png)").
+    void setShownFile(const QString &path, const QString &note);
 
     // The top-level window.
     QWidget *widget() const { return m_window.get(); }

@@ -4,7 +4,7 @@
 
 namespace window {
 
-// What the window keeps from one run to the next:
+// The settings the window keeps from one run to the next,
 // ~/.config/kelvane-bitmap/kelvane-bitmap.conf on Linux.
 QSettings programSettings();
 

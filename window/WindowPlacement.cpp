@@ -26,9 +26,14 @@ WindowPlacement::WindowPlacement()
 
 void WindowPlacement::placeFirst(MainWindow &window)
 {
-    if (m_position)
-        window.form().moveFrameTo(*m_position);
+    placeWaiting(window.form());
     placeNext(window);
+}
+
+void WindowPlacement::placeWaiting(platform::Form &form) const
+{
+    if (m_position)
+        form.moveFrameTo(*m_position);
 }
 
 void WindowPlacement::placeNext(MainWindow &window)

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace platform {
+class Form;
+} // namespace platform
+
 namespace window {
 
 class MainWindow;
@@ -27,6 +31,9 @@ public:
     // The same for a window that takes over the top-level window of the
     // last one, which keeps its place.
     void placeNext(MainWindow &window);
+    // Places the form shown while the first picture is decoded, whose
+    // window the first MainWindow then takes over.
+    void placeWaiting(platform::Form &form) const;
 
     std::optional<QPoint> position() const { return m_position; }
     std::optional<QSize> room() const { return m_room; }

@@ -282,7 +282,7 @@
     </message>
     <message>
         <source>F&amp;ull screen</source>
-        <translation>Vollbild<translation>V&amp;ollbild</translation>amp;modus</translation>
+        <translation>Vollbild&amp;modus</translation>
     </message>
     <message>
         <source>Opening %1…</source>

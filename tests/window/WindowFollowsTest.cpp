@@ -1,5 +1,6 @@
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
+#include "support/TemporarySettings.h"
 
 #include "platform/PictureBox.h"
 #include "window/MainWindow.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -183,27 +183,12 @@ TEST(WindowFollowsTest, F11IsFullScreenAndEscLeavesIt)
     EXPECT_FALSE(shown.window()->isFullScreen());
 }
 
-// The settings of a folder of the test's own, and back to the run's.
-class OwnSettings
-{
-public:
-    OwnSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path()); }
-    ~OwnSettings()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QFile::decodeName(qgetenv("XDG_CONFIG_HOME")));
-    }
-
-private:
-    QTemporaryDir m_folder;
-};
-
 // The window's place is kept for the next start, within the screen; its
 // size only as the room a fitted picture takes. A picture at 100 % opens at
 // its own client size.
 TEST(WindowPlacementTest, TheNextStartRestoresThePlaceAndTheRoom)
 {
-    const OwnSettings settings;
+    const testsupport::TemporarySettings settings;
     const QSize room(560, 420);
     {
         Shown first(pictureLargerThanTheScreen());
@@ -241,7 +226,7 @@ TEST(WindowPlacementTest, TheNextStartRestoresThePlaceAndTheRoom)
     }
     {
         // Without settings the fit takes the screen's room.
-        const OwnSettings none;
+        const testsupport::TemporarySettings none;
         Shown fresh(pictureLargerThanTheScreen());
         ASSERT_TRUE(fresh.ready);
         EXPECT_GT(fresh.session.window().zoom(), fittedInRoom);

@@ -132,21 +132,22 @@ WindowCommandTable::WindowCommandTable()
          .run = [](PictureSession &session, MainWindow &) { session.pasteLater(); }},
 
         // Ctrl+= too: on many keyboards "+" needs Shift, and Ctrl+= is the
-        // same key.
+        // same key. The keypad's + and - alone as well: on X11 Qt matches
+        // them as plain + and -, without the keypad modifier.
         {.command = WindowCommand::ZoomIn,
          .group = MenuGroup::New,
          .menuText = MenuTexts::tr("Zoom &in"),
          .keys = standardThenOwn(QKeySequence::ZoomIn,
                                  {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                                   QKeySequence(Qt::KeypadModifier | Qt::ControlModifier | Qt::Key_Plus),
-                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}),
+                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::Key_Plus)}),
          .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedIn(window.zoom())); }},
         {.command = WindowCommand::ZoomOut,
          .menuText = MenuTexts::tr("Zoom &out"),
          .keys = standardThenOwn(QKeySequence::ZoomOut,
                                  {QKeySequence(Qt::CTRL | Qt::Key_Minus),
                                   QKeySequence(Qt::KeypadModifier | Qt::ControlModifier | Qt::Key_Minus),
-                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}),
+                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::Key_Minus)}),
          .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedOut(window.zoom())); }},
         {.command = WindowCommand::ZoomToFit,
          .menuText = MenuTexts::tr("&Fit to window"),

@@ -208,9 +208,10 @@ protected:
 
 // Maximised by the window manager, the picture is fitted again to the
 // larger client area; F11 makes the window full screen, fitted to the whole
-// screen, and Esc brings back the maximised window and its fit. Each shown
-// view is measured on the screen and compared with the fit worked out from
-// the window's size and the definition's distances.
+// screen, and Esc brings back the maximised window and its fit; the
+// keypad's + and - zoom. Each shown view is measured on the screen and
+// compared with the fit worked out from the window's size and the
+// definition's distances.
 TEST_F(WindowManagerE2eTest, AMaximisedOrFullScreenWindowRefitsThePicture)
 {
     QRect client;
@@ -249,6 +250,18 @@ TEST_F(WindowManagerE2eTest, AMaximisedOrFullScreenWindowRefitsThePicture)
     const int back = viewOnceFitted([&](const QRect &now) { return now.size() != Screen; }, &client);
     EXPECT_EQ(client.size(), maximisedClient.size());
     EXPECT_NEAR(back, maximised, 1);
+
+    // The keypad's + zooms in by a step of about √2, - back out to where
+    // it was; the maximised window keeps its size.
+    press(QStringLiteral("KP_Add"));
+    const QImage zoomedIn =
+        x.screenshotWhen([&](const QImage &shot) { return shownViewWidth(shot, client) > back + 100; });
+    EXPECT_GT(shownViewWidth(zoomedIn, client), back * 1.15);
+    press(QStringLiteral("KP_Subtract"));
+    const QImage zoomedOut =
+        x.screenshotWhen([&](const QImage &shot) { return shownViewWidth(shot, client) < back * 1.1; });
+    EXPECT_LT(shownViewWidth(zoomedOut, client), back * 1.1);
+    EXPECT_EQ(connection.clientGeometry(window.toUInt()).size(), maximisedClient.size());
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -136,9 +136,9 @@ public:
         case QEvent::Wheel: {
             const auto *wheel = static_cast<const QWheelEvent *>(event);
             if (watched != m_form.m_window.get() && (wheel->modifiers() & Qt::ControlModifier) && m_form.m_zoomWheel) {
-                const QPoint inViewport = wheel->position().toPoint();
-                m_form.m_zoomWheel(wheel->angleDelta().y(), m_form.m_client->mapFrom(m_form.m_scrollArea->viewport(), inViewport),
-                                   wheel->globalPosition().toPoint());
+                const QPoint inClient =
+                    m_form.m_client->mapFrom(m_form.m_scrollArea->viewport(), wheel->position().toPoint());
+                m_form.m_zoomWheel(wheel->angleDelta().y(), inClient, wheel->globalPosition().toPoint());
                 return true;
             }
             break;

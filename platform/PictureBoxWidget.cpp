@@ -142,11 +142,13 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
         if (part.isEmpty())
             continue;
         const QRect inClient = part.translated(-clientOrigin);
-        if (const int magnification = this->magnification(); magnification > 1)
+        const int magnification = this->magnification();
+        if (magnification > 1)
             painter.drawImage(part.topLeft(), magnifiedImage(shown, magnification, inClient));
+        else if (scaled)
+            painter.drawImage(part.topLeft(), zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient));
         else
-            painter.drawImage(part.topLeft(), scaled ? zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient)
-                                                     : raster::imageFromRaster(shown, inClient));
+            painter.drawImage(part.topLeft(), raster::imageFromRaster(shown, inClient));
     }
 }
 

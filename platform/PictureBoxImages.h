@@ -113,6 +113,8 @@ public:
     // The rectangle of what the control shows that changed since this was
     // last called.
     QRect takeShownChanges() { return target().takeChanged(); }
+    // The same, with the changed pixels themselves while only lines drew.
+    DeviceContextChanges takeShownChangesWithPixels() { return target().takeChanges(); }
 
     // Told about every change to what the control shows.
     void setObserver(DeviceContextObserver *observer);

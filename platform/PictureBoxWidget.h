@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "platform/ScaledDownImage.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -15,7 +16,9 @@ class PictureBoxImages;
 // The Qt widget that shows a picture box: an optional sunken border and,
 // inside it, the image the box currently shows, pixel for pixel (at a device
 // pixel ratio above 1, each pixel becomes a block without smoothing), or
-// scaled down to the widget's size less the border (see ZoomedImage.h).
+// scaled down to the widget's size less the border (see ZoomedImage.h). The
+// scaled-down image is kept, and only the shown pixels whose blocks changed
+// are worked out again (see ScaledDownImage.h).
 //
 // Drawing marks what it changed; the widget asks Qt to repaint just that once
 // control returns to the event loop. While drawing goes on without returning
@@ -48,6 +51,8 @@ private:
     // than the images while the box is shown scaled down.
     QSize shownClientSize() const;
     bool zoomed() const;
+    // Zoomed to less than actual size, shown from m_scaledDown.
+    bool scaledDown() const;
     void drawBorder(QPainter &painter) const;
 
     PictureBoxImages &m_images;
@@ -55,6 +60,8 @@ private:
     bool m_repaintRequested = false;
     QElapsedTimer m_sinceLastPresent;
     std::optional<std::chrono::milliseconds> m_presentInterval;
+    // What the box shows while scaled down, updated where its pixels change.
+    ScaledDownImage m_scaledDown;
 };
 
 } // namespace platform

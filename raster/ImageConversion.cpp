@@ -4,11 +4,6 @@ namespace raster {
 
 namespace {
 
-constexpr QRgb toQRgb(Colour colour)
-{
-    return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
-}
-
 // `value` at `alpha` over `background`, all 8-bit.
 constexpr std::uint8_t blended(std::uint32_t value, std::uint32_t alpha, std::uint32_t background)
 {

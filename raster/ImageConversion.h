@@ -8,6 +8,12 @@
 
 namespace raster {
 
+// Qt's opaque RGB32 pixel, 0xFFRRGGBB, of a colour.
+constexpr QRgb toQRgb(Colour colour)
+{
+    return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
+}
+
 // The pixels of `image` as a raster, alpha dropped.
 Raster rasterFromImage(const QImage &image);
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DeviceContext.h"
+#include "InvertedPixels.h"
+#include "raster/Raster.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// What a picture box shows scaled down: zoomedImage() of its whole client
+// area (see ZoomedImage.h), kept between repaints and brought up to date
+// only where the box's pixels changed. An outline drawn on a large view
+// then costs the blocks of the shown pixels its lines cross, not the view.
+class ScaledDownImage
+{
+public:
+    // The image of `raster` at `shownSize`, worked out whole unless held.
+    // Callers clip: shownSize is at least 1 x 1 and no larger than the raster.
+    const QImage &image(const raster::Raster &raster, const InvertedPixels &inverted, QSize shownSize);
+
+    // Takes `changes` of `raster` into the image held for `shownSize`, so
+    // that it is again exactly zoomedImage() of the whole raster; without
+    // one, nothing is worked out until image() is asked for. Returns the
+    // shown pixels the changes lie in, as a rectangle of the shown image.
+    QRect update(const DeviceContextChanges &changes, const raster::Raster &raster, const InvertedPixels &inverted,
+                 QSize shownSize);
+
+    // Lets the image go: the next image() works it out whole.
+    void clear() { m_image = QImage(); }
+
+private:
+    bool holds(const raster::Raster &raster, QSize shownSize) const;
+    // Works out again the shown pixels that `changedPixels` lie in; returns
+    // their bounding rectangle.
+    QRect updatePixels(const std::vector<QPoint> &changedPixels, const raster::Raster &raster,
+                       const InvertedPixels &inverted);
+    // Works out again the shown pixels in `shownArea`.
+    void updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted);
+
+    QImage m_image;
+    // The raster size the image was worked out for.
+    QSize m_rasterSize;
+    // For each shown pixel, its place in the list of those being worked out,
+    // or -1: all -1 between updates.
+    std::vector<std::int32_t> m_placeInList;
+};
+
+} // namespace platform

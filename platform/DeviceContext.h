@@ -38,6 +38,10 @@ struct DeviceContextChanges
     // empty, and only `area` tells what changed.
     std::vector<QPoint> pixels;
     bool pixelsListed = false;
+    // Set by the picture box while `pixelsListed`: every listed change
+    // inverted its pixel and toggled it among the box's inverted pixels, so
+    // that each pixel as it was before any inverting stays as it was.
+    bool onlyInversions = false;
 };
 
 // One drawing target: a raster and the bounding rectangle of what changed in

@@ -132,6 +132,7 @@ void PictureBoxImages::applyDrawMode(raster::Raster &raster, int x, int y, raste
         m_inverted.toggle(x, y);
         break;
     case raster::DrawMode::CopyPen:
+        m_onlyInversionsSinceTaken = false;
         raster.setPixel(x, y, colour & raster::ColourMask);
         m_inverted.remove(x, y);
         break;
@@ -207,6 +208,14 @@ void PictureBoxImages::systemRepaint(const QRect &area)
     paintBackground(m_screen.raster(), part);
     m_inverted.replaceWithin(part, m_backgroundInverted);
     m_screen.markChanged(part);
+}
+
+DeviceContextChanges PictureBoxImages::takeShownChangesWithPixels()
+{
+    DeviceContextChanges changes = target().takeChanges();
+    changes.onlyInversions = changes.pixelsListed && m_onlyInversionsSinceTaken;
+    m_onlyInversionsSinceTaken = true;
+    return changes;
 }
 
 void PictureBoxImages::setObserver(DeviceContextObserver *observer)

@@ -113,8 +113,9 @@ public:
     // The rectangle of what the control shows that changed since this was
     // last called.
     QRect takeShownChanges() { return target().takeChanged(); }
-    // The same, with the changed pixels themselves while only lines drew.
-    DeviceContextChanges takeShownChangesWithPixels() { return target().takeChanges(); }
+    // The same, with the changed pixels themselves while only lines drew,
+    // and whether those lines only inverted.
+    DeviceContextChanges takeShownChangesWithPixels();
 
     // Told about every change to what the control shows.
     void setObserver(DeviceContextObserver *observer);
@@ -142,6 +143,9 @@ private:
     DeviceContext m_persistent;
     DeviceContext m_screen;
     DeviceContextObserver *m_observer = nullptr;
+    // No line drew in CopyPen mode since the shown changes were last taken
+    // with their pixels.
+    bool m_onlyInversionsSinceTaken = true;
     // The inverted pixels of the current target, and those the background
     // took over from the persistent image when AutoRedraw went False.
     InvertedPixels m_inverted;

@@ -72,6 +72,8 @@ const QImage &ScaledDownImage::image(const raster::Raster &raster, const Inverte
     if (!holds(raster, shownSize)) {
         m_image = zoomedImage(raster, inverted, shownSize, QRect(QPoint(0, 0), shownSize));
         m_rasterSize = QSize(raster.width(), raster.height());
+        m_holdsInverted.assign(std::size_t(shownSize.width()) * std::size_t(shownSize.height()), 0);
+        findInvertedWithin(m_image.rect(), raster, inverted);
     }
     return m_image;
 }
@@ -90,7 +92,7 @@ QRect ScaledDownImage::update(const DeviceContextChanges &changes, const raster:
                      QPoint(across.shownAt(area.right()), down.shownAt(area.bottom())));
     }
     if (changes.pixelsListed)
-        return updatePixels(changes.pixels, raster, inverted);
+        return updatePixels(changes, raster, inverted);
     const ZoomAxis across{raster.width(), shownSize.width()};
     const ZoomAxis down{raster.height(), shownSize.height()};
     const QRect shownArea(QPoint(across.shownAt(area.left()), down.shownAt(area.top())),
@@ -101,6 +103,7 @@ QRect ScaledDownImage::update(const DeviceContextChanges &changes, const raster:
 
 void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted)
 {
+    findInvertedWithin(shownArea, raster, inverted);
     if (shownArea == m_image.rect()) {
         m_image = zoomedImage(raster, inverted, m_image.size(), shownArea);
         return;
@@ -112,30 +115,40 @@ void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &r
                     part.constScanLine(y), rowBytes);
 }
 
-QRect ScaledDownImage::updatePixels(const std::vector<QPoint> &changedPixels, const raster::Raster &raster,
+void ScaledDownImage::findInvertedWithin(const QRect &shownArea, const raster::Raster &raster,
+                                         const InvertedPixels &inverted)
+{
+    for (int y = shownArea.top(); y <= shownArea.bottom(); ++y)
+        std::fill_n(m_holdsInverted.begin() + std::ptrdiff_t(indexOf(QPoint(shownArea.left(), y))), shownArea.width(),
+                    std::uint8_t(0));
+    const ZoomAxis across{raster.width(), m_image.width()};
+    const ZoomAxis down{raster.height(), m_image.height()};
+    inverted.forEach([&](QPoint p) {
+        const QPoint shown(across.shownAt(p.x()), down.shownAt(p.y()));
+        if (shownArea.contains(shown))
+            m_holdsInverted[indexOf(shown)] = 1;
+    });
+}
+
+QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
                                     const InvertedPixels &inverted)
 {
-    const int shownWidth = m_image.width();
-    const ZoomAxis across{raster.width(), shownWidth};
+    const ZoomAxis across{raster.width(), m_image.width()};
     const ZoomAxis down{raster.height(), m_image.height()};
-    const std::size_t shownCount = std::size_t(shownWidth) * std::size_t(m_image.height());
-    if (m_placeInList.size() != shownCount)
-        m_placeInList.assign(shownCount, -1);
-    const auto placeOf = [&](QPoint shown) -> std::int32_t & {
-        return m_placeInList[std::size_t(shown.y()) * std::size_t(shownWidth) + std::size_t(shown.x())];
-    };
+    if (m_placeInList.size() != m_holdsInverted.size())
+        m_placeInList.assign(m_holdsInverted.size(), -1);
 
     // The shown pixels to work out, each once. Neighbouring pixels of a line
     // mostly lie in one block.
     std::vector<QPoint> shownPixels;
     QRect worked;
     QPoint last(-1, -1);
-    for (const QPoint p : changedPixels) {
+    for (const QPoint p : changes.pixels) {
         const QPoint shown(across.shownAt(p.x()), down.shownAt(p.y()));
         if (shown == last)
             continue;
         last = shown;
-        std::int32_t &place = placeOf(shown);
+        std::int32_t &place = m_placeInList[indexOf(shown)];
         if (place >= 0)
             continue;
         place = std::int32_t(shownPixels.size());
@@ -145,22 +158,37 @@ QRect ScaledDownImage::updatePixels(const std::vector<QPoint> &changedPixels, co
 
     std::vector<BlockSums> sums(shownPixels.size());
     inverted.forEach([&](QPoint p) {
-        const std::int32_t place = placeOf(QPoint(across.shownAt(p.x()), down.shownAt(p.y())));
-        if (place >= 0)
-            sums[std::size_t(place)].countInverted(raster.pixel(p.x(), p.y()));
+        const std::int32_t place = m_placeInList[indexOf(QPoint(across.shownAt(p.x()), down.shownAt(p.y())))];
+        if (place < 0)
+            return;
+        BlockSums &block = sums[std::size_t(place)];
+        if (changes.onlyInversions)
+            block.holdsInverted = true;
+        else
+            block.countInverted(raster.pixel(p.x(), p.y()));
     });
 
     for (std::size_t i = 0; i < shownPixels.size(); ++i) {
-        const QPoint shown = shownPixels[i];
-        placeOf(shown) = -1;
-        const int firstColumn = across.blockStart(shown.x());
-        const int endColumn = across.blockStart(shown.x() + 1);
-        const int firstRow = down.blockStart(shown.y());
-        const int endRow = down.blockStart(shown.y() + 1);
+        const std::size_t index = indexOf(shownPixels[i]);
+        m_placeInList[index] = -1;
+        QRgb &shown = reinterpret_cast<QRgb *>(m_image.bits())[index];
         BlockSums &block = sums[i];
-        block.add(raster, firstColumn, endColumn, firstRow, endRow);
-        const std::uint64_t count = std::uint64_t(endRow - firstRow) * std::uint64_t(endColumn - firstColumn);
-        reinterpret_cast<QRgb *>(m_image.scanLine(shown.y()))[shown.x()] = block.shown(count);
+        if (changes.onlyInversions) {
+            // The block's mean of its pixels as they were before any
+            // inverting is what it was: only whether it is shown inverted
+            // may change.
+            if (bool(m_holdsInverted[index]) != block.holdsInverted)
+                shown = raster::toQRgb(raster::inverted(raster::fromQRgb(shown)));
+        } else {
+            const QPoint at = shownPixels[i];
+            const int firstColumn = across.blockStart(at.x());
+            const int endColumn = across.blockStart(at.x() + 1);
+            const int firstRow = down.blockStart(at.y());
+            const int endRow = down.blockStart(at.y() + 1);
+            block.add(raster, firstColumn, endColumn, firstRow, endRow);
+            shown = block.shown(std::uint64_t(endRow - firstRow) * std::uint64_t(endColumn - firstColumn));
+        }
+        m_holdsInverted[index] = block.holdsInverted;
     }
     return worked;
 }

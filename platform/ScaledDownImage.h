@@ -36,16 +36,26 @@ public:
 
 private:
     bool holds(const raster::Raster &raster, QSize shownSize) const;
-    // Works out again the shown pixels that `changedPixels` lie in; returns
-    // their bounding rectangle.
-    QRect updatePixels(const std::vector<QPoint> &changedPixels, const raster::Raster &raster,
+    // Works out again the shown pixels that the listed changes lie in;
+    // returns their bounding rectangle.
+    QRect updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
                        const InvertedPixels &inverted);
     // Works out again the shown pixels in `shownArea`.
     void updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted);
+    // Finds again which shown pixels of `shownArea` hold an inverted pixel.
+    void findInvertedWithin(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted);
+    std::size_t indexOf(QPoint shown) const
+    {
+        return std::size_t(shown.y()) * std::size_t(m_image.width()) + std::size_t(shown.x());
+    }
 
     QImage m_image;
     // The raster size the image was worked out for.
     QSize m_rasterSize;
+    // For each shown pixel, whether its block holds an inverted pixel: the
+    // image then shows the inverse of the block's mean (see zoomedImage()),
+    // and inverting a pixel of it again only flips what is shown.
+    std::vector<std::uint8_t> m_holdsInverted;
     // For each shown pixel, its place in the list of those being worked out,
     // or -1: all -1 between updates.
     std::vector<std::int32_t> m_placeInList;

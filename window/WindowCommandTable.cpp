@@ -50,12 +50,14 @@ WindowCommandTable::WindowCommandTable()
          .menuText = MenuTexts::tr("Turn &left"),
          .keys = {QKeySequence(Qt::Key_Left)},
          .run = [](PictureSession &, MainWindow &window) { window.controls().turnLeftButton.click(); },
+         .runPresses = [](MainWindow &window, int presses) { window.turnLeft(presses); },
          .buttonName = ButtonTexts::tr("Turn left"),
          .toolTip = keyAfter(ButtonTexts::tr("Turn the outline 2° counter-clockwise, up to 360°"))},
         {.command = WindowCommand::TurnRight,
          .menuText = MenuTexts::tr("Turn &right"),
          .keys = {QKeySequence(Qt::Key_Right)},
          .run = [](PictureSession &, MainWindow &window) { window.controls().turnRightButton.click(); },
+         .runPresses = [](MainWindow &window, int presses) { window.turnRight(presses); },
          .buttonName = ButtonTexts::tr("Turn right"),
          .toolTip = keyAfter(ButtonTexts::tr("Turn the outline 2° clockwise"))},
         {.command = WindowCommand::QuarterTurnLeft,
@@ -170,7 +172,10 @@ std::vector<platform::Command> WindowCommandTable::commandsFor(PictureSession &s
     for (const WindowCommandRow &row : m_rows) {
         if (row.group == MenuGroup::New)
             commands.push_back(platform::menuSeparator());
-        commands.push_back({row.menuText, row.keys, [&session, &window, run = row.run] { run(session, window); }});
+        platform::Command command{row.menuText, row.keys, [&session, &window, run = row.run] { run(session, window); }};
+        if (row.runPresses)
+            command.runPresses = [&window, runPresses = row.runPresses](int presses) { runPresses(window, presses); };
+        commands.push_back(std::move(command));
     }
     return commands;
 }

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "FirstFrameReport.h"
 #include "QuietQt.h"
 #include "batch/OnePictureRender.h"
 #include "batch/FolderRender.h"
@@ -10,8 +11,11 @@
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
 #include "pictures/StandardStreams.h"
+#include "platform/CommandButton.h"
 #include "platform/FailureBox.h"
 #include "platform/FormsApplication.h"
+#include "platform/PictureBox.h"
+#include "window/MainWindow.h"
 #include "window/FailureText.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
@@ -27,7 +31,9 @@ namespace {
 
 int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
+    app::markStartupStep("opening picture");
     window::StartingPicture start = window::openStartingPicture(picture);
+    app::markStartupStep("picture in hand");
     if (!start.picture)
         messages::printLine(stderr, start.message);
     window::installWindowTranslations();
@@ -46,11 +52,15 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
         return 2;
     }
     window::PictureSession session(std::move(*start.picture), start.box, name);
+    app::markStartupStep("window built");
     if (angle) {
         session.window().load();
         session.window().turnTo(*angle);
     }
+    const window::MainWindowControls &controls = session.window().controls();
+    app::watchFirstFrame(*controls.view.widget(), *controls.renderButton.widget());
     session.show();
+    app::markStartupStep("shown");
     return QCoreApplication::exec();
 }
 
@@ -63,6 +73,7 @@ int main(int argc, char **argv)
     // The decoder process (see DecoderProcess.h) is this program again.
     if (const auto status = decoder::runDecoderIfAsked(argc, argv))
         return *status;
+    app::markStartupStep("main");
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it, after the name of the picture shown.
@@ -106,6 +117,7 @@ int main(int argc, char **argv)
     app::keepQtQuiet(invocation.action != app::Invocation::Action::OpenWindow ? QStringLiteral("cannot render")
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
+    app::markStartupStep("application made");
     QGuiApplication::setWindowIcon(window::programIcon());
     formats::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)

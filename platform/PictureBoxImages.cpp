@@ -30,6 +30,16 @@ PictureBoxImages::PictureBoxImages(int width, int height, raster::Colour backCol
 {
 }
 
+PictureBoxImages::PictureBoxImages(int width, int height, raster::Colour backColor, bool autoRedraw,
+                                   std::optional<raster::Raster> picture)
+    : m_backColor(backColor)
+    , m_picture(std::move(picture))
+    , m_autoRedraw(autoRedraw)
+    , m_size(std::max(width, 0), std::max(height, 0))
+{
+    rebuildBackground();
+}
+
 void PictureBoxImages::resizeClient(int width, int height)
 {
     if (width == ScaleWidth() && height == ScaleHeight())

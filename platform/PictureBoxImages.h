@@ -35,6 +35,11 @@ class PictureBoxImages
 {
 public:
     PictureBoxImages(int width, int height, raster::Colour backColor);
+    // The same with AutoRedraw and Picture set as given, each image made
+    // once: a box that starts with a picture as large as itself holds the
+    // picture's pixels and no others.
+    PictureBoxImages(int width, int height, raster::Colour backColor, bool autoRedraw,
+                     std::optional<raster::Raster> picture);
 
     PictureBoxImages(const PictureBoxImages &) = delete;
     PictureBoxImages &operator=(const PictureBoxImages &) = delete;

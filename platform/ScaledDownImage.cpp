@@ -2,6 +2,7 @@
 
 #include "ZoomedImage.h"
 #include "raster/ImageConversion.h"
+#include "threads/WorkerPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,6 +61,32 @@ struct BlockSums
     }
 };
 
+// zoomedImage() of the whole raster, worked out in bands of shown rows on
+// the process's workers: a large view's first frame waits for it.
+QImage zoomedWhole(const raster::Raster &raster, const InvertedPixels &inverted, QSize shownSize)
+{
+    const QRect whole(QPoint(0, 0), shownSize);
+    constexpr std::int64_t PixelsWorthABand = std::int64_t(1) << 20;
+    threads::WorkerPool &pool = threads::WorkerPool::shared();
+    const std::int64_t pixels = std::int64_t(raster.width()) * raster.height();
+    const int bands = int(std::clamp<std::int64_t>(pixels / PixelsWorthABand, 1,
+                                                   std::min(shownSize.height(), 4 * pool.workers())));
+    if (bands == 1)
+        return zoomedImage(raster, inverted, shownSize, whole);
+    QImage image(shownSize, QImage::Format_RGB32);
+    uchar *bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const std::size_t rowBytes = std::size_t(shownSize.width()) * sizeof(QRgb);
+    pool.run(bands, [&](int band) {
+        const int top = int(std::int64_t(shownSize.height()) * band / bands);
+        const int bottom = int(std::int64_t(shownSize.height()) * (band + 1) / bands);
+        const QImage part = zoomedImage(raster, inverted, shownSize, QRect(0, top, shownSize.width(), bottom - top));
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(bits + qsizetype(y) * bytesPerLine, part.constScanLine(y - top), rowBytes);
+    });
+    return image;
+}
+
 } // namespace
 
 bool ScaledDownImage::holds(const raster::Raster &raster, QSize shownSize) const
@@ -70,7 +97,7 @@ bool ScaledDownImage::holds(const raster::Raster &raster, QSize shownSize) const
 const QImage &ScaledDownImage::image(const raster::Raster &raster, const InvertedPixels &inverted, QSize shownSize)
 {
     if (!holds(raster, shownSize)) {
-        m_image = zoomedImage(raster, inverted, shownSize, QRect(QPoint(0, 0), shownSize));
+        m_image = zoomedWhole(raster, inverted, shownSize);
         m_rasterSize = QSize(raster.width(), raster.height());
         m_holdsInverted.assign(std::size_t(shownSize.width()) * std::size_t(shownSize.height()), 0);
         findInvertedWithin(m_image.rect(), raster, inverted);
@@ -105,7 +132,7 @@ void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &r
 {
     findInvertedWithin(shownArea, raster, inverted);
     if (shownArea == m_image.rect()) {
-        m_image = zoomedImage(raster, inverted, m_image.size(), shownArea);
+        m_image = zoomedWhole(raster, inverted, m_image.size());
         return;
     }
     const QImage part = zoomedImage(raster, inverted, m_image.size(), shownArea);

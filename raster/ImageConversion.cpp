@@ -1,5 +1,7 @@
 #include "ImageConversion.h"
 
+#include <type_traits>
+
 namespace raster {
 
 namespace {
@@ -59,11 +61,21 @@ void compositeRows(const QImage &image, QImage::Format rowFormat, Colour backgro
     const bool direct = image.format() == rowFormat ||
                         (rowFormat == QImage::Format_ARGB32 && image.format() == QImage::Format_RGB32) ||
                         (rowFormat == QImage::Format_RGBA64 && image.format() == QImage::Format_RGBX64);
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         const QImage row = direct ? QImage() : rowOf(image, y).convertToFormat(rowFormat);
         const auto *in = reinterpret_cast<const Pixel *>(direct ? image.constScanLine(y) : row.constScanLine(0));
         Colour *out = raster.row(y);
-        for (int x = 0; x < image.width(); ++x)
+        if constexpr (std::is_same_v<Pixel, QRgb>) {
+            // Opaque pixels, as a photograph's are, need no blending.
+            if (direct && !image.hasAlphaChannel()) {
+                for (int x = 0; x < width; ++x)
+                    out[x] = fromQRgb(in[x]);
+                continue;
+            }
+        }
+        for (int x = 0; x < width; ++x)
             out[x] = over(in[x], background);
     }
 }
@@ -89,7 +101,8 @@ Colour over(QRgba64 straight, Colour background)
 
 Raster rasterOver(const QImage &image, Colour background)
 {
-    Raster raster(image.width(), image.height());
+    // Every pixel is written next.
+    Raster raster = Raster::uninitialised(image.width(), image.height());
     if (deeperThan8Bits(image.format()))
         compositeRows<QRgba64>(image, QImage::Format_RGBA64, background, raster);
     else

@@ -2,6 +2,10 @@
 
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace raster {
 
 namespace {
@@ -53,6 +57,26 @@ QImage rowOf(const QImage &image, int y)
     return row;
 }
 
+// A row of opaque RGB32 pixels as colours: red and blue trade places and
+// alpha goes, four pixels a step where SSE2 is there.
+void opaqueRow(const QRgb *in, Colour *out, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i green = _mm_set1_epi32(0x0000FF00);
+    const __m128i low = _mm_set1_epi32(0x000000FF);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(pixels, 16), low);
+        const __m128i blue = _mm_slli_epi32(_mm_and_si128(pixels, low), 16);
+        const __m128i colours = _mm_or_si128(_mm_or_si128(red, blue), _mm_and_si128(pixels, green));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), colours);
+    }
+#endif
+    for (; x < width; ++x)
+        out[x] = fromQRgb(in[x]);
+}
+
 template<typename Pixel>
 void compositeRows(const QImage &image, QImage::Format rowFormat, Colour background, Raster &raster)
 {
@@ -70,8 +94,7 @@ void compositeRows(const QImage &image, QImage::Format rowFormat, Colour backgro
         if constexpr (std::is_same_v<Pixel, QRgb>) {
             // Opaque pixels, as a photograph's are, need no blending.
             if (direct && !image.hasAlphaChannel()) {
-                for (int x = 0; x < width; ++x)
-                    out[x] = fromQRgb(in[x]);
+                opaqueRow(in, out, width);
                 continue;
             }
         }

@@ -4,7 +4,7 @@
 // window (empty-qt-window) started the same way and a plain QImageReader
 // decode of the same file, interleaved in one run. Both programs write the
 // times of their steps to the descriptor named by KELVANE_FIRST_FRAME_FD
-// (app/FirstFrameReport.h), from which the breakdown of the first frame is
+// (platform/FirstFrameReport.h), from which the breakdown of the first frame is
 // taken: spawn, Qt's start, the decoder process (its start, the decode and
 // the hand-over of the pixels), building the window, and the paint with its
 // zoom and presenting.

@@ -170,10 +170,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
 
 std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe)
 {
-    // The option, the token, then the parent's process id.
-    if (!processes::startedAsChild(argc, argv, DecoderOption) || argc != 4)
+    // The option, then the parent's process id.
+    if (!processes::startedAsChild(argc, argv, DecoderOption) || argc != 3)
         return std::nullopt;
-    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[3], nullptr, 10)), probe);
+    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)), probe);
     // Nothing is left to tear down that matters; leave without running the
     // destructors of what the decoders left behind.
     _exit(status);

@@ -78,17 +78,21 @@ void opaqueRow(const QRgb *in, Colour *out, int width)
 }
 
 template<typename Pixel>
-void compositeRows(const QImage &image, QImage::Format rowFormat, Colour background, Raster &raster)
+void compositeRows(const QImage &image, QImage::Format rowFormat, const QColorTransform &colours, Colour background,
+                   Raster &raster)
 {
     // These hold their pixels as the row format does, opaque ones at full
-    // alpha.
-    const bool direct = image.format() == rowFormat ||
-                        (rowFormat == QImage::Format_ARGB32 && image.format() == QImage::Format_RGB32) ||
-                        (rowFormat == QImage::Format_RGBA64 && image.format() == QImage::Format_RGBX64);
+    // alpha; converted colours are written to a row of their own.
+    const bool direct = colours.isIdentity() &&
+                        (image.format() == rowFormat ||
+                         (rowFormat == QImage::Format_ARGB32 && image.format() == QImage::Format_RGB32) ||
+                         (rowFormat == QImage::Format_RGBA64 && image.format() == QImage::Format_RGBX64));
     const int width = image.width();
     const int height = image.height();
     for (int y = 0; y < height; ++y) {
-        const QImage row = direct ? QImage() : rowOf(image, y).convertToFormat(rowFormat);
+        QImage row = direct ? QImage() : rowOf(image, y).convertToFormat(rowFormat);
+        if (!colours.isIdentity())
+            row.applyColorTransform(colours);
         const auto *in = reinterpret_cast<const Pixel *>(direct ? image.constScanLine(y) : row.constScanLine(0));
         Colour *out = raster.row(y);
         if constexpr (std::is_same_v<Pixel, QRgb>) {
@@ -122,14 +126,14 @@ Colour over(QRgba64 straight, Colour background)
                blended16(straight.blue(), alpha, blueOf(background)));
 }
 
-Raster rasterOver(const QImage &image, Colour background)
+Raster rasterOver(const QImage &image, Colour background, const QColorTransform &colours)
 {
     // Every pixel is written next.
     Raster raster = Raster::uninitialised(image.width(), image.height());
     if (deeperThan8Bits(image.format()))
-        compositeRows<QRgba64>(image, QImage::Format_RGBA64, background, raster);
+        compositeRows<QRgba64>(image, QImage::Format_RGBA64, colours, background, raster);
     else
-        compositeRows<QRgb>(image, QImage::Format_ARGB32, background, raster);
+        compositeRows<QRgb>(image, QImage::Format_ARGB32, colours, background, raster);
     return raster;
 }
 

@@ -37,6 +37,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -500,10 +501,50 @@ std::vector<HostileCase> windowWithoutDisplay()
     };
 }
 
+// The program's own processes where the system holds back: no /proc.
+std::vector<HostileCase> processesWithoutProc()
+{
+    const auto withoutProc = [](RowSetup setup) {
+        if (!isRoot())
+            setup.skipped = QStringLiteral("mounting an empty /proc needs root");
+        setup.options.withoutProc = true;
+        return setup;
+    };
+    return {
+        // The decoder is started by the path the program was started by.
+        {"picture_without_proc",
+         [withoutProc](const Folder &folder) {
+             RowSetup setup = withoutProc(renderOf(folder, folder.write("a.bmp", hostile::encoded(hostile::noise(64, 48), "bmp"))));
+             setup.output = folder.path("out.png");
+             return setup;
+         },
+         0, {}, 3s, 100},
+        // The lanes too, and the descriptors are counted without /proc/self/fd.
+        {"folder_of_pictures_without_proc",
+         [withoutProc](const Folder &folder) {
+             // Written outside the row's folder, which stays as it was.
+             const auto out = std::make_shared<QTemporaryDir>();
+             QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), out->path()};
+             for (int i = 0; i < 8; ++i)
+                 arguments << folder.write(QStringLiteral("p%1.bmp").arg(i), hostile::encoded(hostile::noise(64, 48), "bmp"));
+             RowSetup setup = withoutProc({arguments, {}, {}, {}, {}, {}});
+             setup.check = [out](const hostile::ProgramRun &) {
+                 const QStringList written = QDir(out->path()).entryList(QDir::Files | QDir::Hidden);
+                 EXPECT_EQ(written.size(), 8) << written.join(' ').toStdString();
+                 for (const QString &name : written)
+                     EXPECT_EQ(QImageReader(QDir(out->path()).filePath(name)).format(), "png") << name.toStdString();
+             };
+             return setup;
+         },
+         0, QStringLiteral("kelvane-bitmap: 8 rendered, 0 failed"), 10s, 400},
+    };
+}
+
 std::vector<HostileCase> allCases()
 {
     std::vector<HostileCase> cases;
-    for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay()})
+    for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay(),
+                      processesWithoutProc()})
         cases.insert(cases.end(), part.begin(), part.end());
     return cases;
 }
@@ -614,4 +655,100 @@ TEST(DecoderProcessTest, EndsWithTheProgramThatStartedIt)
     while (running(decoders.front()) && waited.elapsed() < 3000)
         QThread::msleep(10);
     EXPECT_FALSE(running(decoders.front())) << "the decoder outlived the program";
+}
+
+namespace {
+
+// The NUL-separated file of process `pid` named `name` under /proc.
+QByteArrayList procList(pid_t pid, const char *name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArrayList entries = file.readAll().split('\0');
+    if (!entries.isEmpty() && entries.back().isEmpty())
+        entries.removeLast();
+    return entries;
+}
+
+// The children of process `pid`, whichever of its threads started them.
+QList<pid_t> childrenOfAnyThread(pid_t pid)
+{
+    QList<pid_t> children;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &id : file.readAll().split(' '))
+                if (!id.trimmed().isEmpty())
+                    children << pid_t(id.trimmed().toInt());
+    }
+    return children;
+}
+
+} // namespace
+
+// The children the program starts of itself, its decoders and its lanes and
+// theirs, carry their token in their environment, which only their user can
+// read, and never on their command line, which every user can.
+TEST(ChildTokenTest, NoChildHasTheTokenOnItsCommandLine)
+{
+    QTemporaryDir folder;
+    const QByteArray slow = hostile::withLastScanRepeated(
+        hostile::encoded(hostile::noise(512, 512).scaled(4096, 4096), "jpeg", true), 2000);
+    QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), folder.filePath(QStringLiteral("out"))};
+    // Enough for lanes where there are cores for them.
+    for (int i = 0; i < std::max(2, QThread::idealThreadCount()); ++i) {
+        QFile file(folder.filePath(QStringLiteral("slow%1.jpg").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(slow);
+        arguments << file.fileName();
+    }
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
+    ASSERT_TRUE(program.waitForStarted());
+    const auto parent = pid_t(program.processId());
+    // The program's descendants, until a decoder is among them.
+    QList<pid_t> seen;
+    const auto decoderSeen = [&seen] {
+        return std::any_of(seen.begin(), seen.end(), [](pid_t pid) {
+            return procList(pid, "cmdline").contains("--decode-picture-from-stdin");
+        });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!decoderSeen() && waited.elapsed() < 10000) {
+        QList<pid_t> pending{parent};
+        seen.clear();
+        while (!pending.isEmpty())
+            for (const pid_t child : childrenOfAnyThread(pending.takeFirst())) {
+                seen << child;
+                pending << child;
+            }
+        if (!decoderSeen())
+            QThread::msleep(5);
+    }
+    const QByteArray variable = "KELVANE_BITMAP_CHILD_TOKEN=";
+    int checked = 0;
+    for (const pid_t child : seen) {
+        const QByteArrayList commandLine = procList(child, "cmdline");
+        const QByteArrayList environ = procList(child, "environ");
+        const auto entry = std::find_if(environ.begin(), environ.end(),
+                                        [&variable](const QByteArray &each) { return each.startsWith(variable); });
+        if (commandLine.isEmpty() || entry == environ.end())
+            continue; // gone meanwhile
+        const QByteArray token = entry->mid(variable.size());
+        ASSERT_EQ(token.size(), 32) << entry->toStdString();
+        const QByteArray joined = commandLine.join(' ');
+        EXPECT_FALSE(joined.contains(token)) << joined.toStdString();
+        ++checked;
+    }
+    ::kill(parent, SIGKILL);
+    for (const pid_t child : seen)
+        ::kill(child, SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_GE(checked, 1) << "no child of the program was seen";
 }

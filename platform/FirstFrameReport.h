@@ -2,10 +2,11 @@
 
 class QWidget;
 
-namespace app {
+namespace platform {
 
 // The times of the steps of start-up up to the first frame that shows the
-// picture, for the first-frame benchmark (bench/FirstFrameBenchmarks.cpp).
+// picture, for the first-frame benchmark (bench/FirstFrameBenchmarks.cpp): the program and the empty Qt window it is
+// measured against mark them alike.
 // Only when the environment variable KELVANE_FIRST_FRAME_FD names an open
 // descriptor: each step is written there as a line "STEP NANOSECONDS", the
 // time on the steady clock (CLOCK_MONOTONIC, the same in every process).
@@ -19,4 +20,4 @@ void markStartupStep(const char *step);
 // after them, when Qt has flushed the frame to the window.
 void watchFirstFrame(QWidget &view, QWidget &paintedAfterView);
 
-} // namespace app
+} // namespace platform

@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace app {
+namespace platform {
 
 namespace {
 
@@ -80,4 +80,4 @@ void watchFirstFrame(QWidget &view, QWidget &paintedAfterView)
     new FirstPaint(paintedAfterView, "view painted", true);
 }
 
-} // namespace app
+} // namespace platform

@@ -165,7 +165,7 @@ void BM_FirstFrame(benchmark::State &state)
         arguments.push_back(file);
     // As the decoder process allows the largest pictures, not Qt's 256 MB.
     QImageReader::setAllocationLimit(0);
-    std::vector<double> program, empty, decode, spawn, qtStart, decoderProcess, build, show, paint, zoom, present;
+    std::vector<double> program, empty, emptySpawn, decode, spawn, qtStart, waiting, decoderProcess, build, show, zoom, present;
     for (auto _ : state) {
         const StepTimes emptyWindow = startAndTime(KELVANE_EMPTY_QT_WINDOW, {});
         double decoded = 0;
@@ -188,11 +188,15 @@ void BM_FirstFrame(benchmark::State &state)
         state.SetIterationTime(steps.at("presented") / 1e3);
         program.push_back(steps.at("presented"));
         empty.push_back(emptyWindow.at("presented"));
+        emptySpawn.push_back(emptyWindow.at("main"));
         decode.push_back(decoded);
         spawn.push_back(steps.at("main"));
         qtStart.push_back(between(steps, "main", "application made"));
         decoderProcess.push_back(between(steps, "opening picture", "picture in hand"));
-        build.push_back(between(steps, "picture in hand", "window built"));
+        waiting.push_back(between(steps, "application made", "opening picture"));
+        // The built-in picture is in hand as soon as Qt has started.
+        build.push_back(between(steps, steps.count("picture in hand") ? "picture in hand" : "application made",
+                                "window built"));
         show.push_back(between(steps, "window built", "view painting"));
         zoom.push_back(between(steps, "view painting", "view painted"));
         present.push_back(between(steps, "view painted", "presented"));
@@ -204,7 +208,9 @@ void BM_FirstFrame(benchmark::State &state)
     state.counters["target_ms"] = bound;
     state.counters["x_target"] = median(program) / bound;
     state.counters["spawn_ms"] = median(spawn);
+    state.counters["empty_spawn_ms"] = median(emptySpawn);
     state.counters["qt_start_ms"] = median(qtStart);
+    state.counters["before_open_ms"] = median(waiting);
     state.counters["decoder_ms"] = median(decoderProcess);
     state.counters["build_ms"] = median(build);
     state.counters["show_ms"] = median(show);

@@ -131,7 +131,6 @@ private:
     // Paints `area` of `image` with the background.
     void paintBackground(raster::Raster &image, const QRect &area) const;
     void resetTarget();
-    void applyDrawMode(raster::Raster &raster, int x, int y, raster::Colour colour);
 
     raster::Colour m_backColor;
     std::optional<raster::Raster> m_picture;

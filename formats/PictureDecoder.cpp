@@ -3,10 +3,18 @@
 #include "BmpLayout.h"
 #include "ColourProfile.h"
 #include "DecoderMessages.h"
+#include "DeclaredSizes.h"
+#include "FileBytes.h"
+#include "ExifOrientation.h"
 #include "LibpngDecoder.h"
+#include "LibtiffDecoder.h"
+#include "LibtiffMessages.h"
 #include "PackedChannelsBmp.h"
+#include "PictureFormat.h"
 #include "PictureStructure.h"
 #include "Refusals.h"
+#include "TgaStructure.h"
+#include "TiffStructure.h"
 
 #include "raster/ImageConversion.h"
 
@@ -28,7 +36,17 @@ struct Decode
     Refusal failure;
 };
 
-Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
+// The EXIF orientation of the formats whose Qt reader ignores it.
+int ignoredOrientation(const QByteArray &bytes, const QByteArray &format)
+{
+    if (format == "png")
+        return pngExifOrientation(bytes);
+    if (format == "webp")
+        return webpExifOrientation(bytes);
+    return 1;
+}
+
+Decode decodeOnce(QBuffer &buffer, const QByteArray &format, const LibtiffMessages &tiffMessages)
 {
     buffer.seek(0);
     QImageReader reader(&buffer, format);
@@ -40,9 +58,31 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
     const QString warning = messages.firstHarmful();
     if (!warning.isEmpty())
         return {{}, damaged(warning)};
+    // libtiff's messages, which Qt's reader never passes on.
+    if (const QString damage = tiffMessages.first(LibtiffMessages::Bearing::Damage); !damage.isEmpty())
+        return {{}, damaged(damage)};
+    if (const QString layout = tiffMessages.first(LibtiffMessages::Bearing::Unsupported); !read && !layout.isEmpty())
+        return {{}, tiffNotSupported(layout)};
     if (!read)
         return {{}, damaged(reader.errorString())};
+    // Qt's reader turned it itself, or left it as stored.
+    if (reader.transformation() == QImageIOHandler::TransformationNone)
+        image = upright(image, ignoredOrientation(buffer.data(), format));
     return {image, {}};
+}
+
+// The bytes a pixel of the image Qt's reader makes of the file takes.
+int decodedBytesPerPixel(const QByteArray &bytes, const QByteArray &format, const TiffLayout &tiff)
+{
+    if (format == "tiff") {
+        if (tiff.floatingPoint)
+            return DecodedBytesPerPixel;
+        return tiff.bitsPerSample > 8 ? 8 : 4;
+    }
+    // A PNG's bit depth is the 25th byte, in its header chunk.
+    if (format == "png" && FileBytes(bytes).u8(24) == 16)
+        return 8;
+    return 4;
 }
 
 } // namespace
@@ -54,17 +94,25 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    // Kept from the first look at a TIFF to the end of its decode.
+    const LibtiffMessages tiffMessages;
 
-    QByteArray format;
-    {
-        DecoderMessages quiet;
-        format = QImageReader::imageFormat(&buffer);
-    }
+    const QByteArray format = pictureFormat(bytes);
     if (format.isEmpty())
         return refusedPicture(Failure::of(FailureKind::NotAPicture));
+    if (format == "tga")
+        data = asTga2(bytes);
     QSize declared;
     if (const Refusal problem = structuralProblem(bytes, format, declared))
         return refusedPicture(*problem);
+    TiffLayout tiff;
+    if (format == "tiff") {
+        DeclaredSizes sizes;
+        if (const Refusal problem = tiffProblem(bytes, sizes, tiff))
+            return refusedPicture(*problem);
+        if (const Refusal unsupported = tiffUnsupportedByQt(tiff))
+            return refusedPicture(*unsupported);
+    }
     {
         DecoderMessages quiet;
         buffer.seek(0);
@@ -78,7 +126,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
             declared = claimed;
     }
     if (beforeDecoding) {
-        if (const Refusal refused = beforeDecoding(declared))
+        if (const Refusal refused = beforeDecoding({declared, decodedBytesPerPixel(bytes, format, tiff)}))
             return refusedPicture(*refused);
     }
     if (format == "bmp") {
@@ -89,7 +137,10 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     if (format == "png" && qtMisreadsPng(bytes))
         return decodePngWithLibpng(bytes, TransparencyBackground);
 
-    const Decode decoded = decodeOnce(buffer, format);
+    if (format == "tiff" && tiff.tiled && !tiff.floatingPoint)
+        return decodeTiffWithLibtiff(bytes, TransparencyBackground);
+
+    const Decode decoded = decodeOnce(buffer, format, tiffMessages);
     if (decoded.failure)
         return refusedPicture(*decoded.failure);
     const QImage &image = decoded.image;

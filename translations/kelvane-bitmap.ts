@@ -162,6 +162,10 @@
         <source>Cannot save %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The picture is stored in a way this program cannot read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileDialogChoices</name>

@@ -162,6 +162,10 @@
         <source>Cannot save %1.</source>
         <translation>%1 kann nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>The picture is stored in a way this program cannot read.</source>
+        <translation>Das Bild ist auf eine Weise gespeichert, die dieses Programm nicht lesen kann.</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogChoices</name>

@@ -12,6 +12,8 @@
 #include "HostileFiles.h"
 #include "ProgramRun.h"
 #include "SocketFile.h"
+#include "OtherFormatFiles.h"
+#include "TiffFiles.h"
 #include "pictures/LibpngFiles.h"
 
 #include <QBuffer>
@@ -485,6 +487,136 @@ std::vector<HostileCase> outputs()
     };
 }
 
+// A render of the picture at `picture` cut to the picture (at angle 0, its
+// own size upright), written to out.png in `folder`, which `check` reads.
+RowSetup pictureCutOf(const Folder &folder, const QString &picture, QSize upright)
+{
+    RowSetup setup = renderOf(folder, picture);
+    setup.arguments << QStringLiteral("--crop") << QStringLiteral("picture");
+    setup.output = folder.path("out.png");
+    setup.check = [output = setup.output, upright](const hostile::ProgramRun &) {
+        EXPECT_EQ(QImageReader(output).size(), upright);
+    };
+    return setup;
+}
+
+bool reads(const char *format)
+{
+    return QImageReader::supportedImageFormats().contains(format);
+}
+
+// What Qt's image plugins let through or refuse wrongly: damage libtiff
+// only warns about, TGA's structure and its likeness to a CUR, TIFF layouts
+// Qt's reader cannot read, and EXIF orientation in PNG and WebP. Where a
+// plugin is not installed, its rows check that its files are refused.
+std::vector<HostileCase> pluginHoles()
+{
+    const auto file = [](const char *name, std::function<QByteArray()> bytes) {
+        return [name, bytes](const Folder &folder) { return renderOf(folder, folder.write(name, bytes())); };
+    };
+    const auto opens = [](const char *name, std::function<QByteArray()> bytes, QSize upright) {
+        return [name, bytes, upright](const Folder &folder) {
+            return pictureCutOf(folder, folder.write(name, bytes()), upright);
+        };
+    };
+    const QString notAPicture = QStringLiteral("not a picture Qt can read");
+    const bool tiff = reads("tiff");
+    const int tiffOpens = tiff ? 0 : 2;
+    const QString tiffOpensLine = tiff ? QString() : CannotOpen + notAPicture;
+    const auto tiffDamaged = [&](const QString &detail) {
+        return CannotOpen + (tiff ? QStringLiteral("the picture is damaged \\(%1\\)").arg(detail) : notAPicture);
+    };
+    const QImage picture = hostile::noise(64, 48);
+    const auto tiffOf = [picture](hostile::TiffLayout layout) {
+        return [picture, layout] { return hostile::libtiffWritten(picture, layout); };
+    };
+    hostile::TiffLayout tiled;
+    tiled.tileSide = 16;
+    hostile::TiffLayout pyramid = tiled;
+    pyramid.furtherLevels = 2;
+    hostile::TiffLayout doubles;
+    doubles.bitsPerSample = 64;
+    doubles.floatingPoint = true;
+    const QImage flat = hostile::noise(8, 16);
+    std::vector<HostileCase> cases = {
+        {"tiff_with_fewer_strip_offsets_than_strips",
+         file("few.tif", [] { return hostile::damagedStripsTiff(hostile::StripDamage::TooFewOffsets); }), 2,
+         tiffDamaged(QStringLiteral(".*StripOffsets.*")), 2s, 100},
+        {"tiff_whose_last_strip_runs_past_the_end",
+         file("past.tif", [] { return hostile::damagedStripsTiff(hostile::StripDamage::PastTheEnd); }), 2,
+         tiffDamaged(QStringLiteral("a strip lies outside the file")), 2s, 100},
+        {"tiff_without_strip_byte_counts",
+         file("nocounts.tif", [] { return hostile::damagedStripsTiff(hostile::StripDamage::NoByteCounts); }), 2,
+         tiffDamaged(QStringLiteral(".*StripByteCounts.*")), 2s, 100},
+        {"tiff_in_16_pixel_tiles_uncompressed", opens("tiled.tif", tiffOf(tiled), QSize(64, 48)), tiffOpens,
+         tiffOpensLine, 2s, 100},
+        {"tiff_pyramid_of_three_levels", opens("pyramid.tif", tiffOf(pyramid), QSize(64, 48)), tiffOpens, tiffOpensLine,
+         2s, 100},
+        {"tiff_of_64_bit_floating_point_samples", file("doubles.tif", tiffOf(doubles)), 2,
+         CannotOpen + (tiff ? QStringLiteral("TIFF pictures of 64-bit floating-point samples are not supported") : notAPicture),
+         2s, 100},
+        {"tga_2_with_an_image_id_and_a_footer_holding_20_of_128_pixels",
+         file("short.tga", [flat] { return hostile::trueColourTga(flat, 1, 20, true); }), 2,
+         CannotOpen + (reads("tga") ? QStringLiteral("the picture is damaged \\(part of it is missing\\)") : notAPicture),
+         2s, 100},
+        {"tga_2_true_colour_without_an_image_id",
+         opens("whole.tga", [flat] { return hostile::trueColourTga(flat, 0, 128, true); }, QSize(8, 16)),
+         reads("tga") ? 0 : 2, reads("tga") ? QString() : CannotOpen + notAPicture, 2s, 100},
+        {"tga_original_true_colour_without_an_image_id_or_footer",
+         opens("original.tga", [flat] { return hostile::trueColourTga(flat, 0, 128, false); }, QSize(8, 16)),
+         reads("tga") ? 0 : 2, reads("tga") ? QString() : CannotOpen + notAPicture, 2s, 100},
+        // Stored 16 x 24, shown a quarter turned: 24 x 16.
+        {"png_exif_orientation_right_top",
+         opens("turned.png",
+               [] { return hostile::withPngExifOrientation(hostile::encoded(hostile::noise(16, 24), "png"), 6); },
+               QSize(24, 16)),
+         0, {}, 2s, 100},
+    };
+    if (reads("webp"))
+        cases.push_back({"webp_exif_orientation_right_top",
+                         opens("turned.webp",
+                               [] {
+                                   return hostile::withWebpExifOrientation(
+                                       hostile::encoded(hostile::noise(16, 24), "webp"), 6);
+                               },
+                               QSize(24, 16)),
+                         0, {}, 2s, 100});
+    return cases;
+}
+
+// Valid pictures at the size limits whose decode takes long: each opens
+// every time, within its own processor limit (a few gigabytes each; the
+// quick set leaves them out).
+std::vector<HostileCase> largePictures()
+{
+    if (!reads("tiff"))
+        return {};
+    std::vector<HostileCase> cases;
+    for (const int orientation : {1, 6}) {
+        const std::string name = "tiff_100_million_pixels_of_32_bit_floating_point_samples" +
+                                 std::string(orientation == 6 ? "_turned_right_top" : "");
+        cases.push_back({name,
+                         [orientation](const Folder &folder) {
+                             hostile::TiffLayout layout;
+                             layout.width = 10000;
+                             layout.height = 10000;
+                             layout.bitsPerSample = 32;
+                             layout.floatingPoint = true;
+                             layout.compression = 8; // deflate: a flat picture in little room
+                             layout.rowsPerStrip = 64;
+                             layout.orientation = orientation;
+                             QImage flat(1, 1, QImage::Format_RGB32);
+                             flat.fill(qRgb(40, 120, 200));
+                             RowSetup setup =
+                                 renderOf(folder, folder.write("large.tif", hostile::libtiffWritten(flat, layout)));
+                             setup.output = folder.path("out.png");
+                             return setup;
+                         },
+                         0, {}, 30s, 4500});
+    }
+    return cases;
+}
+
 // The window without a display.
 std::vector<HostileCase> windowWithoutDisplay()
 {
@@ -544,7 +676,7 @@ std::vector<HostileCase> allCases()
 {
     std::vector<HostileCase> cases;
     for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay(),
-                      processesWithoutProc()})
+                      processesWithoutProc(), pluginHoles()})
         cases.insert(cases.end(), part.begin(), part.end());
     return cases;
 }
@@ -594,6 +726,8 @@ TEST_P(HostileInputTest, RefusedOrHandledWithinBounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(allCases()),
+                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Large, HostileInputTest, ::testing::ValuesIn(largePictures()),
                          [](const auto &info) { return info.param.name; });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PictureBoxImages.h"
 #include "SystemRepaintWatcher.h"
+#include "MagnifiedImage.h"
 #include "ZoomedImage.h"
 #include "raster/ImageConversion.h"
 
@@ -83,6 +84,16 @@ bool PictureBoxWidget::scaledDown() const
            shown.height() <= m_images.ScaleHeight();
 }
 
+int PictureBoxWidget::magnification() const
+{
+    const int width = m_images.ScaleWidth();
+    const QSize shown = shownClientSize();
+    if (width == 0 || shown.width() <= width || shown.width() % width != 0)
+        return 1;
+    const int magnification = shown.width() / width;
+    return shown.height() == m_images.ScaleHeight() * magnification ? magnification : 1;
+}
+
 QRect PictureBoxWidget::takeChangesInWidget()
 {
     const DeviceContextChanges changes = m_images.takeShownChangesWithPixels();
@@ -94,11 +105,16 @@ QRect PictureBoxWidget::takeChangesInWidget()
         m_scaledDown.clear();
         return {};
     }
-    if (scaledDown()) {
+    if (const int magnification = this->magnification(); magnification > 1) {
+        // Each changed pixel is shown as a block.
+        m_scaledDown.clear();
+        changed = QRect(changed.topLeft() * magnification, changed.size() * magnification);
+    } else if (scaledDown()) {
         // The shown pixels whose blocks the change touches, worked out again.
         changed = m_scaledDown.update(changes, m_images.shown().raster(), m_images.invertedPixels(),
                                       shownClientSize());
     } else if (zoomed()) {
+        // The shown pixels whose blocks the change touches.
         m_scaledDown.clear();
         const QSize shown = shownClientSize();
         if (shown.isEmpty())
@@ -154,11 +170,15 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
         if (part.isEmpty())
             continue;
         const QRect inClient = part.translated(-clientOrigin);
+        const int magnification = this->magnification();
         if (scaledDownImage)
             painter.drawImage(part.topLeft(), *scaledDownImage, inClient);
+        else if (magnification > 1)
+            painter.drawImage(part.topLeft(), magnifiedImage(shown, magnification, inClient));
+        else if (scaled)
+            painter.drawImage(part.topLeft(), zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient));
         else
-            painter.drawImage(part.topLeft(), scaled ? zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient)
-                                                     : raster::imageFromRaster(shown, inClient));
+            painter.drawImage(part.topLeft(), raster::imageFromRaster(shown, inClient));
     }
 }
 

@@ -165,7 +165,8 @@ void BM_FirstFrame(benchmark::State &state)
         arguments.push_back(file);
     // As the decoder process allows the largest pictures, not Qt's 256 MB.
     QImageReader::setAllocationLimit(0);
-    std::vector<double> program, empty, emptySpawn, decode, spawn, qtStart, waiting, decoderProcess, build, show, zoom, present;
+    std::vector<double> program, empty, emptySpawn, decode;
+    std::vector<double> spawn, qtStart, waiting, decoderProcess, build, show, zoom, present;
     for (auto _ : state) {
         const StepTimes emptyWindow = startAndTime(KELVANE_EMPTY_QT_WINDOW, {});
         double decoded = 0;
@@ -176,7 +177,8 @@ void BM_FirstFrame(benchmark::State &state)
             const QImage image = reader.read();
             decoded = double(timer.nsecsElapsed()) / 1e6;
             if (image.isNull()) {
-                state.SkipWithError(("QImageReader could not decode the JPEG: " + reader.errorString()).toUtf8().constData());
+                const QString why = "QImageReader could not decode the JPEG: " + reader.errorString();
+                state.SkipWithError(why.toUtf8().constData());
                 return;
             }
         }

@@ -15,7 +15,8 @@ raster::Raster varied(int width, int height)
     raster::Raster picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, raster::Colour((x * 37 + y * 11) % 256 | (x * y % 253) << 8 | (x + 3 * y) % 251 << 16));
+            picture.setPixel(x, y,
+                             raster::Colour((x * 37 + y * 11) % 256 | (x * y % 253) << 8 | (x + 3 * y) % 251 << 16));
     return picture;
 }
 

@@ -100,7 +100,15 @@ const QImage &ScaledDownImage::image(const raster::Raster &raster, const Inverte
         m_image = zoomedWhole(raster, inverted, shownSize);
         m_rasterSize = QSize(raster.width(), raster.height());
         m_holdsInverted.assign(std::size_t(shownSize.width()) * std::size_t(shownSize.height()), 0);
-        findInvertedWithin(m_image.rect(), raster, inverted);
+        const auto shownOfEach = [](std::vector<int> &shown, int length, int shownLength) {
+            const ZoomAxis axis{length, shownLength};
+            shown.resize(std::size_t(length));
+            for (int x = 0; x < length; ++x)
+                shown[std::size_t(x)] = axis.shownAt(x);
+        };
+        shownOfEach(m_shownColumn, raster.width(), shownSize.width());
+        shownOfEach(m_shownRow, raster.height(), shownSize.height());
+        findInvertedWithin(m_image.rect(), inverted);
     }
     return m_image;
 }
@@ -130,7 +138,7 @@ QRect ScaledDownImage::update(const DeviceContextChanges &changes, const raster:
 
 void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted)
 {
-    findInvertedWithin(shownArea, raster, inverted);
+    findInvertedWithin(shownArea, inverted);
     if (shownArea == m_image.rect()) {
         m_image = zoomedWhole(raster, inverted, m_image.size());
         return;
@@ -142,16 +150,13 @@ void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &r
                     part.constScanLine(y), rowBytes);
 }
 
-void ScaledDownImage::findInvertedWithin(const QRect &shownArea, const raster::Raster &raster,
-                                         const InvertedPixels &inverted)
+void ScaledDownImage::findInvertedWithin(const QRect &shownArea, const InvertedPixels &inverted)
 {
     for (int y = shownArea.top(); y <= shownArea.bottom(); ++y)
         std::fill_n(m_holdsInverted.begin() + std::ptrdiff_t(indexOf(QPoint(shownArea.left(), y))), shownArea.width(),
                     std::uint8_t(0));
-    const ZoomAxis across{raster.width(), m_image.width()};
-    const ZoomAxis down{raster.height(), m_image.height()};
     inverted.forEach([&](QPoint p) {
-        const QPoint shown(across.shownAt(p.x()), down.shownAt(p.y()));
+        const QPoint shown = shownAt(p);
         if (shownArea.contains(shown))
             m_holdsInverted[indexOf(shown)] = 1;
     });
@@ -171,7 +176,7 @@ QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const r
     QRect worked;
     QPoint last(-1, -1);
     for (const QPoint p : changes.pixels) {
-        const QPoint shown(across.shownAt(p.x()), down.shownAt(p.y()));
+        const QPoint shown = shownAt(p);
         if (shown == last)
             continue;
         last = shown;
@@ -185,7 +190,7 @@ QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const r
 
     std::vector<BlockSums> sums(shownPixels.size());
     inverted.forEach([&](QPoint p) {
-        const std::int32_t place = m_placeInList[indexOf(QPoint(across.shownAt(p.x()), down.shownAt(p.y())))];
+        const std::int32_t place = m_placeInList[indexOf(shownAt(p))];
         if (place < 0)
             return;
         BlockSums &block = sums[std::size_t(place)];

@@ -43,15 +43,22 @@ private:
     // Works out again the shown pixels in `shownArea`.
     void updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted);
     // Finds again which shown pixels of `shownArea` hold an inverted pixel.
-    void findInvertedWithin(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted);
+    void findInvertedWithin(const QRect &shownArea, const InvertedPixels &inverted);
     std::size_t indexOf(QPoint shown) const
     {
         return std::size_t(shown.y()) * std::size_t(m_image.width()) + std::size_t(shown.x());
     }
+    // The shown pixel that covers the raster's pixel at `p`: two lookups,
+    // where ZoomAxis::shownAt() divides.
+    QPoint shownAt(QPoint p) const { return QPoint(m_shownColumn[std::size_t(p.x())], m_shownRow[std::size_t(p.y())]); }
 
     QImage m_image;
     // The raster size the image was worked out for.
     QSize m_rasterSize;
+    // The shown column of each of the raster's columns, and the shown row of
+    // each of its rows.
+    std::vector<int> m_shownColumn;
+    std::vector<int> m_shownRow;
     // For each shown pixel, whether its block holds an inverted pixel: the
     // image then shows the inverse of the block's mean (see zoomedImage()),
     // and inverting a pixel of it again only flips what is shown.

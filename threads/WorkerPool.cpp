@@ -1,5 +1,6 @@
 #include "WorkerPool.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #if defined(__x86_64__)
@@ -58,7 +59,11 @@ void WorkerPool::startThreads()
         const std::uint32_t seen = m_signal.load(std::memory_order_acquire);
         try {
             for (int i = 1; i < m_workers; ++i)
-                m_threads.emplace_back([this, seen] { work(seen); });
+                m_threads.emplace_back([this, seen] {
+                    // Named, so that a user's top and the tests can tell them apart.
+                    pthread_setname_np(pthread_self(), RenderThreadName);
+                    work(seen);
+                });
         } catch (const std::system_error &) {
             // Under a limit on threads: the pool works on those it has.
         }

@@ -10,8 +10,12 @@
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
 #include "pictures/StandardStreams.h"
+#include "platform/CommandButton.h"
 #include "platform/FailureBox.h"
+#include "platform/FirstFrameReport.h"
 #include "platform/FormsApplication.h"
+#include "platform/PictureBox.h"
+#include "window/MainWindow.h"
 #include "window/FailureText.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
@@ -51,11 +55,15 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
     window::installWindowTranslations();
     if (!picture) {
         window::PictureSession session(window::builtInPicture(), window::SourceBox::AsDefined);
+        platform::markStartupStep("window built");
         if (angle) {
             session.window().load();
             session.window().turnTo(*angle);
         }
+        const window::MainWindowControls &controls = session.window().controls();
+        platform::watchFirstFrame(*controls.view.widget(), *controls.renderButton.widget());
         session.show();
+        platform::markStartupStep("shown");
         return QCoreApplication::exec();
     }
     std::filesystem::path file = *picture;
@@ -69,6 +77,7 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
     }
     std::optional<messages::Failure> failure;
     std::optional<window::PictureSession> session;
+    platform::markStartupStep("opening picture");
     session.emplace(file, name, angle, [&failure](const messages::Failure &why) {
         failure = why;
         QCoreApplication::exit(2);
@@ -91,6 +100,7 @@ int main(int argc, char **argv)
     // The decoder process (see DecoderProcess.h) is this program again.
     if (const auto status = decoder::runDecoderIfAsked(argc, argv))
         return *status;
+    platform::markStartupStep("main");
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     // Window titles end with it, after the name of the picture shown.
@@ -134,6 +144,7 @@ int main(int argc, char **argv)
     app::keepQtQuiet(invocation.action != app::Invocation::Action::OpenWindow ? QStringLiteral("cannot render")
                                                                            : QStringLiteral("cannot open the window"));
     platform::FormsApplication application(argc, argv);
+    platform::markStartupStep("application made");
     QGuiApplication::setWindowIcon(window::programIcon());
     formats::limitPictureAllocation();
     if (invocation.action == app::Invocation::Action::Render)

@@ -48,7 +48,8 @@ std::optional<raster::Raster> SharedPixels::take(int width, int height)
     if (fstat(descriptor, &status) != 0 || status.st_size < 0 || std::size_t(status.st_size) < bytes)
         return std::nullopt;
     // Private: a change the program makes stays its own.
-    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, descriptor, 0);
+    // Populated: the pixels are read whole next, without a fault a page.
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
     if (memory == MAP_FAILED)
         return std::nullopt;
     raster::placeNextPixelsIn({memory, bytes, unmap});

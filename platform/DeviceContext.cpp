@@ -1,5 +1,7 @@
 #include "DeviceContext.h"
 
+#include <utility>
+
 namespace platform {
 
 void DeviceContext::markChanged(const QRect &area)
@@ -13,6 +15,7 @@ void DeviceContext::markWritten(const QRect &area, int writes)
     if (clipped.isEmpty())
         return;
     m_changed.add(clipped);
+    stopListingPixels();
     ++m_changes;
     m_writesUntilNotice -= writes;
     if (m_writesUntilNotice <= 0)
@@ -21,8 +24,26 @@ void DeviceContext::markWritten(const QRect &area, int writes)
 
 QRect DeviceContext::takeChanged()
 {
+    return takeChanges().area;
+}
+
+DeviceContextChanges DeviceContext::takeChanges()
+{
     m_writesUntilNotice = 1;
-    return m_changed.take();
+    DeviceContextChanges changes;
+    changes.area = m_changed.take();
+    changes.pixelsListed = m_pixelsListed;
+    if (m_pixelsListed)
+        changes.pixels = std::exchange(m_changedPixels, {});
+    m_changedPixels.clear();
+    m_pixelsListed = true;
+    return changes;
+}
+
+void DeviceContext::stopListingPixels()
+{
+    m_pixelsListed = false;
+    m_changedPixels = {};
 }
 
 void DeviceContext::notice()

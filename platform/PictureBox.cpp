@@ -20,13 +20,11 @@ int clientExtent(int outer, BorderStyle style)
 
 PictureBox::PictureBox(const ControlDefinition &definition, QWidget *container, QPoint containerOrigin)
     : PictureBoxImages(clientExtent(definition.width, definition.borderStyle),
-                       clientExtent(definition.height, definition.borderStyle), definition.backColor)
+                       clientExtent(definition.height, definition.borderStyle), definition.backColor,
+                       definition.autoRedraw, definition.picture)
     , Control(definition, containerOrigin)
     , m_borderStyle(definition.borderStyle)
 {
-    setAutoRedraw(definition.autoRedraw);
-    if (definition.picture)
-        setPicture(definition.picture);
     attachWidget(new PictureBoxWidget(*this, borderWidth(), container));
 }
 

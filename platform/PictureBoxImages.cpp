@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +29,16 @@ PictureBoxImages::PictureBoxImages(int width, int height, raster::Colour backCol
     , m_size(std::max(width, 0), std::max(height, 0))
     , m_screen(raster::Raster(width, height, backColor))
 {
+}
+
+PictureBoxImages::PictureBoxImages(int width, int height, raster::Colour backColor, bool autoRedraw,
+                                   std::optional<raster::Raster> picture)
+    : m_backColor(backColor)
+    , m_picture(std::move(picture))
+    , m_autoRedraw(autoRedraw)
+    , m_size(std::max(width, 0), std::max(height, 0))
+{
+    rebuildBackground();
 }
 
 void PictureBoxImages::resizeClient(int width, int height)
@@ -124,20 +135,10 @@ void PictureBoxImages::setAutoRedraw(bool autoRedraw)
     m_cleanAt = target().changeCount();
 }
 
-void PictureBoxImages::applyDrawMode(raster::Raster &raster, int x, int y, raster::Colour colour)
-{
-    switch (m_drawMode) {
-    case raster::DrawMode::Invert:
-        raster.setPixel(x, y, raster::inverted(raster.pixel(x, y)));
-        m_inverted.toggle(x, y);
-        break;
-    case raster::DrawMode::CopyPen:
-        raster.setPixel(x, y, colour & raster::ColourMask);
-        m_inverted.remove(x, y);
-        break;
-    }
-}
-
+// The pixels first, then the set of inverted pixels: the stores to pixels
+// far apart in memory then overlap, where each pixel waiting for the set
+// would keep the next from starting. Each pixel of a line comes once, so
+// the order changes nothing.
 void PictureBoxImages::Line(float x1, float y1, float x2, float y2, raster::Colour colour)
 {
     QPoint from;
@@ -146,10 +147,30 @@ void PictureBoxImages::Line(float x1, float y1, float x2, float y2, raster::Colo
         return;
     DeviceContext &context = target();
     raster::Raster &raster = context.raster();
+    thread_local std::vector<QPoint> linePixels;
+    linePixels.clear();
+    // Taken at the first pixel: a line that misses the raster leaves its
+    // pixels shared.
+    raster::Colour *pixels = nullptr;
+    const std::ptrdiff_t width = raster.width();
+    const raster::Colour pen = colour & raster::ColourMask;
+    const bool invert = m_drawMode == raster::DrawMode::Invert;
     raster::forEachLinePixel(from, to, raster.rect(), [&](int x, int y) {
-        applyDrawMode(raster, x, y, colour);
+        if (!pixels)
+            pixels = raster.data();
+        raster::Colour &pixel = pixels[std::ptrdiff_t(y) * width + x];
+        pixel = invert ? raster::inverted(pixel) : pen;
+        linePixels.emplace_back(x, y);
         context.markChanged(x, y);
     });
+    if (!invert && !linePixels.empty())
+        m_onlyInversionsSinceTaken = false;
+    for (const QPoint p : linePixels) {
+        if (invert)
+            m_inverted.toggle(p.x(), p.y());
+        else
+            m_inverted.remove(p.x(), p.y());
+    }
 }
 
 void PictureBoxImages::Cls()
@@ -207,6 +228,14 @@ void PictureBoxImages::systemRepaint(const QRect &area)
     paintBackground(m_screen.raster(), part);
     m_inverted.replaceWithin(part, m_backgroundInverted);
     m_screen.markChanged(part);
+}
+
+DeviceContextChanges PictureBoxImages::takeShownChangesWithPixels()
+{
+    DeviceContextChanges changes = target().takeChanges();
+    changes.onlyInversions = changes.pixelsListed && m_onlyInversionsSinceTaken;
+    m_onlyInversionsSinceTaken = true;
+    return changes;
 }
 
 void PictureBoxImages::setObserver(DeviceContextObserver *observer)

@@ -35,6 +35,11 @@ class PictureBoxImages
 {
 public:
     PictureBoxImages(int width, int height, raster::Colour backColor);
+    // The same with AutoRedraw and Picture set as given, each image made
+    // once: a box that starts with a picture as large as itself holds the
+    // picture's pixels and no others.
+    PictureBoxImages(int width, int height, raster::Colour backColor, bool autoRedraw,
+                     std::optional<raster::Raster> picture);
 
     PictureBoxImages(const PictureBoxImages &) = delete;
     PictureBoxImages &operator=(const PictureBoxImages &) = delete;
@@ -113,6 +118,9 @@ public:
     // The rectangle of what the control shows that changed since this was
     // last called.
     QRect takeShownChanges() { return target().takeChanged(); }
+    // The same, with the changed pixels themselves while only lines drew,
+    // and whether those lines only inverted.
+    DeviceContextChanges takeShownChangesWithPixels();
 
     // Told about every change to what the control shows.
     void setObserver(DeviceContextObserver *observer);
@@ -123,7 +131,6 @@ private:
     // Paints `area` of `image` with the background.
     void paintBackground(raster::Raster &image, const QRect &area) const;
     void resetTarget();
-    void applyDrawMode(raster::Raster &raster, int x, int y, raster::Colour colour);
 
     raster::Colour m_backColor;
     std::optional<raster::Raster> m_picture;
@@ -140,6 +147,9 @@ private:
     DeviceContext m_persistent;
     DeviceContext m_screen;
     DeviceContextObserver *m_observer = nullptr;
+    // No line drew in CopyPen mode since the shown changes were last taken
+    // with their pixels.
+    bool m_onlyInversionsSinceTaken = true;
     // The inverted pixels of the current target, and those the background
     // took over from the persistent image when AutoRedraw went False.
     InvertedPixels m_inverted;

@@ -77,6 +77,13 @@ bool PictureBoxWidget::zoomed() const
     return shownClientSize() != QSize(m_images.ScaleWidth(), m_images.ScaleHeight());
 }
 
+bool PictureBoxWidget::scaledDown() const
+{
+    const QSize shown = shownClientSize();
+    return zoomed() && !shown.isEmpty() && shown.width() <= m_images.ScaleWidth() &&
+           shown.height() <= m_images.ScaleHeight();
+}
+
 int PictureBoxWidget::magnification() const
 {
     const int width = m_images.ScaleWidth();
@@ -89,15 +96,26 @@ int PictureBoxWidget::magnification() const
 
 QRect PictureBoxWidget::takeChangesInWidget()
 {
-    QRect changed = m_images.takeShownChanges();
-    // A hidden widget is painted whole when it is shown again; nothing to ask for.
-    if (!isVisible() || changed.isEmpty())
+    const DeviceContextChanges changes = m_images.takeShownChangesWithPixels();
+    QRect changed = changes.area;
+    if (changed.isEmpty())
         return {};
+    // A hidden widget is painted whole when it is shown again; nothing to ask for.
+    if (!isVisible()) {
+        m_scaledDown.clear();
+        return {};
+    }
     if (const int magnification = this->magnification(); magnification > 1) {
         // Each changed pixel is shown as a block.
+        m_scaledDown.clear();
         changed = QRect(changed.topLeft() * magnification, changed.size() * magnification);
+    } else if (scaledDown()) {
+        // The shown pixels whose blocks the change touches, worked out again.
+        changed = m_scaledDown.update(changes, m_images.shown().raster(), m_images.invertedPixels(),
+                                      shownClientSize());
     } else if (zoomed()) {
         // The shown pixels whose blocks the change touches.
+        m_scaledDown.clear();
         const QSize shown = shownClientSize();
         if (shown.isEmpty())
             return {};
@@ -105,6 +123,8 @@ QRect PictureBoxWidget::takeChangesInWidget()
         const ZoomAxis down{m_images.ScaleHeight(), shown.height()};
         changed = QRect(QPoint(across.shownAt(changed.left()), down.shownAt(changed.top())),
                         QPoint(across.shownAt(changed.right()), down.shownAt(changed.bottom())));
+    } else {
+        m_scaledDown.clear();
     }
     return changed.translated(m_borderWidth, m_borderWidth);
 }
@@ -137,13 +157,23 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
     const QRect client(clientOrigin, shownSize);
     if (scaled && (shown.isEmpty() || shownSize.isEmpty()))
         return;
+    const QImage *scaledDownImage = nullptr;
+    if (scaledDown()) {
+        // What changed since the changes were last taken is shown too, and
+        // repainted later where this paint does not reach.
+        if (const QRect pending = takeChangesInWidget(); !pending.isEmpty() && !event->region().contains(pending))
+            update(pending);
+        scaledDownImage = &m_scaledDown.image(shown, m_images.invertedPixels(), shownSize);
+    }
     for (const QRect &area : event->region()) {
         const QRect part = area & client;
         if (part.isEmpty())
             continue;
         const QRect inClient = part.translated(-clientOrigin);
         const int magnification = this->magnification();
-        if (magnification > 1)
+        if (scaledDownImage)
+            painter.drawImage(part.topLeft(), *scaledDownImage, inClient);
+        else if (magnification > 1)
             painter.drawImage(part.topLeft(), magnifiedImage(shown, magnification, inClient));
         else if (scaled)
             painter.drawImage(part.topLeft(), zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "platform/ScaledDownImage.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -16,7 +17,9 @@ class PictureBoxImages;
 // inside it, the image the box currently shows, pixel for pixel (at a device
 // pixel ratio above 1, each pixel becomes a block without smoothing),
 // scaled down to the widget's size less the border (see ZoomedImage.h), or
-// magnified to it by a whole factor (see MagnifiedImage.h).
+// magnified to it by a whole factor (see MagnifiedImage.h). The scaled-down
+// image is kept, and only the shown pixels whose blocks changed are worked
+// out again (see ScaledDownImage.h).
 //
 // Drawing marks what it changed; the widget asks Qt to repaint just that once
 // control returns to the event loop. While drawing goes on without returning
@@ -52,6 +55,8 @@ private:
     // The whole factor the client area is shown magnified by; 1 unless it
     // is shown larger than its images.
     int magnification() const;
+    // Zoomed to less than actual size, shown from m_scaledDown.
+    bool scaledDown() const;
     void drawBorder(QPainter &painter) const;
 
     PictureBoxImages &m_images;
@@ -59,6 +64,8 @@ private:
     bool m_repaintRequested = false;
     QElapsedTimer m_sinceLastPresent;
     std::optional<std::chrono::milliseconds> m_presentInterval;
+    // What the box shows while scaled down, updated where its pixels change.
+    ScaledDownImage m_scaledDown;
 };
 
 } // namespace platform

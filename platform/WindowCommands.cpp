@@ -1,6 +1,7 @@
 #include "WindowCommands.h"
 
 #include "Form.h"
+#include "HeldKeyPresses.h"
 
 #include <QAction>
 #include <QMenu>
@@ -71,7 +72,10 @@ void setWindowCommands(Form &form, const std::vector<Command> &commands)
     // The commands belong to the form's content, so that they go with it.
     QWidget *owner = form.content();
     auto *menu = new QMenu(owner);
+    std::vector<HeldKeyCommand> heldKeyCommands;
     for (const Command &command : commands) {
+        if (command.runPresses)
+            heldKeyCommands.push_back({command.keys, command.runPresses});
         if (command.text.isEmpty()) {
             menu->addSeparator();
             continue;
@@ -86,6 +90,8 @@ void setWindowCommands(Form &form, const std::vector<Command> &commands)
         action->setShortcutVisibleInContextMenu(true);
         window->addAction(action);
     }
+
+    new HeldKeyPresses(*window, std::move(heldKeyCommands), owner);
 
     // Right clicks and the Menu key reach the window from any control that
     // has no menu of its own.

@@ -12,7 +12,8 @@ namespace platform {
 class Form;
 
 // One command of a window: the text of its menu item, the keys that run it
-// (the menu shows the first) and what it does.
+// (the menu shows the first) and what it does; for a command whose key may
+// be held down, what that many presses do at once (see HeldKeyPresses.h).
 struct Command
 {
     QString text;
@@ -27,6 +28,7 @@ struct Command
     std::function<bool()> offeredInMenu = {};
     // A submenu instead of `run`: its items, made afresh each time it opens.
     std::function<std::vector<Command>()> submenu = {};
+    std::function<void(int presses)> runPresses = {};
 };
 
 // A line between groups of commands in the menu.
@@ -38,6 +40,8 @@ inline Command menuSeparator()
 // Gives the window its commands. Each runs when one of its keys is pressed
 // while the window is active, and the window's context menu (a right click,
 // the Menu key or Shift+F10) lists them all in order, each with its key.
+// The auto-repeated presses of a held key of a command with runPresses
+// that wait to be handled are merged into one run of it.
 // Called once per form; a form that takes the window over brings its own.
 void setWindowCommands(Form &form, const std::vector<Command> &commands);
 

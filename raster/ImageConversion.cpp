@@ -1,13 +1,14 @@
 #include "ImageConversion.h"
 
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace raster {
 
 namespace {
-
-constexpr QRgb toQRgb(Colour colour)
-{
-    return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
-}
 
 // `value` at `alpha` over `background`, all 8-bit.
 constexpr std::uint8_t blended(std::uint32_t value, std::uint32_t alpha, std::uint32_t background)
@@ -56,6 +57,26 @@ QImage rowOf(const QImage &image, int y)
     return row;
 }
 
+// A row of opaque RGB32 pixels as colours: red and blue trade places and
+// alpha goes, four pixels a step where SSE2 is there.
+void opaqueRow(const QRgb *in, Colour *out, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i green = _mm_set1_epi32(0x0000FF00);
+    const __m128i low = _mm_set1_epi32(0x000000FF);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(pixels, 16), low);
+        const __m128i blue = _mm_slli_epi32(_mm_and_si128(pixels, low), 16);
+        const __m128i colours = _mm_or_si128(_mm_or_si128(red, blue), _mm_and_si128(pixels, green));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), colours);
+    }
+#endif
+    for (; x < width; ++x)
+        out[x] = fromQRgb(in[x]);
+}
+
 template<typename Pixel>
 void compositeRows(const QImage &image, QImage::Format rowFormat, const QColorTransform &colours, Colour background,
                    Raster &raster)
@@ -66,13 +87,22 @@ void compositeRows(const QImage &image, QImage::Format rowFormat, const QColorTr
                         (image.format() == rowFormat ||
                          (rowFormat == QImage::Format_ARGB32 && image.format() == QImage::Format_RGB32) ||
                          (rowFormat == QImage::Format_RGBA64 && image.format() == QImage::Format_RGBX64));
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         QImage row = direct ? QImage() : rowOf(image, y).convertToFormat(rowFormat);
         if (!colours.isIdentity())
             row.applyColorTransform(colours);
         const auto *in = reinterpret_cast<const Pixel *>(direct ? image.constScanLine(y) : row.constScanLine(0));
         Colour *out = raster.row(y);
-        for (int x = 0; x < image.width(); ++x)
+        if constexpr (std::is_same_v<Pixel, QRgb>) {
+            // Opaque pixels, as a photograph's are, need no blending.
+            if (direct && !image.hasAlphaChannel()) {
+                opaqueRow(in, out, width);
+                continue;
+            }
+        }
+        for (int x = 0; x < width; ++x)
             out[x] = over(in[x], background);
     }
 }
@@ -98,7 +128,8 @@ Colour over(QRgba64 straight, Colour background)
 
 Raster rasterOver(const QImage &image, Colour background, const QColorTransform &colours)
 {
-    Raster raster(image.width(), image.height());
+    // Every pixel is written next.
+    Raster raster = Raster::uninitialised(image.width(), image.height());
     if (deeperThan8Bits(image.format()))
         compositeRows<QRgba64>(image, QImage::Format_RGBA64, colours, background, raster);
     else

@@ -9,6 +9,18 @@
 
 namespace raster {
 
+// Qt's opaque RGB32 pixel, 0xFFRRGGBB, of a colour.
+constexpr QRgb toQRgb(Colour colour)
+{
+    return qRgb(redOf(colour), greenOf(colour), blueOf(colour));
+}
+
+// The colour of an RGB32 pixel, alpha dropped.
+constexpr Colour fromQRgb(QRgb rgb)
+{
+    return Colour(qRed(rgb)) | Colour(qGreen(rgb)) << 8 | Colour(qBlue(rgb)) << 16;
+}
+
 // The pixels of `image` as a raster, alpha dropped.
 Raster rasterFromImage(const QImage &image);
 

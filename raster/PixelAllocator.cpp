@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,26 @@ std::size_t hugePageBytes(std::size_t bytes)
 }
 
 thread_local PixelPlacement pending;
+
+// Fresh pages of the system's, aligned to a huge page: they read as zero
+// until written, and pages never written take no memory.
+void *mapFreshPages(std::size_t bytes)
+{
+    const std::size_t length = hugePageBytes(bytes);
+    void *mapped = mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+    const std::uintptr_t end = start + length + HugePage;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (end > aligned + length)
+        munmap(reinterpret_cast<void *>(aligned + length), end - (aligned + length));
+    // Only advice: without huge pages the memory works the same.
+    madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void *>(aligned);
+}
 
 // The placements rasters hold now. Rarely more than one, and looked at only
 // while there is one.
@@ -76,12 +97,12 @@ void *allocatePixelBytes(std::size_t bytes)
     }
     if (bytes < HugePage)
         return ::operator new(bytes);
-    void *pointer = std::aligned_alloc(HugePage, hugePageBytes(bytes));
-    if (!pointer)
-        throw std::bad_alloc();
-    // Only advice: without huge pages the memory works the same.
-    madvise(pointer, hugePageBytes(bytes), MADV_HUGEPAGE);
-    return pointer;
+    return mapFreshPages(bytes);
+}
+
+bool nextPixelsReadAsZero(std::size_t bytes)
+{
+    return bytes >= HugePage && !(pending.memory && bytes <= pending.bytes);
 }
 
 void deallocatePixelBytes(void *pointer, std::size_t bytes)
@@ -94,7 +115,7 @@ void deallocatePixelBytes(void *pointer, std::size_t bytes)
     if (bytes < HugePage)
         ::operator delete(pointer);
     else
-        std::free(pointer);
+        munmap(pointer, hugePageBytes(bytes));
 }
 
 } // namespace raster

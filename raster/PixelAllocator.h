@@ -36,6 +36,12 @@ private:
 void *allocatePixelBytes(std::size_t bytes);
 void deallocatePixelBytes(void *pointer, std::size_t bytes);
 
+// Whether the next `bytes` of pixels this thread allocates are fresh pages
+// that read as zero until written: large rasters, not placed elsewhere. A
+// black raster of that size is then made without a pass over its pixels,
+// and its pages take memory only where something is drawn.
+bool nextPixelsReadAsZero(std::size_t bytes);
+
 // Memory mapped from elsewhere (a picture another process left in shared
 // memory) that the next raster made on this thread may hold its pixels in
 // instead of fresh pages, once, if they fit. `release` gives it back when

@@ -9,13 +9,6 @@
 
 namespace raster {
 
-Raster::Raster(int width, int height, Colour fill)
-    : m_width(std::max(width, 0))
-    , m_height(std::max(height, 0))
-{
-    if (pixelCount() > 0)
-        m_pixels = new Pixels(pixelCount(), fill);
-}
 
 Raster::Raster(int width, int height, Uninitialised)
     : m_width(std::max(width, 0))
@@ -52,6 +45,19 @@ void fillPixels(Colour *pixels, std::size_t count, Colour colour)
 }
 
 } // namespace
+
+Raster::Raster(int width, int height, Colour fill)
+    : m_width(std::max(width, 0))
+    , m_height(std::max(height, 0))
+{
+    // Filled in one pass of wide stores, not a value constructed per pixel.
+    if (pixelCount() > 0) {
+        const bool readsAsZero = fill == Black && nextPixelsReadAsZero(pixelCount() * sizeof(Colour));
+        m_pixels = new Pixels(pixelCount());
+        if (!readsAsZero)
+            fillPixels(m_pixels->values.data(), pixelCount(), fill);
+    }
+}
 
 bool Raster::operator==(const Raster &other) const
 {

@@ -102,7 +102,6 @@ private:
     struct Pixels : QSharedData
     {
         explicit Pixels(std::size_t count) : values(count) {}
-        Pixels(std::size_t count, Colour fill) : values(count, fill) {}
         std::vector<Colour, PixelAllocator<Colour>> values;
     };
 

@@ -19,7 +19,9 @@
 #include "messages/ProgramName.h"
 #include "platform/Beep.h"
 #include "platform/Clipboard.h"
+#include "platform/CommandButton.h"
 #include "platform/CommandListWindow.h"
+#include "platform/FirstFrameReport.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 #include "platform/SystemRepaintWatcher.h"
@@ -122,6 +124,7 @@ void PictureSession::shownFile(const QString &path)
 
 void PictureSession::openedFirst(const QString &path, formats::DecodedPicture loaded)
 {
+    platform::markStartupStep("picture in hand");
     if (!loaded.picture && m_cannotOpenFirst) {
         m_cannotOpenFirst(loaded.failure);
         return;
@@ -140,6 +143,7 @@ void PictureSession::openedFirst(const QString &path, formats::DecodedPicture lo
 void PictureSession::takeFirstWindow(raster::Raster picture, SourceBox box, std::optional<std::int64_t> angle)
 {
     m_window = std::make_unique<MainWindow>(std::move(picture), box, *m_waitingForm);
+    platform::markStartupStep("window built");
     m_name(m_window->form());
     attachTo(*m_window);
     m_placement.placeNext(*m_window);
@@ -147,7 +151,10 @@ void PictureSession::takeFirstWindow(raster::Raster picture, SourceBox box, std:
         m_window->load();
         m_window->turnTo(*angle);
     }
+    const MainWindowControls &controls = m_window->controls();
+    platform::watchFirstFrame(*controls.view.widget(), *controls.renderButton.widget());
     show();
+    platform::markStartupStep("shown");
     m_waitingForm.reset();
 }
 

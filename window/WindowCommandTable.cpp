@@ -57,12 +57,14 @@ WindowCommandTable::WindowCommandTable()
          .menuText = MenuTexts::tr("Turn &left"),
          .keys = {QKeySequence(Qt::Key_Left)},
          .run = [](PictureSession &, MainWindow &window) { window.controls().turnLeftButton.click(); },
+         .runPresses = [](MainWindow &window, int presses) { window.turnLeft(presses); },
          .buttonName = ButtonTexts::tr("Turn left"),
          .toolTip = keyAfter(ButtonTexts::tr("Turn the outline 2° counter-clockwise, up to 360°"))},
         {.command = WindowCommand::TurnRight,
          .menuText = MenuTexts::tr("Turn &right"),
          .keys = {QKeySequence(Qt::Key_Right)},
          .run = [](PictureSession &, MainWindow &window) { window.controls().turnRightButton.click(); },
+         .runPresses = [](MainWindow &window, int presses) { window.turnRight(presses); },
          .buttonName = ButtonTexts::tr("Turn right"),
          .toolTip = keyAfter(ButtonTexts::tr("Turn the outline 2° clockwise"))},
         {.command = WindowCommand::QuarterTurnLeft,
@@ -239,6 +241,8 @@ std::vector<platform::Command> WindowCommandTable::commandsFor(PictureSession &s
             command.checked = [&session, isOn = row.isOn] { return isOn(session); };
         if (row.offered)
             command.offeredInMenu = [&session, offered = row.offered] { return offered(session); };
+        if (row.runPresses)
+            command.runPresses = [&window, runPresses = row.runPresses](int presses) { runPresses(window, presses); };
         commands.push_back(std::move(command));
     }
     return commands;

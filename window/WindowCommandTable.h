@@ -56,6 +56,9 @@ struct WindowCommandRow
     QList<QKeySequence> keys;
     // Runs it in `window`, the window of `session` it was given to.
     void (*run)(PictureSession &session, MainWindow &window);
+    // For a key that may be held down: runs `presses` presses of it at once,
+    // ending as that many runs would; null where presses are not merged.
+    void (*runPresses)(MainWindow &window, int presses) = nullptr;
     // The accessible name of the button that runs it; empty where none does.
     QString buttonName = {};
     // What it does, as the tooltip and accessible description of a button

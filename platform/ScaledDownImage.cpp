@@ -1,0 +1,228 @@
+#include "ScaledDownImage.h"
+
+#include "ZoomedImage.h"
+#include "raster/ImageConversion.h"
+#include "threads/WorkerPool.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Each channel's sum over a block, and what its inverted pixels change in
+// it, so that they count as they were before the line (as zoomedImage()
+// counts them).
+struct BlockSums
+{
+    std::uint64_t red = 0;
+    std::uint64_t green = 0;
+    std::uint64_t blue = 0;
+    bool holdsInverted = false;
+
+    void countInverted(raster::Colour counted)
+    {
+        // v becomes 255 - v; unsigned arithmetic wraps back to the sum.
+        red += 255 - 2 * std::uint64_t(raster::redOf(counted));
+        green += 255 - 2 * std::uint64_t(raster::greenOf(counted));
+        blue += 255 - 2 * std::uint64_t(raster::blueOf(counted));
+        holdsInverted = true;
+    }
+
+    // The pixels [firstColumn, endColumn) of each row [firstRow, endRow).
+    void add(const raster::Raster &raster, int firstColumn, int endColumn, int firstRow, int endRow)
+    {
+        for (int y = firstRow; y < endRow; ++y) {
+            // A block's row is no wider than a raster: its sums fit 32 bits.
+            std::uint32_t rowRed = 0;
+            std::uint32_t rowGreen = 0;
+            std::uint32_t rowBlue = 0;
+            const raster::Colour *row = raster.row(y);
+            for (int x = firstColumn; x < endColumn; ++x) {
+                const raster::Colour c = row[x];
+                rowRed += c & 0xFF;
+                rowGreen += (c >> 8) & 0xFF;
+                rowBlue += (c >> 16) & 0xFF;
+            }
+            red += rowRed;
+            green += rowGreen;
+            blue += rowBlue;
+        }
+    }
+
+    // The block's mean of `count` pixels, rounded to the nearest value, as
+    // zoomedImage() shows it.
+    QRgb shown(std::uint64_t count) const
+    {
+        const auto mean = [count](std::uint64_t sum) { return raster::Colour((sum + count / 2) / count); };
+        const raster::Colour colour = mean(red) | mean(green) << 8 | mean(blue) << 16;
+        return raster::toQRgb(holdsInverted ? raster::inverted(colour) : colour);
+    }
+};
+
+// zoomedImage() of the whole raster, worked out in bands of shown rows on
+// the process's workers: a large view's first frame waits for it.
+QImage zoomedWhole(const raster::Raster &raster, const InvertedPixels &inverted, QSize shownSize)
+{
+    const QRect whole(QPoint(0, 0), shownSize);
+    constexpr std::int64_t PixelsWorthABand = std::int64_t(1) << 20;
+    threads::WorkerPool &pool = threads::WorkerPool::shared();
+    const std::int64_t pixels = std::int64_t(raster.width()) * raster.height();
+    const int bands = int(std::clamp<std::int64_t>(pixels / PixelsWorthABand, 1,
+                                                   std::min(shownSize.height(), 4 * pool.workers())));
+    if (bands == 1)
+        return zoomedImage(raster, inverted, shownSize, whole);
+    QImage image(shownSize, QImage::Format_RGB32);
+    uchar *bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const std::size_t rowBytes = std::size_t(shownSize.width()) * sizeof(QRgb);
+    pool.run(bands, [&](int band) {
+        const int top = int(std::int64_t(shownSize.height()) * band / bands);
+        const int bottom = int(std::int64_t(shownSize.height()) * (band + 1) / bands);
+        const QImage part = zoomedImage(raster, inverted, shownSize, QRect(0, top, shownSize.width(), bottom - top));
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(bits + qsizetype(y) * bytesPerLine, part.constScanLine(y - top), rowBytes);
+    });
+    return image;
+}
+
+} // namespace
+
+bool ScaledDownImage::holds(const raster::Raster &raster, QSize shownSize) const
+{
+    return !m_image.isNull() && m_image.size() == shownSize && m_rasterSize == QSize(raster.width(), raster.height());
+}
+
+const QImage &ScaledDownImage::image(const raster::Raster &raster, const InvertedPixels &inverted, QSize shownSize)
+{
+    if (!holds(raster, shownSize)) {
+        m_image = zoomedWhole(raster, inverted, shownSize);
+        m_rasterSize = QSize(raster.width(), raster.height());
+        m_holdsInverted.assign(std::size_t(shownSize.width()) * std::size_t(shownSize.height()), 0);
+        const auto shownOfEach = [](std::vector<int> &shown, int length, int shownLength) {
+            const ZoomAxis axis{length, shownLength};
+            shown.resize(std::size_t(length));
+            for (int x = 0; x < length; ++x)
+                shown[std::size_t(x)] = axis.shownAt(x);
+        };
+        shownOfEach(m_shownColumn, raster.width(), shownSize.width());
+        shownOfEach(m_shownRow, raster.height(), shownSize.height());
+        findInvertedWithin(m_image.rect(), inverted);
+    }
+    return m_image;
+}
+
+QRect ScaledDownImage::update(const DeviceContextChanges &changes, const raster::Raster &raster,
+                              const InvertedPixels &inverted, QSize shownSize)
+{
+    const QRect area = changes.area & raster.rect();
+    if (area.isEmpty() || shownSize.isEmpty())
+        return {};
+    if (!holds(raster, shownSize)) {
+        clear();
+        const ZoomAxis across{raster.width(), shownSize.width()};
+        const ZoomAxis down{raster.height(), shownSize.height()};
+        return QRect(QPoint(across.shownAt(area.left()), down.shownAt(area.top())),
+                     QPoint(across.shownAt(area.right()), down.shownAt(area.bottom())));
+    }
+    if (changes.pixelsListed)
+        return updatePixels(changes, raster, inverted);
+    const ZoomAxis across{raster.width(), shownSize.width()};
+    const ZoomAxis down{raster.height(), shownSize.height()};
+    const QRect shownArea(QPoint(across.shownAt(area.left()), down.shownAt(area.top())),
+                          QPoint(across.shownAt(area.right()), down.shownAt(area.bottom())));
+    updateArea(shownArea, raster, inverted);
+    return shownArea;
+}
+
+void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted)
+{
+    findInvertedWithin(shownArea, inverted);
+    if (shownArea == m_image.rect()) {
+        m_image = zoomedWhole(raster, inverted, m_image.size());
+        return;
+    }
+    const QImage part = zoomedImage(raster, inverted, m_image.size(), shownArea);
+    const std::size_t rowBytes = std::size_t(shownArea.width()) * sizeof(QRgb);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(m_image.scanLine(shownArea.top() + y) + std::size_t(shownArea.left()) * sizeof(QRgb),
+                    part.constScanLine(y), rowBytes);
+}
+
+void ScaledDownImage::findInvertedWithin(const QRect &shownArea, const InvertedPixels &inverted)
+{
+    for (int y = shownArea.top(); y <= shownArea.bottom(); ++y)
+        std::fill_n(m_holdsInverted.begin() + std::ptrdiff_t(indexOf(QPoint(shownArea.left(), y))), shownArea.width(),
+                    std::uint8_t(0));
+    inverted.forEach([&](QPoint p) {
+        const QPoint shown = shownAt(p);
+        if (shownArea.contains(shown))
+            m_holdsInverted[indexOf(shown)] = 1;
+    });
+}
+
+QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
+                                    const InvertedPixels &inverted)
+{
+    const ZoomAxis across{raster.width(), m_image.width()};
+    const ZoomAxis down{raster.height(), m_image.height()};
+    if (m_placeInList.size() != m_holdsInverted.size())
+        m_placeInList.assign(m_holdsInverted.size(), -1);
+
+    // The shown pixels to work out, each once. Neighbouring pixels of a line
+    // mostly lie in one block.
+    std::vector<QPoint> shownPixels;
+    QRect worked;
+    QPoint last(-1, -1);
+    for (const QPoint p : changes.pixels) {
+        const QPoint shown = shownAt(p);
+        if (shown == last)
+            continue;
+        last = shown;
+        std::int32_t &place = m_placeInList[indexOf(shown)];
+        if (place >= 0)
+            continue;
+        place = std::int32_t(shownPixels.size());
+        shownPixels.push_back(shown);
+        worked |= QRect(shown, QSize(1, 1));
+    }
+
+    std::vector<BlockSums> sums(shownPixels.size());
+    inverted.forEach([&](QPoint p) {
+        const std::int32_t place = m_placeInList[indexOf(shownAt(p))];
+        if (place < 0)
+            return;
+        BlockSums &block = sums[std::size_t(place)];
+        if (changes.onlyInversions)
+            block.holdsInverted = true;
+        else
+            block.countInverted(raster.pixel(p.x(), p.y()));
+    });
+
+    for (std::size_t i = 0; i < shownPixels.size(); ++i) {
+        const std::size_t index = indexOf(shownPixels[i]);
+        m_placeInList[index] = -1;
+        QRgb &shown = reinterpret_cast<QRgb *>(m_image.bits())[index];
+        BlockSums &block = sums[i];
+        if (changes.onlyInversions) {
+            // The block's mean of its pixels as they were before any
+            // inverting is what it was: only whether it is shown inverted
+            // may change.
+            if (bool(m_holdsInverted[index]) != block.holdsInverted)
+                shown = raster::toQRgb(raster::inverted(raster::fromQRgb(shown)));
+        } else {
+            const QPoint at = shownPixels[i];
+            const int firstColumn = across.blockStart(at.x());
+            const int endColumn = across.blockStart(at.x() + 1);
+            const int firstRow = down.blockStart(at.y());
+            const int endRow = down.blockStart(at.y() + 1);
+            block.add(raster, firstColumn, endColumn, firstRow, endRow);
+            shown = block.shown(std::uint64_t(endRow - firstRow) * std::uint64_t(endColumn - firstColumn));
+        }
+        m_holdsInverted[index] = block.holdsInverted;
+    }
+    return worked;
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/PictureBoxImages.h"
+#include "platform/ScaledDownImage.h"
+#include "platform/ZoomedImage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::PictureBoxImages;
+
+raster::Raster varied(int width, int height)
+{
+    raster::Raster picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y,
+                             raster::Colour((x * 37 + y * 11) % 256 | (x * y % 253) << 8 | (x + 3 * y) % 251 << 16));
+    return picture;
+}
+
+// Lines in both draw modes, crossing and overdrawing one another, and a Cls:
+// after each, the image kept and updated equals the whole scaled-down image
+// worked out afresh.
+TEST(ScaledDownImageTest, UpdatedImageEqualsAFreshOneAfterEveryDrawing)
+{
+    const struct
+    {
+        float x1, y1, x2, y2;
+        raster::DrawMode mode;
+    } lines[] = {
+        {0, 0, 96, 70, raster::DrawMode::Invert},      {3, 60, 90, 2, raster::DrawMode::Invert},
+        {0, 0, 96, 70, raster::DrawMode::Invert},      {10, 5, 10, 65, raster::DrawMode::CopyPen},
+        {-20, 30, 200, 31, raster::DrawMode::Invert},  {5, 5, 80, 5, raster::DrawMode::CopyPen},
+        {3, 60, 90, 2, raster::DrawMode::Invert},      {40, 69, 41, 0, raster::DrawMode::Invert},
+    };
+    for (const QSize shownSize : {QSize(48, 35), QSize(31, 29), QSize(7, 70), QSize(1, 1), QSize(95, 69)}) {
+        SCOPED_TRACE(std::to_string(shownSize.width()) + " x " + std::to_string(shownSize.height()));
+        PictureBoxImages box(96, 70, raster::Black);
+        box.setPicture(varied(96, 70));
+        platform::ScaledDownImage kept;
+        const auto expectFresh = [&] {
+            const QImage fresh = platform::zoomedImage(box.shown().raster(), box.invertedPixels(), shownSize,
+                                                       QRect(QPoint(0, 0), shownSize));
+            EXPECT_EQ(kept.image(box.shown().raster(), box.invertedPixels(), shownSize), fresh);
+        };
+        kept.image(box.shown().raster(), box.invertedPixels(), shownSize);
+        box.takeShownChangesWithPixels();
+        for (const auto &line : lines) {
+            box.setDrawMode(line.mode);
+            box.Line(line.x1, line.y1, line.x2, line.y2, raster::LightGreen);
+            kept.update(box.takeShownChangesWithPixels(), box.shown().raster(), box.invertedPixels(), shownSize);
+            expectFresh();
+        }
+        box.Cls();
+        kept.update(box.takeShownChangesWithPixels(), box.shown().raster(), box.invertedPixels(), shownSize);
+        expectFresh();
+    }
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The view shown scaled down is updated only where its pixels change; what
+// it shows must stay exactly the scaled-down image of the whole view worked
+// out afresh, whatever the zoom and whatever drew.
+#include "support/ExpectedView.h"
+#include "support/ShownSession.h"
+
+#include "platform/CommandButton.h"
+#include "platform/PictureBox.h"
+#include "platform/ZoomedImage.h"
+#include "window/MainWindow.h"
+#include "window/PictureSession.h"
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// What the view's widget shows inside its border, as Qt paints it.
+QImage shownClientArea(platform::PictureBox &view)
+{
+    QWidget &widget = *view.widget();
+    QImage image(widget.size(), QImage::Format_RGB32);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image.copy(QRect(view.clientOrigin(), view.shownClientSize()));
+}
+
+// The number of shown pixels that differ from the scaled-down image of the
+// whole view worked out afresh.
+int differingFromAFreshZoom(platform::PictureBox &view)
+{
+    const QImage shown = shownClientArea(view);
+    const QImage fresh = platform::zoomedImage(view.shown().raster(), view.invertedPixels(), view.shownClientSize(),
+                                               QRect(QPoint(0, 0), view.shownClientSize()));
+    if (shown.size() != fresh.size())
+        return shown.width() * shown.height();
+    int differing = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            differing += testsupport::colourAt(shown, x, y) != testsupport::colourAt(fresh, x, y);
+    return differing;
+}
+
+TEST(ScaledDownViewTest, AfterEachClickTheViewShowsWhatAFreshZoomOfItGives)
+{
+    // 0 stands for fit; the others give blocks of uneven sizes.
+    for (const double zoom : {0.0, 0.5, 0.37, 0.2113, 0.05}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        window::PictureSession session(testsupport::rasterOf(testsupport::patterned(700, 500)),
+                                       window::SourceBox::FitsPicture);
+        session.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(session.window().form().widget()));
+        window::MainWindow &window = session.window();
+        if (zoom > 0)
+            window.setZoom(zoom);
+        const window::MainWindowControls &controls = window.controls();
+        platform::PictureBox &view = controls.view;
+        ASSERT_LT(view.shownClientSize().width(), view.ScaleWidth());
+
+        const struct
+        {
+            const char *name;
+            std::function<void()> click;
+        } clicks[] = {
+            {"L", [&] { controls.turnLeftButton.click(); }},
+            {"L again", [&] { controls.turnLeftButton.click(); }},
+            {"R", [&] { controls.turnRightButton.click(); }},
+            {"a quarter turn", [&] { window.turnLeft(45); }},
+            {"Ren", [&] { controls.renderButton.click(); }},
+            {"L on the render", [&] { controls.turnLeftButton.click(); }},
+            {"R on the render", [&] { controls.turnRightButton.click(); }},
+            {"to 17 degrees", [&] { window.turnTo(17); }},
+        };
+        for (const auto &[name, click] : clicks) {
+            SCOPED_TRACE(name);
+            click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(differingFromAFreshZoom(view), 0);
+        }
+    }
+}
+
+} // namespace

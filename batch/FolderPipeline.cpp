@@ -177,7 +177,9 @@ private:
     {
         const FolderOutput &output = m_outputs[index];
         const pictures::WholeFileResult written =
-            pictures::writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept);
+            pictures::writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept,
+                                       m_render.background == raster::Transparent ? pictures::PictureAlpha::WhereTransparent
+                                                                                  : pictures::PictureAlpha::None);
         switch (written.outcome) {
         case pictures::WholeFileResult::Outcome::Written: return {};
         case pictures::WholeFileResult::Outcome::AlreadyThere: return alreadyThere(output.path);

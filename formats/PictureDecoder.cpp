@@ -27,13 +27,10 @@ struct Decode
     Refusal failure;
 };
 
-Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
+// Decodes into `image` (which the reader fills in place where it is of the
+// size and format the reader makes, and replaces otherwise).
+Decode decodeOnce(QImageReader &reader, QImage image = {})
 {
-    buffer.seek(0);
-    QImageReader reader(&buffer, format);
-    // Upright by the file's own orientation (EXIF), as a camera meant it.
-    reader.setAutoTransform(true);
-    QImage image;
     DecoderMessages messages;
     const bool read = reader.read(&image);
     const QString warning = messages.firstHarmful();
@@ -41,7 +38,55 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
         return {{}, damaged(warning)};
     if (!read)
         return {{}, damaged(reader.errorString())};
-    return {image, {}};
+    return {std::move(image), {}};
+}
+
+Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
+{
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    // Upright by the file's own orientation (EXIF), as a camera meant it.
+    reader.setAutoTransform(true);
+    return decodeOnce(reader);
+}
+
+// An opaque picture of 8 bits a channel that needs no turn is decoded
+// straight into the raster handed over and converted there in place, so
+// that the process never holds it twice; none where Qt's reader makes
+// anything else of it.
+std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &format)
+{
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (reader.imageFormat() != QImage::Format_RGB32 || !size.isValid() || size.isEmpty() ||
+        !withinPictureLimits(size.width(), size.height()) ||
+        reader.transformation() != QImageIOHandler::TransformationNone)
+        return std::nullopt;
+    raster::Raster raster = raster::Raster::uninitialised(size.width(), size.height());
+    QImage into(reinterpret_cast<uchar *>(raster.data()), size.width(), size.height(),
+                qsizetype(size.width()) * qsizetype(sizeof(raster::Colour)), QImage::Format_RGB32);
+    // Moved in, so that the reader's image is the only one on these pixels
+    // and is written in place rather than detached.
+    Decode decoded = decodeOnce(reader, std::move(into));
+    if (decoded.failure)
+        return refusedPicture(*decoded.failure);
+    const QImage &image = decoded.image;
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return refusedPicture(Failure::of(FailureKind::EmptyPicture));
+    if (image.constBits() != reinterpret_cast<const uchar *>(raster.constData()) || image.size() != size ||
+        image.format() != QImage::Format_RGB32)
+        return DecodedPicture{raster::rasterOver(image, TransparencyBackground), {}};
+    decoded.image = QImage();
+    // 0xFFRRGGBB, opaque, to 0x00BBGGRR.
+    raster::Colour *pixels = raster.data();
+    const std::size_t count = std::size_t(size.width()) * std::size_t(size.height());
+    for (std::size_t i = 0; i < count; ++i) {
+        const QRgb pixel = pixels[i];
+        pixels[i] = raster::rgb(std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel)));
+    }
+    return DecodedPicture{std::move(raster), {}};
 }
 
 } // namespace
@@ -88,6 +133,8 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     if (format == "png" && qtMisreadsPng(bytes))
         return decodePngWithLibpng(bytes, TransparencyBackground);
 
+    if (std::optional<DecodedPicture> inPlace = decodeInPlace(buffer, format))
+        return std::move(*inPlace);
     const Decode decoded = decodeOnce(buffer, format);
     if (decoded.failure)
         return refusedPicture(*decoded.failure);

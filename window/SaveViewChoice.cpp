@@ -12,11 +12,6 @@ namespace {
 // In the order of the dialog's list.
 constexpr drawing::ViewCrop Crops[] = {drawing::ViewCrop::View, drawing::ViewCrop::Picture, drawing::ViewCrop::Inside};
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("window::SaveViewChoice", text);
-}
-
 } // namespace
 
 SaveViewAnswer askWhereToSaveView(const MainWindow &window, const QString &title, const QString &filters,
@@ -32,8 +27,10 @@ SaveViewAnswer askWhereToSaveView(const MainWindow &window, const QString &title
         .filter = filters,
         .chosenFilter = {},
         .suggestion = suggestion,
-        .choiceLabel = tr("&Keep:"),
-        .choices = {tr("The whole view"), tr("The turned picture"), tr("Inside the turned picture")},
+        .choiceLabel = QCoreApplication::translate("SaveViewChoice", "&Keep:"),
+        .choices = {QCoreApplication::translate("SaveViewChoice", "The whole view"),
+                    QCoreApplication::translate("SaveViewChoice", "The turned picture"),
+                    QCoreApplication::translate("SaveViewChoice", "Inside the turned picture")},
     });
     answer.path = asked.path;
     answer.chosenFilter = asked.chosenFilter;

@@ -1,5 +1,6 @@
 #include "FolderPipeline.h"
 
+#include "BandedView.h"
 #include "OnePictureRender.h"
 #include "StopRequest.h"
 #include "formats/DecodedPicture.h"
@@ -148,6 +149,18 @@ private:
             return;
         }
         m_report.rendering(index);
+        if (BandedView::writesInBands(m_render.format.toUtf8())) {
+            // Drawn and written band by band on the writing thread, beside
+            // the other pictures': only the picture is held.
+            const raster::Raster &picture = *finished.decoded.picture;
+            const std::size_t pictureBytes =
+                std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(raster::Colour);
+            m_writingBytes += pictureBytes;
+            perform([this, index, pictureBytes, picture = std::move(*finished.decoded.picture)] {
+                m_queue.push({Finished::Step::Written, index, {}, writeInBands(index, picture), pictureBytes});
+            }, WritePriority);
+            return;
+        }
         raster::Raster view =
             renderedView(std::move(*finished.decoded.picture), window::SourceBox::FitsPicture, m_render.angle,
                          m_render.crop, m_render.background, m_renderPool);
@@ -180,6 +193,25 @@ private:
             pictures::writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept,
                                        m_render.background == raster::Transparent ? pictures::PictureAlpha::WhereTransparent
                                                                                   : pictures::PictureAlpha::None);
+        return writtenMessage(index, written);
+    }
+
+    // The same for a picture drawn and encoded band by band, on this
+    // thread alone.
+    QString writeInBands(std::size_t index, const raster::Raster &picture) const
+    {
+        const FolderOutput &output = m_outputs[index];
+        const BandedView banded(picture, m_render.angle, m_render.crop, m_render.background);
+        threads::WorkerPool thisThread(1);
+        const pictures::WholeFileResult written =
+            pictures::writeWholeFile(m_target.folder, output.name, replacing(), m_target.kept,
+                                     [&](QIODevice &device) { return banded.writePng(device, thisThread); });
+        return writtenMessage(index, written);
+    }
+
+    QString writtenMessage(std::size_t index, const pictures::WholeFileResult &written) const
+    {
+        const FolderOutput &output = m_outputs[index];
         switch (written.outcome) {
         case pictures::WholeFileResult::Outcome::Written: return {};
         case pictures::WholeFileResult::Outcome::AlreadyThere: return alreadyThere(output.path);

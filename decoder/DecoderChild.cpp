@@ -158,7 +158,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
             if (const std::optional<Failure> unread = readInput(bytes))
                 decoded = formats::refusedPicture(*unread);
             else
-                decoded = formats::decodePicture(bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); });
+                // Its bytes go as they are decoded: nothing reads them after.
+                decoded = formats::decodePicture(
+                    bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); },
+                    formats::InputMemory::GivenBackAsRead);
         }
         return answer(decoded, shared);
     } catch (const std::bad_alloc &) {

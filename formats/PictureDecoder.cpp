@@ -5,6 +5,7 @@
 #include "LibpngDecoder.h"
 #include "PackedChannelsBmp.h"
 #include "PictureStructure.h"
+#include "ReadOnceDevice.h"
 #include "Refusals.h"
 
 #include "raster/ImageConversion.h"
@@ -54,10 +55,16 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
 // straight into the raster handed over and converted there in place, so
 // that the process never holds it twice; none where Qt's reader makes
 // anything else of it.
-std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &format)
+std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &format, InputMemory input)
 {
     buffer.seek(0);
-    QImageReader reader(&buffer, format);
+    // A PNG is read once, from the start on, so that its bytes can go as
+    // they are read.
+    ReadOnceDevice readOnce(buffer.data());
+    QIODevice *device = &buffer;
+    if (input == InputMemory::GivenBackAsRead && format == "png")
+        device = &readOnce;
+    QImageReader reader(device, format);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (reader.imageFormat() != QImage::Format_RGB32 || !size.isValid() || size.isEmpty() ||
@@ -91,7 +98,7 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
 
 } // namespace
 
-DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding)
+DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding, InputMemory input)
 {
     if (bytes.isEmpty())
         return refusedPicture(Failure::of(FailureKind::EmptyFile));
@@ -133,7 +140,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     if (format == "png" && qtMisreadsPng(bytes))
         return decodePngWithLibpng(bytes, TransparencyBackground);
 
-    if (std::optional<DecodedPicture> inPlace = decodeInPlace(buffer, format))
+    if (std::optional<DecodedPicture> inPlace = decodeInPlace(buffer, format, input))
         return std::move(*inPlace);
     const Decode decoded = decodeOnce(buffer, format);
     if (decoded.failure)

@@ -38,8 +38,14 @@ namespace formats {
 // known (the largest it declares, by area; 0 x 0 if it declares none) and
 // before any pixel is decoded; a failure it returns refuses the picture. The
 // decoder process sets its memory budget there.
+//
+// With `input` at GivenBackAsRead, the memory of `bytes` may be given back
+// to the system as the decode reads through it (see ReadOnceDevice.h): for
+// the decoder process's own copy of its input, which nothing reads after.
 using BeforeDecoding = std::function<std::optional<messages::Failure>(QSize declared)>;
-DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding = {});
+enum class InputMemory { Kept, GivenBackAsRead };
+DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding = {},
+                             InputMemory input = InputMemory::Kept);
 
 // The colour every picture's transparent pixels are composited over, in the
 // window, the batch and a pasted picture alike: the source box's own back

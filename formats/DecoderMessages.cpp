@@ -17,6 +17,13 @@ bool aboutAncillaryPngChunk(const QString &message)
     return note.match(message).hasMatch();
 }
 
+// Qt's notes on an embedded colour profile it cannot use: the profile is
+// ignored (see ColourProfile.h) and the pixels are decoded as they are.
+bool fromColourProfileParser(const QMessageLogContext &context)
+{
+    return context.category && qstrcmp(context.category, "qt.gui.icc") == 0;
+}
+
 } // namespace
 
 DecoderMessages::DecoderMessages() : m_outer(current)
@@ -31,9 +38,9 @@ DecoderMessages::~DecoderMessages()
     current = m_outer;
 }
 
-void DecoderMessages::keep(QtMsgType, const QMessageLogContext &, const QString &message)
+void DecoderMessages::keep(QtMsgType, const QMessageLogContext &context, const QString &message)
 {
-    if (current)
+    if (current && !fromColourProfileParser(context))
         current->m_messages << message;
 }
 

@@ -9,7 +9,9 @@ namespace formats {
 // While it lives, keeps every message Qt and its image decoders print
 // (qWarning and the like, libpng's and libjpeg's warnings among them)
 // instead of letting them reach the terminal; the one it replaced comes
-// back when it goes. One at a time, on the thread that decodes.
+// back when it goes. Qt's notes on a colour profile it cannot use are
+// dropped: the profile is ignored, the picture is not damaged by it. One
+// at a time, on the thread that decodes.
 class DecoderMessages
 {
 public:

@@ -1,6 +1,7 @@
 #include "PictureDecoder.h"
 
 #include "BmpLayout.h"
+#include "ColourProfile.h"
 #include "DecoderMessages.h"
 #include "LibpngDecoder.h"
 #include "PackedChannelsBmp.h"
@@ -150,7 +151,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
         return refusedPicture(Failure::of(FailureKind::EmptyPicture));
     if (!withinPictureLimits(image.width(), image.height()))
         return refusedPicture(tooLarge(image.width(), image.height()));
-    return DecodedPicture{raster::rasterOver(image, TransparencyBackground), {}};
+    return DecodedPicture{raster::rasterOver(image, TransparencyBackground, transformToSrgb(image, bytes, format)), {}};
 }
 
 int allocationLimitMegabytes(QSize declared)

@@ -57,15 +57,19 @@ QImage rowOf(const QImage &image, int y)
 }
 
 template<typename Pixel>
-void compositeRows(const QImage &image, QImage::Format rowFormat, Colour background, Raster &raster)
+void compositeRows(const QImage &image, QImage::Format rowFormat, const QColorTransform &colours, Colour background,
+                   Raster &raster)
 {
     // These hold their pixels as the row format does, opaque ones at full
-    // alpha.
-    const bool direct = image.format() == rowFormat ||
-                        (rowFormat == QImage::Format_ARGB32 && image.format() == QImage::Format_RGB32) ||
-                        (rowFormat == QImage::Format_RGBA64 && image.format() == QImage::Format_RGBX64);
+    // alpha; converted colours are written to a row of their own.
+    const bool direct = colours.isIdentity() &&
+                        (image.format() == rowFormat ||
+                         (rowFormat == QImage::Format_ARGB32 && image.format() == QImage::Format_RGB32) ||
+                         (rowFormat == QImage::Format_RGBA64 && image.format() == QImage::Format_RGBX64));
     for (int y = 0; y < image.height(); ++y) {
-        const QImage row = direct ? QImage() : rowOf(image, y).convertToFormat(rowFormat);
+        QImage row = direct ? QImage() : rowOf(image, y).convertToFormat(rowFormat);
+        if (!colours.isIdentity())
+            row.applyColorTransform(colours);
         const auto *in = reinterpret_cast<const Pixel *>(direct ? image.constScanLine(y) : row.constScanLine(0));
         Colour *out = raster.row(y);
         for (int x = 0; x < image.width(); ++x)
@@ -92,13 +96,13 @@ Colour over(QRgba64 straight, Colour background)
                blended16(straight.blue(), alpha, blueOf(background)));
 }
 
-Raster rasterOver(const QImage &image, Colour background)
+Raster rasterOver(const QImage &image, Colour background, const QColorTransform &colours)
 {
     Raster raster(image.width(), image.height());
     if (deeperThan8Bits(image.format()))
-        compositeRows<QRgba64>(image, QImage::Format_RGBA64, background, raster);
+        compositeRows<QRgba64>(image, QImage::Format_RGBA64, colours, background, raster);
     else
-        compositeRows<QRgb>(image, QImage::Format_ARGB32, background, raster);
+        compositeRows<QRgb>(image, QImage::Format_ARGB32, colours, background, raster);
     return raster;
 }
 

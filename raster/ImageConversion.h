@@ -2,6 +2,7 @@
 
 #include "Raster.h"
 
+#include <QColorTransform>
 #include <QImage>
 #include <QRgba64>
 #include <QString>
@@ -21,8 +22,10 @@ Colour over(QRgba64 straight, Colour background);
 // The pixels of `image` composited over `background` (see over()), at 16
 // bits a channel for the formats that hold more than 8. Converted a row at
 // a time: Qt converting a large picture whole would start threads of its
-// own, which the decoder process may not.
-Raster rasterOver(const QImage &image, Colour background);
+// own, which the decoder process may not. Unless `colours` is the identity,
+// it converts each row's straight colours (to sRGB, say) before they are
+// composited, at the same depth.
+Raster rasterOver(const QImage &image, Colour background, const QColorTransform &colours = {});
 
 // `raster` as an opaque QImage::Format_RGB32 image.
 QImage imageFromRaster(const Raster &raster);

@@ -3,6 +3,7 @@
 #include "BmpLayout.h"
 #include "ColourProfile.h"
 #include "DecoderMessages.h"
+#include "FileBytes.h"
 #include "LibpngDecoder.h"
 #include "PackedChannelsBmp.h"
 #include "PictureStructure.h"
@@ -52,6 +53,20 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
     return decodeOnce(reader);
 }
 
+// Where a PNG's first IDAT chunk starts (its pixels): the whole file if
+// no walk from chunk to chunk finds one.
+qint64 pngPixelsStart(const QByteArray &png)
+{
+    const FileBytes bytes(png);
+    for (qsizetype at = 8; bytes.has(at, 12);) {
+        const qsizetype length = bytes.be32(at);
+        if (bytes.view(at + 4, 4) == "IDAT" || !bytes.has(at + 12, length))
+            return at;
+        at += 12 + length;
+    }
+    return png.size();
+}
+
 // An opaque picture of 8 bits a channel that needs no turn is decoded
 // straight into the raster handed over and converted there in place, so
 // that the process never holds it twice; none where Qt's reader makes
@@ -60,8 +75,8 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
 {
     buffer.seek(0);
     // A PNG is read once, from the start on, so that its bytes can go as
-    // they are read.
-    ReadOnceDevice readOnce(buffer.data());
+    // they are read; all before its pixels stay, for its colour profile.
+    ReadOnceDevice readOnce(buffer.data(), format == "png" ? pngPixelsStart(buffer.data()) : 0);
     QIODevice *device = &buffer;
     if (input == InputMemory::GivenBackAsRead && format == "png")
         device = &readOnce;
@@ -83,9 +98,11 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
     const QImage &image = decoded.image;
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return refusedPicture(Failure::of(FailureKind::EmptyPicture));
+    // Colours by a profile are converted as the reader's own image's are.
+    const QColorTransform colours = transformToSrgb(image, buffer.data(), format);
     if (image.constBits() != reinterpret_cast<const uchar *>(raster.constData()) || image.size() != size ||
-        image.format() != QImage::Format_RGB32)
-        return DecodedPicture{raster::rasterOver(image, TransparencyBackground), {}};
+        image.format() != QImage::Format_RGB32 || !colours.isIdentity())
+        return DecodedPicture{raster::rasterOver(image, TransparencyBackground, colours), {}};
     decoded.image = QImage();
     // 0xFFRRGGBB, opaque, to 0x00BBGGRR.
     raster::Colour *pixels = raster.data();

@@ -16,15 +16,17 @@ constexpr qint64 KeptBehind = qint64(4) << 20;
 
 } // namespace
 
-ReadOnceDevice::ReadOnceDevice(const QByteArray &bytes)
+ReadOnceDevice::ReadOnceDevice(const QByteArray &bytes, qint64 keptFromStart)
     : m_bytes(bytes)
+    , m_keptFromStart(std::clamp<qint64>(keptFromStart, 0, bytes.size()))
+    , m_givenBack(m_keptFromStart)
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 bool ReadOnceDevice::seek(qint64 position)
 {
-    if (position < m_givenBack || position > m_bytes.size())
+    if ((position >= m_keptFromStart && position < m_givenBack) || position < 0 || position > m_bytes.size())
         return false;
     if (!QIODevice::seek(position))
         return false;
@@ -43,8 +45,8 @@ qint64 ReadOnceDevice::readData(char *data, qint64 most)
     return count;
 }
 
-// Whole pages only, from the first that starts within the bytes: the
-// allocation's own bookkeeping before them is left alone.
+// Whole pages only, from the first that starts within what may go: the
+// kept start and the allocation's own bookkeeping before it are left alone.
 void ReadOnceDevice::giveBackBefore(qint64 position)
 {
     static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));

@@ -15,7 +15,8 @@ namespace formats {
 class ReadOnceDevice : public QIODevice
 {
 public:
-    explicit ReadOnceDevice(const QByteArray &bytes);
+    // The first `keptFromStart` bytes are never given back.
+    explicit ReadOnceDevice(const QByteArray &bytes, qint64 keptFromStart = 0);
 
     bool seek(qint64 position) override;
     qint64 size() const override { return m_bytes.size(); }
@@ -29,8 +30,9 @@ private:
 
     QByteArray m_bytes;
     qint64 m_next = 0;
-    // The bytes before it are given back.
-    qint64 m_givenBack = 0;
+    // The bytes from m_keptFromStart up to m_givenBack are given back.
+    qint64 m_keptFromStart;
+    qint64 m_givenBack;
 };
 
 } // namespace formats

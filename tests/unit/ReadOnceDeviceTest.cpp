@@ -1,5 +1,6 @@
 #include "formats/PictureDecoder.h"
 #include "formats/ReadOnceDevice.h"
+#include "pictures/ColourManagedFiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -36,9 +37,12 @@ TEST(ReadOnceDeviceTest, ReadsEveryByteAndRefusesToSeekBackIntoWhatWentBack)
 }
 
 // A PNG decoded while its bytes go gives the pixels of one decoded from
-// bytes that are kept.
+// bytes that are kept, its colour profile (before its pixels) converted
+// alike.
 TEST(ReadOnceDeviceTest, APngDecodedAsItsBytesGoIsTheSamePicture)
 {
+    const QByteArray profile = testpictures::profileAt(testpictures::AdobeRgbProfilePath);
+    ASSERT_FALSE(profile.isEmpty()) << "no Adobe RGB profile (Debian's colord-data)";
     QImage image(2000, 1500, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -48,12 +52,14 @@ TEST(ReadOnceDeviceTest, APngDecodedAsItsBytesGoIsTheSamePicture)
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(image.save(&buffer, "PNG", 100));
     ASSERT_GT(png.size(), 6 << 20) << "too small to give anything back";
-    const formats::DecodedPicture kept = formats::decodePicture(png);
-    QByteArray own(png.constData(), png.size());
-    const formats::DecodedPicture givenBack =
-        formats::decodePicture(own, {}, formats::InputMemory::GivenBackAsRead);
-    ASSERT_TRUE(kept.picture && givenBack.picture);
-    EXPECT_TRUE(*kept.picture == *givenBack.picture);
+    for (const QByteArray &file : {png, testpictures::withPngProfile(png, profile)}) {
+        const formats::DecodedPicture kept = formats::decodePicture(file);
+        QByteArray own(file.constData(), file.size());
+        const formats::DecodedPicture givenBack =
+            formats::decodePicture(own, {}, formats::InputMemory::GivenBackAsRead);
+        ASSERT_TRUE(kept.picture && givenBack.picture);
+        EXPECT_TRUE(*kept.picture == *givenBack.picture);
+    }
 }
 
 } // namespace

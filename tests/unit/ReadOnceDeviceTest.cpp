@@ -1,4 +1,6 @@
+#include "formats/ColourProfile.h"
 #include "formats/PictureDecoder.h"
+#include "raster/ImageConversion.h"
 #include "formats/ReadOnceDevice.h"
 #include "pictures/ColourManagedFiles.h"
 
@@ -59,6 +61,10 @@ TEST(ReadOnceDeviceTest, APngDecodedAsItsBytesGoIsTheSamePicture)
             formats::decodePicture(own, {}, formats::InputMemory::GivenBackAsRead);
         ASSERT_TRUE(kept.picture && givenBack.picture);
         EXPECT_TRUE(*kept.picture == *givenBack.picture);
+        // And the reader's own picture, converted by its profile.
+        const QImage read = QImage::fromData(file, "PNG");
+        EXPECT_TRUE(*givenBack.picture == raster::rasterOver(read, formats::TransparencyBackground,
+                                                             formats::transformToSrgb(read, file, "png")));
     }
 }
 

@@ -15,7 +15,7 @@
 #include "window/FailureText.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
-#include "window/StartingPicture.h"
+#include "window/BuiltInPicture.h"
 #include "window/WindowLanguage.h"
 
 #include <QByteArrayList>
@@ -25,33 +25,61 @@
 
 namespace {
 
+// Why the window did not open with the picture named: the one line on the
+// terminal, and a dialog for whoever started the program from a file
+// manager, where nobody reads the terminal. Qt's offscreen platform shows
+// nobody anything.
+int refuseToOpen(const std::filesystem::path &picture, const QString &name, const messages::Failure &failure)
+{
+    // The terminal's line is English, the dialog in the desktop's language.
+    window::removeWindowTranslations();
+    messages::printLine(stderr, messages::cannotOpenPictureMessage(pictures::pictureName(picture), failure));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window::installWindowTranslations();
+        const window::FailureText text = window::cannotOpenText(name, failure);
+        platform::showFailureBox(nullptr, text.text, text.informativeText);
+    }
+    return 2;
+}
+
+// The window with the built-in picture, or with the picture named: that
+// window shows at once and says it is opening the picture until it is
+// there. A picture that cannot be opened ends the program, with status 2,
+// once the user has read why.
 int openWindow(const std::optional<std::filesystem::path> &picture, std::optional<std::int64_t> angle)
 {
-    window::StartingPicture start = window::openStartingPicture(picture);
-    if (!start.picture)
-        messages::printLine(stderr, start.message);
     window::installWindowTranslations();
-    QString name;
-    if (picture)
-        name = pictures::isStandardInput(*picture) ? QCoreApplication::translate("main", "standard input")
-                                              : pictures::pictureName(*picture);
-    if (!start.picture) {
-        // Started from a file manager, nobody reads the terminal: a dialog
-        // says why, and once it is closed the program ends as it would
-        // without one. Qt's offscreen platform shows nobody anything.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            const window::FailureText failure = window::cannotOpenText(name, start.failure);
-            platform::showFailureBox(nullptr, failure.text, failure.informativeText);
+    if (!picture) {
+        window::PictureSession session(window::builtInPicture(), window::SourceBox::AsDefined);
+        if (angle) {
+            session.window().load();
+            session.window().turnTo(*angle);
         }
-        return 2;
+        session.show();
+        return QCoreApplication::exec();
     }
-    window::PictureSession session(std::move(*start.picture), start.box, name);
-    if (angle) {
-        session.window().load();
-        session.window().turnTo(*angle);
+    std::filesystem::path file = *picture;
+    QString name = pictures::pictureName(*picture);
+    if (pictures::isStandardInput(*picture)) {
+        name = QCoreApplication::translate("main", "standard input");
+        const pictures::StandardInputFile input = pictures::standardInputFile();
+        if (!input.path)
+            return refuseToOpen(*picture, name, input.failure);
+        file = *input.path;
     }
-    session.show();
-    return QCoreApplication::exec();
+    std::optional<messages::Failure> failure;
+    std::optional<window::PictureSession> session;
+    session.emplace(file, name, angle, [&failure](const messages::Failure &why) {
+        failure = why;
+        QCoreApplication::exit(2);
+    });
+    session->show();
+    const int status = QCoreApplication::exec();
+    if (!failure)
+        return status;
+    // The window goes before the dialog, as it would never have come.
+    session.reset();
+    return refuseToOpen(*picture, name, *failure);
 }
 
 } // namespace

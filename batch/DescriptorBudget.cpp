@@ -1,6 +1,7 @@
 #include "DescriptorBudget.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -41,8 +42,13 @@ int openFileLimit()
 int openDescriptorsBelow(int limit)
 {
     DIR *folder = ::opendir("/proc/self/fd");
-    if (!folder)
-        return limit;
+    if (!folder) {
+        // Without /proc: each number asked in turn.
+        int open = 0;
+        for (int descriptor = 0; descriptor < limit; ++descriptor)
+            open += ::fcntl(descriptor, F_GETFD) != -1;
+        return open;
+    }
     int open = 0;
     while (const dirent *entry = ::readdir(folder)) {
         char *end = nullptr;

@@ -88,6 +88,12 @@ public:
         m_pool.setMaxThreadCount(std::max(1, threads));
         m_limit = m_inline ? 1 : std::size_t(m_pool.maxThreadCount()) + 2;
         m_writingLimit = std::size_t(m_pool.maxThreadCount()) * WritingBytesPerThread;
+        // Pictures written in bands use the render pool from the writing
+        // threads: its threads are started here, by an empty job, so that
+        // they are this thread's kind (a thread takes its name from the one
+        // that starts it) and not the writing threads'.
+        if (BandedView::writesInBands(m_render.format.toUtf8()))
+            m_renderPool.run(m_renderPool.workers(), [](int) {});
     }
 
     void run()
@@ -150,8 +156,8 @@ private:
         }
         m_report.rendering(index);
         if (BandedView::writesInBands(m_render.format.toUtf8())) {
-            // Drawn and written band by band on the writing thread, beside
-            // the other pictures': only the picture is held.
+            // Drawn and written band by band from the writing thread: only
+            // the picture is held.
             const raster::Raster &picture = *finished.decoded.picture;
             const std::size_t pictureBytes =
                 std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(raster::Colour);
@@ -196,16 +202,15 @@ private:
         return writtenMessage(index, written);
     }
 
-    // The same for a picture drawn and encoded band by band, on this
-    // thread alone.
+    // The same for a picture drawn and encoded band by band on the render
+    // pool, whose jobs the pictures being written take in turns.
     QString writeInBands(std::size_t index, const raster::Raster &picture) const
     {
         const FolderOutput &output = m_outputs[index];
         const BandedView banded(picture, m_render.angle, m_render.crop, m_render.background);
-        threads::WorkerPool thisThread(1);
         const pictures::WholeFileResult written =
             pictures::writeWholeFile(m_target.folder, output.name, replacing(), m_target.kept,
-                                     [&](QIODevice &device) { return banded.writePng(device, thisThread); });
+                                     [&](QIODevice &device) { return banded.writePng(device, m_renderPool); });
         return writtenMessage(index, written);
     }
 

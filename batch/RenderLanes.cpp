@@ -278,7 +278,7 @@ void renderInLanes(const FolderRender &render, const std::vector<FolderOutput> &
 
 std::optional<LaneBrief> laneBriefIfAsked(int argc, char **argv)
 {
-    if (!processes::startedAsChild(argc, argv, LaneOption) || argc != 3)
+    if (!processes::startedAsChild(argc, argv, LaneOption) || argc != 2)
         return std::nullopt;
     std::optional<LaneBrief> brief;
     if (const std::optional<QByteArray> bytes = readStandardInput())

@@ -1,6 +1,7 @@
 #include "DecoderChild.h"
 
 #include "DecoderAnswer.h"
+#include "ProcessorLimit.h"
 #include "Sandbox.h"
 #include "SharedPixels.h"
 #include "formats/DecoderMessages.h"
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 
 namespace decoder {
@@ -49,13 +51,15 @@ long long budgetFor(QSize declared)
 // its size is known, before it is decoded.
 const long long AddressSpaceBudget = LargestInputBytes + budgetFor(QSize());
 
-// Sets the memory limits for a picture declared as `declared` whose file of
-// `fileBytes` has been read: from the budget the sandbox was entered with
-// to the file and the picture's own budget.
-std::optional<Failure> limitMemoryTo(QSize declared, qsizetype fileBytes)
+// Sets the memory and processor limits for a picture declared as
+// `declared` whose file of `fileBytes` has been read: from the budget the
+// sandbox was entered with to the file and the picture's own budget, and
+// the processor limit from the least to the picture's own.
+std::optional<Failure> limitTo(const formats::DeclaredPicture &declared, qsizetype fileBytes)
 {
-    QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(declared));
-    const QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared));
+    QImageReader::setAllocationLimit(formats::allocationLimitMegabytes(declared.size));
+    limitProcessorTime(processorSecondsFor(declared.size, declared.bytesPerPixel));
+    const QString lowered = lowerAddressSpace(AddressSpaceBudget - fileBytes - budgetFor(declared.size));
     if (lowered.isEmpty())
         return std::nullopt;
     return Failure::withDetail(FailureKind::DecoderNotShutIn, lowered);
@@ -66,6 +70,11 @@ std::optional<Failure> limitMemoryTo(QSize declared, qsizetype fileBytes)
 // picture otherwise.
 int answer(const formats::DecodedPicture &decoded, const void *shared)
 {
+    // The out-of-time answer has begun and ends the process.
+    while (!claimAnswer()) {
+        const timespec second{1, 0};
+        nanosleep(&second, nullptr);
+    }
     // Still there: a raster made there and gone since gave the memory back,
     // and another may have been given the same address.
     const bool inShared = shared && decoded.picture && decoded.picture->row(0) == shared &&
@@ -151,6 +160,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
         return answer(formats::refusedPicture(Failure::withDetail(FailureKind::DecoderNotShutIn, sandbox)), shared);
     if (probe.inside)
         return answer(formats::refusedPicture(Failure::withDetail(FailureKind::Other, probe.inside())), shared);
+    // The least processor limit while the file is read and walked; the
+    // picture's own once its size is known.
+    if (const QString watched = watchProcessorTime(); !watched.isEmpty())
+        return answer(formats::refusedPicture(Failure::withDetail(FailureKind::DecoderNotShutIn, watched)), shared);
     try {
         formats::DecodedPicture decoded;
         {
@@ -160,7 +173,7 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
             else
                 // Its bytes go as they are decoded: nothing reads them after.
                 decoded = formats::decodePicture(
-                    bytes, [&bytes](QSize declared) { return limitMemoryTo(declared, bytes.size()); },
+                    bytes, [&bytes](const formats::DeclaredPicture &declared) { return limitTo(declared, bytes.size()); },
                     formats::InputMemory::GivenBackAsRead);
         }
         return answer(decoded, shared);
@@ -173,10 +186,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
 
 std::optional<int> runDecoderIfAsked(int argc, char **argv, const DecoderProbe &probe)
 {
-    // The option, the token, then the parent's process id.
-    if (!processes::startedAsChild(argc, argv, DecoderOption) || argc != 4)
+    // The option, then the parent's process id.
+    if (!processes::startedAsChild(argc, argv, DecoderOption) || argc != 3)
         return std::nullopt;
-    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[3], nullptr, 10)), probe);
+    const int status = decodeStandardInput(argc, argv, pid_t(std::strtoll(argv[2], nullptr, 10)), probe);
     // Nothing is left to tear down that matters; leave without running the
     // destructors of what the decoders left behind.
     _exit(status);

@@ -13,8 +13,10 @@ namespace decoder {
 // id. Only DecoderProcess passes it.
 inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 
-// Processor seconds the decoder process may use.
-inline constexpr int DecoderCpuSeconds = 5;
+// Processor seconds the decoder process may use at most: the kernel's limit
+// it enters the sandbox with. A picture's own limit, once its size is
+// known, is usually lower (ProcessorLimit.h).
+inline constexpr int DecoderCpuSeconds = 30;
 
 // The largest file the decoder reads: an uncompressed picture of the
 // largest area at 16 bits a channel with alpha, and a megabyte of headers.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecoderAnswer.h"
+#include "DecoderChild.h"
 #include "SharedPixels.h"
 #include "formats/DecodedPicture.h"
 #include "messages/Failure.h"
@@ -29,9 +30,10 @@ namespace decoder {
 class DecoderProcess
 {
 public:
-    // The most a decode may take, from start to answer. The process's
-    // processor limit (DecoderCpuSeconds) usually ends a slow one first.
-    static constexpr std::chrono::seconds Deadline{10};
+    // The most a decode may take, from start to answer: twice the largest
+    // processor limit, room for a loaded machine. The process's processor
+    // limit, its picture's own (ProcessorLimit.h), ends a slow one first.
+    static constexpr std::chrono::seconds Deadline{2 * DecoderCpuSeconds};
 
     explicit DecoderProcess(const std::filesystem::path &path);
     // The same for a picture file's bytes held in memory.
@@ -71,7 +73,9 @@ private:
 formats::DecodedPicture decodeInChild(const std::filesystem::path &path);
 formats::DecodedPicture decodeInChild(const QByteArray &bytes);
 
-// The failure given when the decoder ran out of time.
+// The failure given when the decoder ran out of time without saying so
+// itself (it answers its own limit; see ProcessorLimit.h): the largest
+// limit.
 messages::Failure outOfTime();
 
 } // namespace decoder

@@ -37,10 +37,12 @@ bool reportedByDecoder(FailureKind kind)
     case FailureKind::NoImage:
     case FailureKind::EmptyPicture:
     case FailureKind::Damaged:
+    case FailureKind::NotSupported:
     case FailureKind::TooLarge:
     case FailureKind::OverMemoryBudget:
     case FailureKind::OutOfMemory:
     case FailureKind::DecoderNotShutIn:
+    case FailureKind::OutOfTime:
     case FailureKind::Other:
         return true;
     case FailureKind::SystemError:
@@ -52,7 +54,6 @@ bool reportedByDecoder(FailureKind kind)
     case FailureKind::StandardInputTooLong:
     case FailureKind::ClipboardEmpty:
     case FailureKind::DecoderNotStarted:
-    case FailureKind::OutOfTime:
     case FailureKind::DecoderCrashed:
     case FailureKind::DecoderFailed:
     case FailureKind::MalformedAnswer:

@@ -6,6 +6,7 @@
 #include <linux/capability.h>
 #include <sched.h>
 #include <seccomp.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -36,13 +37,50 @@ QString failed(const char *what, int error = errno)
 }
 
 #ifndef KELVANE_SANITIZED
-// The address space mapped now, in bytes.
+// The address space mapped now, in bytes, found without /proc: the least
+// soft limit under which one page more can still be mapped, less that page.
+// The soft limit is put back; the caller sets both limits afterwards.
+long long mappedBytesByTrial()
+{
+    rlimit original{};
+    if (getrlimit(RLIMIT_AS, &original) != 0)
+        return -1;
+    const long long page = sysconf(_SC_PAGESIZE);
+    // In pages: one page more fits under `high` and not under `low`.
+    long long low = 0;
+    long long high = 1LL << 40;
+    // Whether one page more can be mapped under a soft limit of `pages`;
+    // a limit above the hard one cannot be tried, and counts as room.
+    const auto fitsUnder = [&original, page](long long pages) {
+        const rlimit soft{rlim_t(pages * page), original.rlim_max};
+        if (soft.rlim_cur > soft.rlim_max || setrlimit(RLIMIT_AS, &soft) != 0)
+            return true;
+        void *probe = mmap(nullptr, std::size_t(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (probe == MAP_FAILED)
+            return false;
+        munmap(probe, std::size_t(page));
+        return true;
+    };
+    if (!fitsUnder(high)) {
+        setrlimit(RLIMIT_AS, &original);
+        return -1;
+    }
+    while (high - low > 1) {
+        const long long middle = low + (high - low) / 2;
+        (fitsUnder(middle) ? high : low) = middle;
+    }
+    setrlimit(RLIMIT_AS, &original);
+    return (high - 1) * page;
+}
+
+// The address space mapped now, in bytes; -1 when it cannot be found.
 long long mappedBytes()
 {
     std::ifstream statm("/proc/self/statm");
     long long pages = 0;
-    statm >> pages;
-    return pages * sysconf(_SC_PAGESIZE);
+    if (statm >> pages)
+        return pages * sysconf(_SC_PAGESIZE);
+    return mappedBytesByTrial();
 }
 #endif
 
@@ -100,7 +138,10 @@ QString dropPrivileges()
         }
     }
     if (held.permits(CAP_SETGID)) {
-        if (setgroups(0, nullptr) != 0)
+        // EPERM: a user namespace whose setgroups file says "deny" (as
+        // unshare --map-root-user makes); the groups stay as they are, and
+        // the filter lets no file be opened that they would give.
+        if (setgroups(0, nullptr) != 0 && errno != EPERM)
             return failed("the supplementary groups");
         // EINVAL: a user namespace without the id; the process stays in its
         // group, without capabilities.
@@ -262,7 +303,10 @@ QString enterSandbox(const SandboxLimits &limits)
     if (setrlimit(RLIMIT_CPU, &cpu) != 0)
         return failed("the processor time limit");
 #ifndef KELVANE_SANITIZED
-    if (!setLimit(RLIMIT_AS, rlim_t(mappedBytes() + limits.addressSpaceBudget)))
+    const long long mapped = mappedBytes();
+    if (mapped < 0)
+        return QStringLiteral("the address space mapped could not be found");
+    if (!setLimit(RLIMIT_AS, rlim_t(mapped + limits.addressSpaceBudget)))
         return failed("the address space limit");
 #endif
 #ifdef KELVANE_SANITIZED

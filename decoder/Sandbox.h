@@ -22,9 +22,9 @@ inline constexpr unsigned UnprivilegedId = 65534;
 // bytes:
 // - every file descriptor above standard error is closed;
 // - privileges: every capability is dropped, the bounding set's too, and as
-//   root the supplementary groups, and the user and group become
-//   UnprivilegedId where the user namespace has it (root without
-//   capabilities otherwise);
+//   root the supplementary groups (where the user namespace allows it),
+//   and the user and group become UnprivilegedId where the user namespace
+//   has it (root without capabilities otherwise);
 // - resource limits: processor time, address space, no core dumps, no
 //   file may be written or grown, no new descriptor opened; hard limits
 //   all, so that none can be raised again;

@@ -3,12 +3,19 @@
 #include "BmpLayout.h"
 #include "ColourProfile.h"
 #include "DecoderMessages.h"
+#include "DeclaredSizes.h"
 #include "FileBytes.h"
+#include "ExifOrientation.h"
 #include "LibpngDecoder.h"
+#include "LibtiffDecoder.h"
+#include "LibtiffMessages.h"
 #include "PackedChannelsBmp.h"
+#include "PictureFormat.h"
 #include "PictureStructure.h"
 #include "ReadOnceDevice.h"
 #include "Refusals.h"
+#include "TgaStructure.h"
+#include "TiffStructure.h"
 
 #include "raster/ImageConversion.h"
 
@@ -30,27 +37,47 @@ struct Decode
     Refusal failure;
 };
 
-// Decodes into `image` (which the reader fills in place where it is of the
-// size and format the reader makes, and replaces otherwise).
-Decode decodeOnce(QImageReader &reader, QImage image = {})
+// The EXIF orientation of the formats whose Qt reader ignores it.
+int ignoredOrientation(const QByteArray &bytes, const QByteArray &format)
+{
+    if (format == "png")
+        return pngExifOrientation(bytes);
+    if (format == "webp")
+        return webpExifOrientation(bytes);
+    return 1;
+}
+
+// Decodes the file of `bytes` by `reader` into `image` (which the reader
+// fills in place where it is of the size and format the reader makes, and
+// replaces otherwise).
+Decode decodeOnce(QImageReader &reader, const QByteArray &bytes, const QByteArray &format,
+                  const LibtiffMessages &tiffMessages, QImage image = {})
 {
     DecoderMessages messages;
     const bool read = reader.read(&image);
     const QString warning = messages.firstHarmful();
     if (!warning.isEmpty())
         return {{}, damaged(warning)};
+    // libtiff's messages, which Qt's reader never passes on.
+    if (const QString damage = tiffMessages.first(LibtiffMessages::Bearing::Damage); !damage.isEmpty())
+        return {{}, damaged(damage)};
+    if (const QString layout = tiffMessages.first(LibtiffMessages::Bearing::Unsupported); !read && !layout.isEmpty())
+        return {{}, tiffNotSupported(layout)};
     if (!read)
         return {{}, damaged(reader.errorString())};
+    // Qt's reader turned it itself, or left it as stored.
+    if (reader.transformation() == QImageIOHandler::TransformationNone)
+        image = upright(image, ignoredOrientation(bytes, format));
     return {std::move(image), {}};
 }
 
-Decode decodeOnce(QBuffer &buffer, const QByteArray &format)
+Decode decodeOnce(QBuffer &buffer, const QByteArray &format, const LibtiffMessages &tiffMessages)
 {
     buffer.seek(0);
     QImageReader reader(&buffer, format);
     // Upright by the file's own orientation (EXIF), as a camera meant it.
     reader.setAutoTransform(true);
-    return decodeOnce(reader);
+    return decodeOnce(reader, buffer.data(), format, tiffMessages);
 }
 
 // Where a PNG's first IDAT chunk starts (its pixels): the whole file if
@@ -67,18 +94,22 @@ qint64 pngPixelsStart(const QByteArray &png)
     return png.size();
 }
 
-// An opaque picture of 8 bits a channel that needs no turn is decoded
+// An opaque PNG or JPEG of 8 bits a channel that needs no turn is decoded
 // straight into the raster handed over and converted there in place, so
 // that the process never holds it twice; none where Qt's reader makes
 // anything else of it.
-std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &format, InputMemory input)
+std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &format, InputMemory input,
+                                            const LibtiffMessages &tiffMessages)
 {
+    const bool png = format == "png";
+    if (!(png || format == "jpeg" || format == "jpg") || ignoredOrientation(buffer.data(), format) != 1)
+        return std::nullopt;
     buffer.seek(0);
     // A PNG is read once, from the start on, so that its bytes can go as
     // they are read; all before its pixels stay, for its colour profile.
-    ReadOnceDevice readOnce(buffer.data(), format == "png" ? pngPixelsStart(buffer.data()) : 0);
+    ReadOnceDevice readOnce(buffer.data(), png ? pngPixelsStart(buffer.data()) : 0);
     QIODevice *device = &buffer;
-    if (input == InputMemory::GivenBackAsRead && format == "png")
+    if (input == InputMemory::GivenBackAsRead && png)
         device = &readOnce;
     QImageReader reader(device, format);
     reader.setAutoTransform(true);
@@ -92,7 +123,7 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
                 qsizetype(size.width()) * qsizetype(sizeof(raster::Colour)), QImage::Format_RGB32);
     // Moved in, so that the reader's image is the only one on these pixels
     // and is written in place rather than detached.
-    Decode decoded = decodeOnce(reader, std::move(into));
+    Decode decoded = decodeOnce(reader, buffer.data(), format, tiffMessages, std::move(into));
     if (decoded.failure)
         return refusedPicture(*decoded.failure);
     const QImage &image = decoded.image;
@@ -114,6 +145,20 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
     return DecodedPicture{std::move(raster), {}};
 }
 
+// The bytes a pixel of the image Qt's reader makes of the file takes.
+int decodedBytesPerPixel(const QByteArray &bytes, const QByteArray &format, const TiffLayout &tiff)
+{
+    if (format == "tiff") {
+        if (tiff.floatingPoint)
+            return DecodedBytesPerPixel;
+        return tiff.bitsPerSample > 8 ? 8 : 4;
+    }
+    // A PNG's bit depth is the 25th byte, in its header chunk.
+    if (format == "png" && FileBytes(bytes).u8(24) == 16)
+        return 8;
+    return 4;
+}
+
 } // namespace
 
 DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding, InputMemory input)
@@ -123,17 +168,25 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    // Kept from the first look at a TIFF to the end of its decode.
+    const LibtiffMessages tiffMessages;
 
-    QByteArray format;
-    {
-        DecoderMessages quiet;
-        format = QImageReader::imageFormat(&buffer);
-    }
+    const QByteArray format = pictureFormat(bytes);
     if (format.isEmpty())
         return refusedPicture(Failure::of(FailureKind::NotAPicture));
+    if (format == "tga")
+        data = asTga2(bytes);
     QSize declared;
     if (const Refusal problem = structuralProblem(bytes, format, declared))
         return refusedPicture(*problem);
+    TiffLayout tiff;
+    if (format == "tiff") {
+        DeclaredSizes sizes;
+        if (const Refusal problem = tiffProblem(bytes, sizes, tiff))
+            return refusedPicture(*problem);
+        if (const Refusal unsupported = tiffUnsupportedByQt(tiff))
+            return refusedPicture(*unsupported);
+    }
     {
         DecoderMessages quiet;
         buffer.seek(0);
@@ -147,7 +200,7 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
             declared = claimed;
     }
     if (beforeDecoding) {
-        if (const Refusal refused = beforeDecoding(declared))
+        if (const Refusal refused = beforeDecoding({declared, decodedBytesPerPixel(bytes, format, tiff)}))
             return refusedPicture(*refused);
     }
     if (format == "bmp") {
@@ -158,9 +211,12 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     if (format == "png" && qtMisreadsPng(bytes))
         return decodePngWithLibpng(bytes, TransparencyBackground);
 
-    if (std::optional<DecodedPicture> inPlace = decodeInPlace(buffer, format, input))
+    if (format == "tiff" && tiff.tiled && !tiff.floatingPoint)
+        return decodeTiffWithLibtiff(bytes, TransparencyBackground);
+
+    if (std::optional<DecodedPicture> inPlace = decodeInPlace(buffer, format, input, tiffMessages))
         return std::move(*inPlace);
-    const Decode decoded = decodeOnce(buffer, format);
+    const Decode decoded = decodeOnce(buffer, format, tiffMessages);
     if (decoded.failure)
         return refusedPicture(*decoded.failure);
     const QImage &image = decoded.image;

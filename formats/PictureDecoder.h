@@ -29,20 +29,37 @@ namespace formats {
 // - a 16-bit RGB PNG with a transparent colour, which Qt's reader gets
 //   wrong, is decoded with libpng directly (see LibpngDecoder.h);
 // - a BMP of packed channels (5-5-5, 5-6-5 and other bit fields) is decoded
-//   here, each channel widened to its full range (see PackedChannelsBmp.h).
+//   here, each channel widened to its full range (see PackedChannelsBmp.h);
+// - the format is chosen by the file's content (PictureFormat.h);
+// - a TIFF is refused as damaged when libtiff warns about its strips or
+//   tiles or reports an error while Qt reads it (LibtiffMessages.h); a tiled
+//   one, which Qt's reader fails on, is decoded with libtiff directly (see
+//   LibtiffDecoder.h), and one of 64-bit floating-point samples, which
+//   neither reads, is refused as not supported;
+// - a PNG's eXIf orientation and a WebP's EXIF orientation, which Qt's
+//   readers ignore, are applied too (ExifOrientation.h).
 //
 // This runs in the decoder process (see decoder/DecoderProcess.h); it is
 // reached directly only by the fuzzer and the tests.
 //
+// What a file declares before any pixel of it is decoded: its size (the
+// largest it declares, by area; 0 x 0 if it declares none), and the bytes
+// a pixel of the image its reader makes takes (16 for a TIFF of 32-bit
+// floating-point samples, 8 for 16-bit channels, 4 otherwise).
+struct DeclaredPicture
+{
+    QSize size;
+    int bytesPerPixel = 4;
+};
+
 // `beforeDecoding`, if given, is called once the file's declared size is
-// known (the largest it declares, by area; 0 x 0 if it declares none) and
-// before any pixel is decoded; a failure it returns refuses the picture. The
-// decoder process sets its memory budget there.
+// known and before any pixel is decoded; a failure it returns refuses the
+// picture. The decoder process sets its memory and processor limits there.
 //
 // With `input` at GivenBackAsRead, the memory of `bytes` may be given back
 // to the system as the decode reads through it (see ReadOnceDevice.h): for
 // the decoder process's own copy of its input, which nothing reads after.
-using BeforeDecoding = std::function<std::optional<messages::Failure>(QSize declared)>;
+using BeforeDecoding = std::function<std::optional<messages::Failure>(const DeclaredPicture &declared)>;
 enum class InputMemory { Kept, GivenBackAsRead };
 DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding = {},
                              InputMemory input = InputMemory::Kept);

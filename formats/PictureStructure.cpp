@@ -7,6 +7,8 @@
 #include "IconStructure.h"
 #include "JpegStructure.h"
 #include "PngStructure.h"
+#include "TgaStructure.h"
+#include "TiffStructure.h"
 #include "XbmStructure.h"
 
 namespace formats {
@@ -33,6 +35,12 @@ Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSi
             return bmpProblem(FileBytes(bytes), sizes);
         if (format == "xbm")
             return xbmProblem(bytes, sizes);
+        if (format == "tga")
+            return tgaProblem(FileBytes(bytes), sizes);
+        if (format == "tiff") {
+            TiffLayout layout;
+            return tiffProblem(bytes, sizes, layout);
+        }
         return Refusal();
     }();
     declared = sizes.largest();

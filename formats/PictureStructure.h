@@ -12,7 +12,7 @@ namespace formats {
 // QImageReader::size() reports, or accept a file that ends early. Each
 // format's walk has a file of its own: GifStructure.h (GIF),
 // IconStructure.h (ICO and CUR), BmpStructure.h, PngStructure.h,
-// JpegStructure.h and XbmStructure.h.
+// JpegStructure.h, XbmStructure.h, TgaStructure.h and TiffStructure.h.
 //
 // Returns nothing when the file may be decoded, or why not: a declared size
 // beyond the limits of DecodedPicture.h, or a file that ends early or is
@@ -22,6 +22,8 @@ Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format);
 // The same, and `declared` is the largest size (by area) the walk met
 // within the limits, or 0 x 0 when it met none (PNG and JPEG, whose size
 // QImageReader reports, and the formats it does not walk).
+//
+// pictureFormat() chooses the format by the file's content.
 Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared);
 
 } // namespace formats

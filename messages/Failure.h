@@ -45,6 +45,10 @@ enum class FailureKind {
     EmptyPicture,
     // `detail` says what is damaged, in the program's words.
     Damaged,
+    // It is valid but laid out in a way its reader cannot decode: `detail`
+    // names the kind of picture ("TIFF pictures of 64-bit floating-point
+    // samples").
+    NotSupported,
     // It declares `width` x `height` pixels, past `sizeLimit`, whose value
     // is `limit`.
     TooLarge,

@@ -63,6 +63,7 @@ QString failureReason(const Failure &failure)
     case FailureKind::NoImage: return QStringLiteral("the picture holds no image");
     case FailureKind::EmptyPicture: return QStringLiteral("the picture is empty");
     case FailureKind::Damaged: return damaged(failure.detail);
+    case FailureKind::NotSupported: return QStringLiteral("%1 are not supported").arg(failure.detail);
     case FailureKind::TooLarge:
         return QStringLiteral("the picture is %1 x %2 pixels; %3")
             .arg(failure.width)

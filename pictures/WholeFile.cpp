@@ -1,6 +1,7 @@
 #include "WholeFile.h"
 
 #include "DescriptorDevice.h"
+#include "UnnamedFile.h"
 
 #include <QRandomGenerator>
 
@@ -95,6 +96,50 @@ WholeFileResult place(int folder, const QByteArray &temporary, const QByteArray 
     return {};
 }
 
+// Gives the finished unnamed file the name `name`. A new link never
+// replaces anything; where something is at the name and may be replaced,
+// the file is linked under a hidden temporary name and renamed over it at
+// once, which is the one instant a kill can leave a file behind (one that
+// removeTemporariesOf() finds).
+WholeFileResult placeUnnamed(const UnnamedFile &file, int folder, const QByteArray &name, Replacing replacing)
+{
+    if (nameUnnamedFile(file, folder, name))
+        return {};
+    if (errno != EEXIST)
+        return failed(errno);
+    if (replacing == Replacing::Nothing)
+        return {WholeFileResult::Outcome::AlreadyThere, {}};
+    QByteArray hidden;
+    for (int tries = 0;; ++tries) {
+        hidden = temporaryName();
+        if (nameUnnamedFile(file, folder, hidden))
+            break;
+        if (errno != EEXIST || tries + 1 == NameTries)
+            return failed(errno);
+    }
+    if (::renameat(folder, hidden.constData(), folder, name.constData()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder, hidden.constData(), 0);
+        return failed(error);
+    }
+    return {};
+}
+
+// Flushes the folder's entries to the disk, so that the name just given
+// survives a power cut as the file's bytes do. A folder that cannot be
+// read (write and search permission only) cannot be flushed by this
+// process, and file systems that cannot flush are let be.
+WholeFileResult flushFolder(int folder)
+{
+    const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return {};
+    const bool flushed = ::fsync(readable) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+    const int error = errno;
+    ::close(readable);
+    return flushed ? WholeFileResult{} : failed(error);
+}
+
 // What lies at `name` in the folder, itself rather than what a link leads
 // to; false when nothing does.
 bool lookAt(int folder, const QByteArray &name, struct stat &status)
@@ -115,10 +160,16 @@ WholeFileResult writeWholeFile(int folder, const QByteArray &name, Replacing rep
         return {WholeFileResult::Outcome::Kept, {}};
     const bool keepsMode = existing && S_ISREG(there.st_mode);
 
-    QByteArray temporary;
     // Until its mode is set, a file that replaces another is this user's
     // alone.
-    const int descriptor = makeTemporary(folder, temporary, keepsMode ? 0600 : 0666);
+    const mode_t mode = keepsMode ? 0600 : 0666;
+    // Unnamed until whole where the file system can; named and removed on
+    // failure where it cannot.
+    const std::optional<UnnamedFile> unnamed = makeUnnamedFile(folder, mode);
+    if (!unnamed && errno != EOPNOTSUPP)
+        return failed(errno);
+    QByteArray temporary;
+    const int descriptor = unnamed ? unnamed->descriptor : makeTemporary(folder, temporary, mode);
     if (descriptor < 0)
         return failed(errno);
     WholeFileResult result;
@@ -135,16 +186,22 @@ WholeFileResult writeWholeFile(int folder, const QByteArray &name, Replacing rep
         result = failed(errno);
     if (result.outcome == WholeFileResult::Outcome::Written && !syncToDisk(descriptor))
         result = failed(errno);
-    if (::close(descriptor) != 0 && result.outcome == WholeFileResult::Outcome::Written && errno != EINTR)
+    // A named file is closed first, its last error seen; an unnamed one
+    // needs its descriptor until it has its name.
+    if (!unnamed && ::close(descriptor) != 0 && result.outcome == WholeFileResult::Outcome::Written && errno != EINTR)
         result = failed(errno);
     // Looked at again: what is there now is what the rename replaces.
     if (result.outcome == WholeFileResult::Outcome::Written && replacing == Replacing::Allowed &&
         lookAt(folder, name, there) && isKept(kept, there))
         result = {WholeFileResult::Outcome::Kept, {}};
     if (result.outcome == WholeFileResult::Outcome::Written)
-        result = place(folder, temporary, name, replacing);
-    if (result.outcome != WholeFileResult::Outcome::Written)
+        result = unnamed ? placeUnnamed(*unnamed, folder, name, replacing) : place(folder, temporary, name, replacing);
+    if (unnamed)
+        ::close(descriptor);
+    else if (result.outcome != WholeFileResult::Outcome::Written)
         ::unlinkat(folder, temporary.constData(), 0);
+    if (result.outcome == WholeFileResult::Outcome::Written)
+        result = flushFolder(folder);
     return result;
 }
 

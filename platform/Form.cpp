@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
@@ -269,6 +270,12 @@ void Form::setShownName(const QString &name)
 {
     m_window->setWindowFilePath(QString());
     m_window->setWindowTitle(name);
+}
+
+void Form::setShownFile(const QString &path, const QString &note)
+{
+    m_window->setWindowFilePath(path);
+    m_window->setWindowTitle(QStringLiteral("%1 (%2)").arg(QFileInfo(path).fileName(), note));
 }
 
 void Form::load()

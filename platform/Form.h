@@ -95,6 +95,9 @@ public:
     // for what came from no file, `name`.
     void setShownFile(const QString &path);
     void setShownName(const QString &name);
+    // The file's name with `note` after it in parentheses, for something the
+    // user is to know of that file ("b.png (skipped a.png)").
+    void setShownFile(const QString &path, const QString &note);
 
     // The top-level window.
     QWidget *widget() const { return m_window.get(); }

@@ -12,6 +12,8 @@ namespace {
 // The size the program last gave the window, kept on it until a resize to
 // another size comes.
 constexpr const char *ProgramsSize = "kelvaneProgramsSize";
+// Set while the window keeps what was drawn straight to its screen.
+constexpr const char *ScreenKept = "kelvaneScreenKept";
 
 } // namespace
 
@@ -19,6 +21,11 @@ void SystemRepaintWatcher::resizeByProgram(QWidget &window, QSize size)
 {
     window.setProperty(ProgramsSize, size);
     window.resize(size);
+}
+
+void SystemRepaintWatcher::setScreenPixels(QWidget &window, ScreenPixels pixels)
+{
+    window.setProperty(ScreenKept, pixels == ScreenPixels::Kept ? QVariant(true) : QVariant());
 }
 
 SystemRepaintWatcher::SystemRepaintWatcher(QWidget &window, std::function<void()> repainted, QObject *parent)
@@ -39,13 +46,14 @@ bool SystemRepaintWatcher::eventFilter(QObject *watched, QEvent *event)
         if (programs.isValid() && programs.toSize() == resize->size())
             break;
         watched->setProperty(ProgramsSize, QVariant());
-        m_repainted();
+        if (!watched->property(ScreenKept).isValid())
+            m_repainted();
         break;
     }
     case QEvent::Show:
         // A spontaneous show is the window system restoring a minimised
         // window, whose backing store Qt kept.
-        if (!event->spontaneous())
+        if (!event->spontaneous() && !watched->property(ScreenKept).isValid())
             m_repainted();
         break;
     default:

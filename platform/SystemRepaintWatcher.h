@@ -37,6 +37,14 @@ public:
     // window system's answer of that same size, are no system repaint.
     static void resizeByProgram(QWidget &window, QSize size);
 
+    // Whether what was drawn straight to the screen of `window` is lost at a
+    // system repaint, as the rule above says (the default), or kept: then
+    // the window is painted afresh from the pixels the program still holds,
+    // and no watcher of it reports anything. It stays with the top-level
+    // window, whatever it shows later.
+    enum class ScreenPixels { LostOnSystemRepaint, Kept };
+    static void setScreenPixels(QWidget &window, ScreenPixels pixels);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

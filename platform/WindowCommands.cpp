@@ -20,6 +20,49 @@ QPoint keyboardMenuPosition(const QWidget &window)
     return over.mapToGlobal(over.rect().center());
 }
 
+// A command as an item of `menu`, owned by `owner`; a greyed item where it
+// runs nothing.
+QAction *addAction(QMenu &menu, const Command &command, QObject *owner)
+{
+    auto *action = new QAction(command.text, owner);
+    action->setEnabled(bool(command.run));
+    if (command.run)
+        QObject::connect(action, &QAction::triggered, action, command.run);
+    if (command.checked) {
+        action->setCheckable(true);
+        QObject::connect(&menu, &QMenu::aboutToShow, action, [action, checked = command.checked] {
+            action->setChecked(checked());
+        });
+    }
+    // Greyed only while the menu is open: the window's keys go to the menu
+    // then, and otherwise keep running the command.
+    if (command.offeredInMenu && command.run) {
+        QObject::connect(&menu, &QMenu::aboutToShow, action, [action, offered = command.offeredInMenu] {
+            action->setEnabled(offered());
+        });
+        QObject::connect(&menu, &QMenu::aboutToHide, action, [action] { action->setEnabled(true); });
+    }
+    menu.addAction(action);
+    return action;
+}
+
+// A submenu whose items are made afresh each time it opens.
+void addSubmenu(QMenu &menu, const Command &command)
+{
+    auto *submenu = new QMenu(command.text, &menu);
+    menu.addMenu(submenu);
+    QObject::connect(submenu, &QMenu::aboutToShow, submenu, [submenu, items = command.submenu] {
+        // Deletes the items of the last opening, which the submenu owns.
+        submenu->clear();
+        for (const Command &item : items()) {
+            if (item.text.isEmpty())
+                submenu->addSeparator();
+            else
+                addAction(*submenu, item, submenu);
+        }
+    });
+}
+
 } // namespace
 
 void setWindowCommands(Form &form, const std::vector<Command> &commands)
@@ -33,13 +76,15 @@ void setWindowCommands(Form &form, const std::vector<Command> &commands)
             menu->addSeparator();
             continue;
         }
-        auto *action = new QAction(command.text, owner);
+        if (command.submenu) {
+            addSubmenu(*menu, command);
+            continue;
+        }
+        QAction *action = addAction(*menu, command, owner);
         action->setShortcuts(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setShortcutVisibleInContextMenu(true);
-        QObject::connect(action, &QAction::triggered, window, command.run);
         window->addAction(action);
-        menu->addAction(action);
     }
 
     // Right clicks and the Menu key reach the window from any control that

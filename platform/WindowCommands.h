@@ -17,7 +17,16 @@ struct Command
 {
     QString text;
     QList<QKeySequence> keys;
+    // None: a menu item shown greyed, which runs nothing.
     std::function<void()> run;
+    // A command that is on or off: whether it is on, asked each time the
+    // menu opens, which shows it with a check mark; `run` switches it.
+    std::function<bool()> checked = {};
+    // Whether the menu offers it now, asked each time the menu opens; its
+    // keys run it whatever this says. None: always.
+    std::function<bool()> offeredInMenu = {};
+    // A submenu instead of `run`: its items, made afresh each time it opens.
+    std::function<std::vector<Command>()> submenu = {};
 };
 
 // A line between groups of commands in the menu.

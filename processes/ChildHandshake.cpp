@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,7 +59,10 @@ ChildEnvironment::ChildEnvironment()
 bool startedAsChild(int argc, char **argv, const char *option)
 {
     const QByteArray &token = inheritedToken();
-    return argc >= 3 && token.size() == 2 * TokenBytes && std::strcmp(argv[1], option) == 0 && argv[2] == token;
+    const bool wellFormed = token.size() == 2 * TokenBytes && std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+    return argc >= 2 && wellFormed && std::strcmp(argv[1], option) == 0;
 }
 
 } // namespace processes

@@ -8,11 +8,13 @@ namespace processes {
 
 // The program starts itself again for work of its own: the decoder process
 // (DecoderChild.h) and the render lanes (RenderLanes.h). Such a process is
-// started in one exact form, "PROGRAM OPTION TOKEN ...", with the same
-// token in the environment variable ChildTokenVariable; the token is
-// random, made afresh by each process that starts children. A command line
-// typed with the option lacks the matching variable, so it is read as any
-// other command line, where the option is unknown.
+// started in one exact form, "PROGRAM OPTION ...", with a token in the
+// environment variable ChildTokenVariable; the token is random, made afresh
+// by each process that starts children. It is never an argument: a
+// process's arguments are there for every user to read (ps,
+// /proc/PID/cmdline), its environment only for its own user. A command
+// line typed with the option lacks the variable, so it is read as any other
+// command line, where the option is unknown.
 
 inline constexpr char ChildTokenVariable[] = "KELVANE_BITMAP_CHILD_TOKEN";
 
@@ -37,7 +39,8 @@ private:
 };
 
 // Whether this process was started by the program as `option`: argv[1] is
-// `option` and argv[2] the token the environment holds. The first call
+// `option` and the environment holds a token of the form childToken()
+// makes (32 lowercase hexadecimal digits). The first call
 // takes the variable out of the environment, so that it reaches no process
 // this one starts.
 bool startedAsChild(int argc, char **argv, const char *option);

@@ -3,6 +3,7 @@
 #include "ChildHandshake.h"
 
 #include <signal.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,14 +14,57 @@ namespace processes {
 
 namespace {
 
+// The path this program was started by (execve's first argument, which
+// the kernel keeps in the auxiliary vector) and the working folder it was
+// started in, taken as the program loads, before anything can change its
+// working folder.
+struct StartedAs
+{
+    QByteArray path;
+    QByteArray folder;
+};
+
+const StartedAs &startedAs()
+{
+    static const StartedAs started = [] {
+        StartedAs as;
+        if (const auto *path = reinterpret_cast<const char *>(getauxval(AT_EXECFN)))
+            as.path = path;
+        std::array<char, 4096> buffer{};
+        if (getcwd(buffer.data(), buffer.size()))
+            as.folder = buffer.data();
+        return as;
+    }();
+    return started;
+}
+
+// Taken at load time (see startedAs()).
+[[maybe_unused]] const StartedAs &takenAtLoad = startedAs();
+
+// The executable by the path it was started by, made absolute against the
+// folder it was started in; empty when that is unknown.
+QByteArray executableByStartPath()
+{
+    const StartedAs &started = startedAs();
+    if (started.path.isEmpty() || started.path.startsWith('/'))
+        return started.path;
+    if (started.folder.isEmpty())
+        return {};
+    return started.folder + '/' + started.path;
+}
+
 // This executable, as a path to start again. Read once: a debugger or
-// valgrind gives the program's own path, not its own.
+// valgrind gives the program's own path, not its own. Without /proc it is
+// the path the program was started by.
 const QByteArray &ownExecutable()
 {
     static const QByteArray path = [] {
         std::array<char, 4096> buffer{};
         const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-        return length > 0 ? QByteArray(buffer.data(), length) : QByteArray("/proc/self/exe");
+        if (length > 0)
+            return QByteArray(buffer.data(), length);
+        const QByteArray started = executableByStartPath();
+        return started.isEmpty() ? QByteArray("/proc/self/exe") : started;
     }();
     return path;
 }
@@ -78,9 +122,8 @@ StartedChild startOwnChild(const char *option, const QByteArrayList &arguments, 
     // share, never a newer one an upgrade put under its name.
     QByteArray program = runningExecutableIsInPlace() ? ownExecutable() : QByteArray("/proc/self/exe");
     QByteArray named(option);
-    QByteArray token = childToken();
     QByteArrayList following = arguments;
-    std::vector<char *> commandLine{program.data(), named.data(), token.data()};
+    std::vector<char *> commandLine{program.data(), named.data()};
     for (QByteArray &argument : following)
         commandLine.push_back(argument.data());
     commandLine.push_back(nullptr);

@@ -18,10 +18,12 @@ struct StartedChild
 };
 
 // Starts this program again for work of its own, in the one form
-// startedAsChild() recognises (ChildHandshake.h): "PROGRAM OPTION TOKEN
-// ARGUMENTS...", with the token in the child's environment too. PROGRAM is
+// startedAsChild() recognises (ChildHandshake.h): "PROGRAM OPTION
+// ARGUMENTS...", with the token in the child's environment. PROGRAM is
 // this program's executable file, or /proc/self/exe when that file has
-// gone since the program started.
+// gone since the program started. Without /proc (a chroot or container
+// that mounts none), it is the path the program was started by, made
+// absolute against the folder it was started in.
 //
 // The child's descriptors are what `descriptors` makes them. It starts
 // with no signal blocked and every signal at its default action, so that

@@ -162,6 +162,10 @@
         <source>Cannot save %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The picture is stored in a way this program cannot read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileDialogChoices</name>
@@ -181,6 +185,25 @@
     <message>
         <source>turned-%1.png</source>
         <comment>the file name a view from no file is saved under, with the angle</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FolderWalk</name>
+    <message>
+        <source>skipped %1, which cannot be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>skipped %1 files that cannot be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the last picture in the folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the first picture in the folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -259,6 +282,57 @@
     </message>
     <message>
         <source>Actual si&amp;ze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opening the pasted picture…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent pict&amp;ures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop openin&amp;g</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keep the render when the window repaints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keys an&amp;d commands…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecentPictures</name>
+    <message>
+        <source>No pictures yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear the list</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

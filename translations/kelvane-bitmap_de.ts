@@ -162,6 +162,10 @@
         <source>Cannot save %1.</source>
         <translation>%1 kann nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>The picture is stored in a way this program cannot read.</source>
+        <translation>Das Bild ist auf eine Weise gespeichert, die dieses Programm nicht lesen kann.</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogChoices</name>
@@ -182,6 +186,25 @@
         <source>turned-%1.png</source>
         <comment>the file name a view from no file is saved under, with the angle</comment>
         <translation>gedreht-%1.png</translation>
+    </message>
+</context>
+<context>
+    <name>FolderWalk</name>
+    <message>
+        <source>skipped %1, which cannot be opened</source>
+        <translation>%1 übersprungen, lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>skipped %1 files that cannot be opened</source>
+        <translation>%1 Dateien übersprungen, die sich nicht öffnen lassen</translation>
+    </message>
+    <message>
+        <source>the last picture in the folder</source>
+        <translation>das letzte Bild im Ordner</translation>
+    </message>
+    <message>
+        <source>the first picture in the folder</source>
+        <translation>das erste Bild im Ordner</translation>
     </message>
 </context>
 <context>
@@ -260,6 +283,57 @@
     <message>
         <source>Actual si&amp;ze</source>
         <translation>&amp;Tatsächliche Größe</translation>
+    </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>%1 wird geöffnet…</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Opening the pasted picture…</source>
+        <translation>Eingefügtes Bild wird geöffnet…</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt picture</source>
+        <translation>Nä&amp;chstes Bild</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious picture</source>
+        <translation>V&amp;orheriges Bild</translation>
+    </message>
+    <message>
+        <source>Recent pict&amp;ures</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Stop openin&amp;g</source>
+        <translation>Ö&amp;ffnen abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the render when the window repaints</source>
+        <translation>Gerendertes Bild beim Neuzeichnen be&amp;wahren</translation>
+    </message>
+    <message>
+        <source>Keys an&amp;d commands…</source>
+        <translation>Tasten &amp;und Befehle…</translation>
+    </message>
+</context>
+<context>
+    <name>RecentPictures</name>
+    <message>
+        <source>No pictures yet</source>
+        <translation>Noch keine Bilder</translation>
+    </message>
+    <message>
+        <source>&amp;Clear the list</source>
+        <translation>Liste &amp;leeren</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,8 @@ const char *openingSentence(const Failure &failure)
         // The technical details (a crash's signal, a library's message) are
         // for the terminal only.
         return QT_TRANSLATE_NOOP("FailureText", "The file is damaged or incomplete.");
+    case FailureKind::NotSupported:
+        return QT_TRANSLATE_NOOP("FailureText", "The picture is stored in a way this program cannot read.");
     case FailureKind::EmptyFile: return QT_TRANSLATE_NOOP("FailureText", "The file is empty.");
     case FailureKind::FileTooLarge:
         return QT_TRANSLATE_NOOP("FailureText", "The file is too large to be a picture that can be opened.");

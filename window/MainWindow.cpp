@@ -60,6 +60,18 @@ MainWindow::MainWindow(const MainWindowDefinition &definition, MainWindow &repla
     connectHandlers();
 }
 
+MainWindow::MainWindow(raster::Raster sourcePicture, SourceBox box, platform::Form &replaced)
+    : MainWindow(mainWindowDefinition(std::move(sourcePicture), box), replaced)
+{
+}
+
+MainWindow::MainWindow(const MainWindowDefinition &definition, platform::Form &replaced)
+    : m_form(definition.form, replaced)
+    , m_controls(addControls(m_form, definition))
+{
+    connectHandlers();
+}
+
 void MainWindow::connectHandlers()
 {
     m_form.setLoadHandler([this] { onLoad(); });

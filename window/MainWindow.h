@@ -29,6 +29,9 @@ public:
     // A window with `sourcePicture` that takes over the top-level window of
     // `replaced` (see platform::Form), which is then only to be destroyed.
     MainWindow(raster::Raster sourcePicture, SourceBox box, MainWindow &replaced);
+    // The same for the top-level window of a form without controls, shown
+    // while the first picture was still on its way.
+    MainWindow(raster::Raster sourcePicture, SourceBox box, platform::Form &replaced);
 
     // Raises Load (the first time), without showing the window.
     void load();
@@ -80,6 +83,7 @@ public:
 
 private:
     MainWindow(const MainWindowDefinition &definition, MainWindow &replaced);
+    MainWindow(const MainWindowDefinition &definition, platform::Form &replaced);
 
     void onLoad();
     void connectHandlers();

@@ -1,11 +1,15 @@
 #include "PictureSession.h"
 
 #include "AboutText.h"
+#include "BuiltInPicture.h"
 #include "ControlDescriptions.h"
 #include "FailureText.h"
 #include "FileDialogChoices.h"
 #include "LastFolder.h"
+#include "MainWindowDefinition.h"
 #include "ProgramIcon.h"
+#include "RecentPictures.h"
+#include "RenderKeeping.h"
 #include "SaveViewChoice.h"
 #include "WindowCommandTable.h"
 #include "formats/DecodedPicture.h"
@@ -13,8 +17,13 @@
 #include "drawing/AngleArithmetic.h"
 #include "pictures/PathNames.h"
 #include "pictures/PictureOutput.h"
+#include "messages/ProgramName.h"
+#include "platform/Beep.h"
 #include "platform/Clipboard.h"
+#include "platform/CommandListWindow.h"
+#include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/SystemRepaintWatcher.h"
 #include "platform/WholeNumberQuestion.h"
 #include "platform/WindowCommands.h"
 
@@ -31,24 +40,113 @@ formats::DecodedPicture clipboardEmpty()
     return formats::refusedPicture(messages::Failure::of(messages::FailureKind::ClipboardEmpty));
 }
 
+// How the title names a picture that came from `name`, a file's path or
+// standard input's; the program's own name alone for the built-in picture.
+std::function<void(platform::Form &)> nameOf(const QString &name)
+{
+    if (name.isEmpty())
+        return [](platform::Form &form) { form.setShownName(QString::fromUtf8(messages::ProgramName)); };
+    return [name](platform::Form &form) { form.setShownFile(name); };
+}
+
+void applyRenderKeeping(platform::Form &form)
+{
+    using platform::SystemRepaintWatcher;
+    SystemRepaintWatcher::setScreenPixels(*form.widget(), keepsRenderOnRepaint()
+                                                              ? SystemRepaintWatcher::ScreenPixels::Kept
+                                                              : SystemRepaintWatcher::ScreenPixels::LostOnSystemRepaint);
+}
+
 } // namespace
 
 PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QString &filePath)
-    : m_window(std::make_unique<MainWindow>(std::move(picture), box))
-    // Standard input has a name for the title but no file to save beside.
-    , m_filePath(QFileInfo(filePath).isFile() ? filePath : QString())
+    : m_name(nameOf(filePath))
+    , m_window(std::make_unique<MainWindow>(std::move(picture), box))
 {
     if (!filePath.isEmpty())
         m_window->form().setShownFile(filePath);
-    if (!m_filePath.isEmpty())
-        rememberFolderOf(m_filePath);
+    shownFile(filePath);
     attachTo(*m_window);
+}
+
+PictureSession::PictureSession(const std::filesystem::path &path, const QString &name, std::optional<std::int64_t> angle,
+                               std::function<void(const messages::Failure &)> cannotOpen)
+    // The window as it would open without a picture, with nothing on it yet.
+    : m_waitingForm(std::make_unique<platform::Form>(mainWindowDefinition(raster::Raster(1, 1)).form))
+    , m_cannotOpenFirst(std::move(cannotOpen))
+    , m_firstAngle(angle)
+    , m_name(nameOf(name))
+{
+    const WindowCommandTable table;
+    const auto commandOf = [&](WindowCommand command, std::function<void()> run) {
+        return platform::Command{.text = table.row(command).menuText, .keys = table.row(command).keys, .run = run};
+    };
+    platform::setWindowCommands(*m_waitingForm, {commandOf(WindowCommand::StopOpening, [this] { stopOpening(); }),
+                                                 commandOf(WindowCommand::ShowKeys, [this] { showKeys(); }),
+                                                 commandOf(WindowCommand::Quit, [this] { m_waitingForm->close(); })});
+    m_opening = std::make_unique<PictureOpening>(path, [this, name](formats::DecodedPicture loaded) {
+        dropOpening();
+        openedFirst(name, std::move(loaded));
+    });
+    m_waitingForm->setShownName(tr("Opening %1…").arg(QFileInfo(name).fileName()));
+}
+
+PictureSession::~PictureSession() = default;
+
+platform::Form &PictureSession::form()
+{
+    return m_window ? m_window->form() : *m_waitingForm;
 }
 
 void PictureSession::show()
 {
+    if (!m_window) {
+        m_waitingForm->show();
+        return;
+    }
     m_window->show();
     focusFirstControl(m_window->controls());
+}
+
+// Standard input has a name for the title but no file to save beside, nor
+// one to open again.
+void PictureSession::shownFile(const QString &path)
+{
+    m_filePath = QFileInfo(path).isFile() ? path : QString();
+    if (m_filePath.isEmpty())
+        return;
+    rememberFolderOf(m_filePath);
+    rememberRecentPicture(m_filePath);
+}
+
+void PictureSession::openedFirst(const QString &path, formats::DecodedPicture loaded)
+{
+    if (!loaded.picture && m_cannotOpenFirst) {
+        m_cannotOpenFirst(loaded.failure);
+        return;
+    }
+    if (!loaded.picture) {
+        report(cannotOpenText(path, loaded.failure));
+        m_name = nameOf(QString());
+        takeFirstWindow(builtInPicture(), SourceBox::AsDefined, std::nullopt);
+        return;
+    }
+    takeFirstWindow(std::move(*loaded.picture), SourceBox::FitsPicture, m_firstAngle);
+    shownFile(path);
+}
+
+// The first window takes over the one shown while waiting.
+void PictureSession::takeFirstWindow(raster::Raster picture, SourceBox box, std::optional<std::int64_t> angle)
+{
+    m_window = std::make_unique<MainWindow>(std::move(picture), box, *m_waitingForm);
+    m_name(m_window->form());
+    attachTo(*m_window);
+    if (angle) {
+        m_window->load();
+        m_window->turnTo(*angle);
+    }
+    show();
+    m_waitingForm.reset();
 }
 
 void PictureSession::setErrorReporter(std::function<void(const FailureText &)> reporter)
@@ -64,10 +162,115 @@ bool PictureSession::open(const QString &path)
 
 void PictureSession::openInBackground(const QString &path)
 {
+    m_walk.reset();
+    startOpening(path);
+}
+
+void PictureSession::startOpening(const QString &path)
+{
     m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](formats::DecodedPicture loaded) {
         dropOpening();
-        take(path, std::move(loaded));
+        opened(path, std::move(loaded));
     });
+    form().setShownName(tr("Opening %1…").arg(QFileInfo(path).fileName()));
+}
+
+void PictureSession::opened(const QString &path, formats::DecodedPicture loaded)
+{
+    if (!m_window) {
+        openedFirst(path, std::move(loaded));
+        return;
+    }
+    if (m_walk) {
+        openedBeside(path, std::move(loaded));
+        return;
+    }
+    take(path, std::move(loaded));
+}
+
+void PictureSession::showName()
+{
+    if (m_window)
+        m_name(m_window->form());
+}
+
+void PictureSession::stopOpening()
+{
+    if (!m_opening)
+        return;
+    m_opening.reset();
+    m_walk.reset();
+    if (m_window) {
+        showName();
+        return;
+    }
+    // The first picture is not coming: the window is what it is without
+    // one, once the event that asked is done with the waiting window.
+    m_name = nameOf(QString());
+    QTimer::singleShot(0, &m_context, [this] { takeFirstWindow(builtInPicture(), SourceBox::AsDefined, std::nullopt); });
+}
+
+void PictureSession::showPictureBeside(FolderDirection direction)
+{
+    // Page Down pressed again while a picture of the folder is opened goes
+    // on from that one.
+    const QString from = m_walk && m_opening ? m_walk->opening() : m_filePath;
+    if (from.isEmpty() || !m_window) {
+        platform::beep();
+        return;
+    }
+    m_walk.emplace(from, direction);
+    openNextBeside();
+}
+
+void PictureSession::openNextBeside()
+{
+    if (const std::optional<QString> next = m_walk->next()) {
+        startOpening(*next);
+        return;
+    }
+    // The folder's end: the picture stays, and the title says why.
+    const QString note = m_walk->endNote();
+    m_walk.reset();
+    platform::beep();
+    m_window->form().setShownFile(m_filePath, note);
+}
+
+void PictureSession::openedBeside(const QString &path, formats::DecodedPicture loaded)
+{
+    if (!loaded.picture) {
+        m_walk->passOver();
+        openNextBeside();
+        return;
+    }
+    const QString note = m_walk->skippedNote();
+    m_walk.reset();
+    const drawing::ViewState &shown = m_window->state();
+    const std::optional<std::int64_t> angle =
+        shown.angle != 0 || shown.outlineOnView ? std::optional<std::int64_t>(shown.angle) : std::nullopt;
+    m_name = nameOf(path);
+    replaceWindow(std::move(*loaded.picture), m_name, angle);
+    shownFile(path);
+    if (!note.isEmpty())
+        m_window->form().setShownFile(path, note);
+}
+
+std::vector<platform::Command> PictureSession::recentPictureCommands()
+{
+    return recentPictureItems([this](const QString &path) { openLater(path); });
+}
+
+void PictureSession::switchRenderKeeping()
+{
+    setKeepsRenderOnRepaint(!keepsRenderOnRepaint());
+    applyRenderKeeping(form());
+}
+
+void PictureSession::showKeys()
+{
+    const WindowCommandTable table;
+    const QString headings[2] = {tr("Command"), tr("Keys")};
+    platform::showCommandList(form(), table.dialogTitle(WindowCommand::ShowKeys), headings, table.keyList());
 }
 
 void PictureSession::dropOpening()
@@ -78,12 +281,13 @@ void PictureSession::dropOpening()
 bool PictureSession::take(const QString &path, formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
+        showName();
         report(cannotOpenText(path, loaded.failure));
         return false;
     }
-    replaceWindow(std::move(*loaded.picture), [&path](platform::Form &form) { form.setShownFile(path); });
-    m_filePath = path;
-    rememberFolderOf(path);
+    m_name = nameOf(path);
+    replaceWindow(std::move(*loaded.picture), m_name);
+    shownFile(path);
     return true;
 }
 
@@ -96,6 +300,7 @@ bool PictureSession::paste()
 
 void PictureSession::pasteInBackground()
 {
+    m_walk.reset();
     const std::optional<QByteArray> bytes = platform::pictureOnClipboard();
     if (!bytes || bytes->isEmpty()) {
         m_opening.reset();
@@ -106,27 +311,34 @@ void PictureSession::pasteInBackground()
         dropOpening();
         takePasted(std::move(loaded));
     });
+    form().setShownName(tr("Opening the pasted picture…"));
 }
 
 bool PictureSession::takePasted(formats::DecodedPicture loaded)
 {
     if (!loaded.picture) {
+        showName();
         report(cannotPasteText(loaded.failure));
         return false;
     }
-    replaceWindow(std::move(*loaded.picture),
-                  [](platform::Form &form) { form.setShownName(tr("Pasted picture")); });
+    m_name = [](platform::Form &form) { form.setShownName(tr("Pasted picture")); };
+    replaceWindow(std::move(*loaded.picture), m_name);
     m_filePath.clear();
     return true;
 }
 
 // The new picture's MainWindow takes over the top-level window, which keeps its
 // place and state.
-void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name)
+void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name,
+                                   std::optional<std::int64_t> angle)
 {
     auto replacement = std::make_unique<MainWindow>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
     attachTo(*replacement);
+    if (angle) {
+        replacement->load();
+        replacement->turnTo(*angle);
+    }
     m_window.swap(replacement);
     show();
 }
@@ -146,7 +358,7 @@ void PictureSession::report(const FailureText &failure)
     if (m_reportError)
         m_reportError(failure);
     else
-        m_window->form().showError(failure.text, failure.informativeText);
+        form().showError(failure.text, failure.informativeText);
 }
 
 void PictureSession::attachTo(MainWindow &window)
@@ -154,6 +366,8 @@ void PictureSession::attachTo(MainWindow &window)
     platform::Form &form = window.form();
     describeControls(window.controls());
     platform::setWindowCommands(form, WindowCommandTable().commandsFor(*this, window));
+    // The choice holds for every picture the window shows.
+    applyRenderKeeping(form);
     form.setFileDropHandler([this](const QString &path) { openLater(path); });
 }
 

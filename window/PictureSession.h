@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FailureText.h"
+#include "FolderPictures.h"
+#include "FolderWalk.h"
 #include "MainWindow.h"
 #include "PictureOpening.h"
 #include "formats/DecodedPicture.h"
@@ -9,8 +11,16 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+struct Command;
+class Form;
+} // namespace platform
 
 namespace window {
 
@@ -27,6 +37,13 @@ namespace window {
 // Return and Enter act as "Ren";
 // Ctrl+O opens a picture; Ctrl+S saves the view's pixels without the outline
 // and Ctrl+C copies them; Ctrl+V pastes a picture; About; Ctrl+Q and Ctrl+W close the window.
+// Page Down and Page Up open the next and previous picture of the shown
+// picture's folder at the same angle; the Recent menu opens one of the last
+// ten opened; Esc stops an opening under way; F1 lists every command and
+// its keys; and the render can be kept when the window repaints.
+//
+// While a picture is opened in the background the title says "Opening
+// NAME…" and the busy cursor shows; a failure or Esc gives the title back.
 class PictureSession
 {
     Q_DECLARE_TR_FUNCTIONS(PictureSession)
@@ -34,6 +51,17 @@ class PictureSession
 public:
     // `filePath` names the file the picture came from, if any, for the title.
     PictureSession(raster::Raster picture, SourceBox box, const QString &filePath = {});
+    // A session whose first picture, the file at `path`, is still to be
+    // decoded: show() shows the window at once, without controls, titled
+    // "Opening NAME…" (`name` as the title is to name the file, as above),
+    // under the busy cursor. Once decoded, the picture's window takes its
+    // place, turned to `angle` if there is one; meanwhile the window takes
+    // Esc, F1 and Ctrl+Q (its menu lists them). If it cannot be opened,
+    // `cannotOpen` is called with why, and the window stays as it is; Esc
+    // stops the opening, and the window shows the built-in picture.
+    PictureSession(const std::filesystem::path &path, const QString &name, std::optional<std::int64_t> angle,
+                   std::function<void(const messages::Failure &failure)> cannotOpen);
+    ~PictureSession();
 
     void show();
 
@@ -59,7 +87,12 @@ public:
     // How failures are reported; by default in a message box over the window.
     void setErrorReporter(std::function<void(const FailureText &failure)> reporter);
 
+    // The picture's window; only while waiting() is false.
     MainWindow &window() { return *m_window; }
+    // Whether the session still waits for its first picture.
+    bool waiting() const { return m_window == nullptr; }
+    // The window shown, whether or not it has its picture yet.
+    platform::Form &form();
 
     // The commands of the window's command table that ask the user first,
     // or that wait for the event that asked for them to be done, since a
@@ -74,10 +107,33 @@ public:
     void showAbout();
     // pasteInBackground(), once the event that asked for it is done.
     void pasteLater();
+    // Opens the first picture of those beside the shown one in its folder
+    // (FolderPictures.h) that can be opened, as openInBackground() does, at
+    // the shown angle: unless the angle is 0 with no outline shown, the
+    // outline is drawn at it, ready for "Ren". Files that cannot be opened
+    // are passed over and named in the title; at the folder's end the
+    // picture stays and the title says so. Asked again while a picture of
+    // the folder is being opened, it goes on from that picture. A picture
+    // from no file (the built-in or a pasted one) has no folder: nothing
+    // happens but a beep.
+    void showPictureBeside(FolderDirection direction);
+    // The Recent menu's items: the recent pictures (RecentPictures.h), each
+    // opened as openInBackground() does, then one that empties the list.
+    std::vector<platform::Command> recentPictureCommands();
+    // Stops the opening under way, if any; the window stays as it is.
+    void stopOpening();
+    // Turns keeping the render when the window repaints (RenderKeeping.h)
+    // on or off.
+    void switchRenderKeeping();
+    // Lists every command of the window's table with its keys, in a window
+    // of its own.
+    void showKeys();
 
 private:
     void attachTo(MainWindow &window);
-    void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name);
+    // Turned to `angle` as turnTo() turns, if there is one, before it shows.
+    void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name,
+                       std::optional<std::int64_t> angle = std::nullopt);
     void report(const FailureText &failure);
     void openLater(const QString &path);
     bool take(const QString &path, formats::DecodedPicture loaded);
@@ -89,6 +145,28 @@ private:
     // preview and never part of the picture.
     raster::Raster viewPixels() const;
 
+    // Starts decoding the file at `path`, under the title that says so.
+    void startOpening(const QString &path);
+    void opened(const QString &path, formats::DecodedPicture loaded);
+    void openedFirst(const QString &path, formats::DecodedPicture loaded);
+    void openedBeside(const QString &path, formats::DecodedPicture loaded);
+    // Opens the next of the pictures the folder walk still has, or ends it.
+    void openNextBeside();
+    // Names what the window shows in its title again, after an opening that
+    // did not replace it.
+    void showName();
+    void takeFirstWindow(raster::Raster picture, SourceBox box, std::optional<std::int64_t> angle);
+    // The file at `path` is shown now.
+    void shownFile(const QString &path);
+
+    // Shown while the first picture is decoded; null once it is there.
+    std::unique_ptr<platform::Form> m_waitingForm;
+    std::function<void(const messages::Failure &)> m_cannotOpenFirst;
+    std::optional<std::int64_t> m_firstAngle;
+    // How the title names what the window shows.
+    std::function<void(platform::Form &)> m_name;
+    // A walk through the shown picture's folder, while one is under way.
+    std::optional<FolderWalk> m_walk;
     std::unique_ptr<MainWindow> m_window;
     std::function<void(const FailureText &)> m_reportError;
     // The file the picture came from; empty for the built-in or a pasted one.

@@ -3,6 +3,7 @@
 #include "AboutText.h"
 #include "MainWindow.h"
 #include "PictureSession.h"
+#include "RenderKeeping.h"
 #include "ZoomSteps.h"
 #include "platform/CommandButton.h"
 
@@ -39,6 +40,12 @@ QList<QKeySequence> standardThenOwn(QKeySequence::StandardKey standard, const QL
 QString keyAfter(const QString &whatItDoes)
 {
     return whatItDoes + QStringLiteral(" (%1)");
+}
+
+// A menu text as it reads: without its mnemonic's "&", "&&" as one "&".
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
 } // namespace
@@ -88,6 +95,24 @@ WindowCommandTable::WindowCommandTable()
          .menuText = MenuTexts::tr("&Save view as…"),
          .keys = standardThenOwn(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}),
          .run = [](PictureSession &session, MainWindow &) { session.askAndSaveView(); }},
+        {.command = WindowCommand::NextPicture,
+         .menuText = MenuTexts::tr("Ne&xt picture"),
+         .keys = {QKeySequence(Qt::Key_PageDown)},
+         .run = [](PictureSession &session, MainWindow &) { session.showPictureBeside(FolderDirection::Next); }},
+        {.command = WindowCommand::PreviousPicture,
+         .menuText = MenuTexts::tr("Pre&vious picture"),
+         .keys = {QKeySequence(Qt::Key_PageUp)},
+         .run = [](PictureSession &session, MainWindow &) { session.showPictureBeside(FolderDirection::Previous); }},
+        {.command = WindowCommand::RecentPictures,
+         .menuText = MenuTexts::tr("Recent pict&ures"),
+         .keys = {},
+         .run = [](PictureSession &, MainWindow &) {},
+         .items = [](PictureSession &session) { return session.recentPictureCommands(); }},
+        {.command = WindowCommand::StopOpening,
+         .menuText = MenuTexts::tr("Stop openin&g"),
+         .keys = {QKeySequence(Qt::Key_Escape)},
+         .run = [](PictureSession &session, MainWindow &) { session.stopOpening(); },
+         .offered = [](PictureSession &session) { return session.opening(); }},
 
         {.command = WindowCommand::CopyView,
          .group = MenuGroup::New,
@@ -125,8 +150,19 @@ WindowCommandTable::WindowCommandTable()
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_1)},
          .run = [](PictureSession &, MainWindow &window) { window.setZoom(LargestZoom); }},
 
-        {.command = WindowCommand::About,
+        {.command = WindowCommand::KeepRenderOnRepaint,
          .group = MenuGroup::New,
+         .menuText = MenuTexts::tr("&Keep the render when the window repaints"),
+         .keys = {},
+         .run = [](PictureSession &session, MainWindow &) { session.switchRenderKeeping(); },
+         .isOn = [](PictureSession &) { return keepsRenderOnRepaint(); }},
+
+        {.command = WindowCommand::ShowKeys,
+         .group = MenuGroup::New,
+         .menuText = MenuTexts::tr("Keys an&d commands…"),
+         .keys = standardThenOwn(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
+         .run = [](PictureSession &session, MainWindow &) { session.showKeys(); }},
+        {.command = WindowCommand::About,
          .menuText = QStringLiteral("&") + aboutTitle(),
          .keys = {},
          .run = [](PictureSession &session, MainWindow &) { session.showAbout(); }},
@@ -140,10 +176,21 @@ WindowCommandTable::WindowCommandTable()
 
 QString WindowCommandTable::dialogTitle(WindowCommand command) const
 {
-    QString title = row(command).menuText;
-    title.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    QString title = withoutMnemonic(row(command).menuText);
     title.remove(QChar(u'…'));
     return title.trimmed();
+}
+
+std::vector<platform::CommandListLine> WindowCommandTable::keyList() const
+{
+    std::vector<platform::CommandListLine> lines;
+    for (const WindowCommandRow &row : m_rows) {
+        QStringList keys;
+        for (const QKeySequence &key : row.keys)
+            keys << key.toString(QKeySequence::NativeText);
+        lines.push_back({withoutMnemonic(row.menuText), keys.join(QStringLiteral(", "))});
+    }
+    return lines;
 }
 
 const WindowCommandRow &WindowCommandTable::row(WindowCommand command) const
@@ -170,7 +217,16 @@ std::vector<platform::Command> WindowCommandTable::commandsFor(PictureSession &s
     for (const WindowCommandRow &row : m_rows) {
         if (row.group == MenuGroup::New)
             commands.push_back(platform::menuSeparator());
-        commands.push_back({row.menuText, row.keys, [&session, &window, run = row.run] { run(session, window); }});
+        platform::Command command{.text = row.menuText, .keys = row.keys, .run = {}};
+        if (row.items)
+            command.submenu = [&session, items = row.items] { return items(session); };
+        else
+            command.run = [&session, &window, run = row.run] { run(session, window); };
+        if (row.isOn)
+            command.checked = [&session, isOn = row.isOn] { return isOn(session); };
+        if (row.offered)
+            command.offeredInMenu = [&session, offered = row.offered] { return offered(session); };
+        commands.push_back(std::move(command));
     }
     return commands;
 }

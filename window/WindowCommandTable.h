@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CommandListWindow.h"
 #include "platform/WindowCommands.h"
 
 #include <QKeySequence>
@@ -31,6 +32,12 @@ enum class WindowCommand {
     ActualSize,
     About,
     Quit,
+    NextPicture,
+    PreviousPicture,
+    RecentPictures,
+    StopOpening,
+    KeepRenderOnRepaint,
+    ShowKeys,
 };
 
 // Whether a command begins a new group of the menu, after a line.
@@ -53,6 +60,13 @@ struct WindowCommandRow
     // What it does, as the tooltip and accessible description of a button
     // say it, %1 standing for its key; empty where no button tells of it.
     QString toolTip = {};
+    // A command that is on or off: whether it is on in `session`; `run`
+    // switches it.
+    bool (*isOn)(PictureSession &session) = nullptr;
+    // Whether the menu offers it now; none: always. Its keys run it always.
+    bool (*offered)(PictureSession &session) = nullptr;
+    // A submenu, whose items are made each time it opens, instead of `run`.
+    std::vector<platform::Command> (*items)(PictureSession &session) = nullptr;
 };
 
 // The window's commands in the order of its context menu, their texts in
@@ -76,6 +90,10 @@ public:
     QString keyName(WindowCommand command) const;
     // The row's tooltip with that key in it.
     QString toolTip(WindowCommand command) const;
+
+    // Every command as F1's list shows it: its menu text without the
+    // mnemonic, and each of its keys as the desktop writes them.
+    std::vector<platform::CommandListLine> keyList() const;
 
     // The commands as platform::setWindowCommands() takes them for `window`
     // of `session`, with a line before each new group.

@@ -37,4 +37,13 @@ void installWindowTranslations(const QLocale &locale)
     }
 }
 
+void removeWindowTranslations()
+{
+    // Each is the application's child (install()), and only they are.
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
 } // namespace window

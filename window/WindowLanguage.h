@@ -12,8 +12,12 @@ namespace window {
 // written, whatever languages it names after it. Without a translation the
 // texts stay English. The translations are built into the program.
 //
-// Called once, before the window is made; the terminal's lines are written
-// before it and stay English.
+// Called before the window is made; the terminal's lines are written before
+// it, or after removeWindowTranslations(), and stay English.
 void installWindowTranslations(const QLocale &locale = QLocale::system());
+
+// Takes the translations installWindowTranslations() installed out again,
+// so that a terminal line written once the window was made is English too.
+void removeWindowTranslations();
 
 } // namespace window

@@ -20,6 +20,7 @@
 
 #include <csignal>
 
+#include <map>
 #include <ostream>
 
 namespace {
@@ -523,13 +524,17 @@ void stopLanes(const QList<pid_t> &lanes)
         }
 }
 
-// The temporary file in `out` that `lane` has open for writing, if any.
+// The temporary file in `out` that `lane` has open for writing, if any: a
+// named one, or an unnamed one (O_TMPFILE), which /proc shows as
+// "#INODE (deleted)".
 QString temporaryOpenIn(pid_t lane, const QString &out)
 {
     const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(lane));
     for (const QString &descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QFileInfo target(QFile::symLinkTarget(descriptors.filePath(descriptor)));
-        if (target.absolutePath() == QFileInfo(out).canonicalFilePath() && target.fileName().endsWith(".part"))
+        const QString name = target.fileName();
+        const bool unnamed = name.startsWith(QLatin1Char('#')) && name.endsWith(QLatin1String(" (deleted)"));
+        if (target.absolutePath() == QFileInfo(out).canonicalFilePath() && (name.endsWith(".part") || unnamed))
             return target.fileName();
     }
     return {};
@@ -615,6 +620,67 @@ TEST(ProgressBarTest, DrawnOnATerminalAndWipedAtTheEnd)
     EXPECT_EQ(screen.left(summary).count('\n'), 0);
     EXPECT_TRUE(screen.left(summary).endsWith("\r\x1b[K")) << screen.toStdString();
     EXPECT_TRUE(screen.contains("kelvane-bitmap: cannot open picture '-': standard input is a terminal, not a picture"));
+}
+
+// The threads of process `pid` that render: those that keep the process's
+// own name, its main thread and its render pool's (Qt names the pipeline's
+// worker threads after itself).
+int renderThreadsOf(pid_t pid)
+{
+    const QString folder = QStringLiteral("/proc/%1/task").arg(pid);
+    QFile own(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!own.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = own.readAll();
+    int threads = 0;
+    for (const QString &task : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(folder + QLatin1Char('/') + task + QStringLiteral("/comm"));
+        threads += comm.open(QIODevice::ReadOnly) && comm.readAll() == name;
+    }
+    return threads;
+}
+
+// The lanes share the cores: large pictures, which each lane renders on
+// all the threads of its render pool, take no more render threads in all
+// than there are cores (the lanes' main threads among them, which render
+// too), seen in each lane at its busiest.
+TEST(FolderRenderLanesTest, TheLanesRenderOnTheirShareOfTheCoresAlone)
+{
+    const int cores = QThread::idealThreadCount();
+    if (cores < 6)
+        GTEST_SKIP() << "with fewer than six cores there are no lanes";
+    QTemporaryDir work;
+    // Large enough for a render on every thread of a pool.
+    QImage large(1200, 1000, QImage::Format_RGB32);
+    large.fill(0x336699);
+    QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), work.filePath(QStringLiteral("out"))};
+    const int pictures = 3 * cores;
+    for (int i = 0; i < pictures; ++i) {
+        arguments << work.filePath(QStringLiteral("p%1.png").arg(i));
+        ASSERT_TRUE(large.save(arguments.back()));
+    }
+    QProcess process;
+    process.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    std::map<pid_t, int> busiest;
+    QElapsedTimer clock;
+    clock.start();
+    bool finished = false;
+    while (!finished && clock.elapsed() < 60000) {
+        for (const pid_t lane : lanesOf(process.processId()))
+            busiest[lane] = std::max(busiest[lane], renderThreadsOf(lane));
+        finished = process.waitForFinished(5);
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    ASSERT_GE(busiest.size(), 2u) << "no lanes seen";
+    int inAll = 0;
+    for (const auto &[lane, threads] : busiest) {
+        // Each lane used a pool of its own beside its main thread.
+        EXPECT_GE(threads, 2) << "lane " << lane;
+        inAll += threads;
+    }
+    EXPECT_LE(inAll, cores) << busiest.size() << " lanes";
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QThread>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -428,6 +431,112 @@ TEST(InternalModesTest, TypedInternalOptionsAreUnknown)
         EXPECT_EQ(linesOf(run.error), (QStringList{row.line, tryHelp})) << row.arguments.join(' ').toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("out"))));
+}
+
+// What is at the output's name before a killed run.
+enum class Before { Nothing, AnEarlierFile };
+
+struct KillCase
+{
+    const char *name;
+    // The arguments but the picture, OUT standing for the output folder.
+    QStringList arguments;
+    // The output's name in the output folder.
+    QString output;
+    Before before;
+};
+
+// A run killed with SIGKILL at random points, from its start to its end,
+// over and over: each time the output folder holds the output whole (as a
+// run that is not killed writes it) or not at all, or what was there
+// before, and no file besides. Replacing a file leaves at most the one
+// hidden file of the instant it is renamed over it (which a kill rarely
+// hits), never one half written.
+TEST(KilledRunTest, ASigkillAtAnyPointLeavesNoFileBehind)
+{
+    QTemporaryDir work;
+    const QString picture = work.filePath(QStringLiteral("large.png"));
+    {
+        QImage large(2000, 1500, QImage::Format_RGB32);
+        for (int y = 0; y < large.height(); ++y)
+            for (int x = 0; x < large.width(); ++x)
+                large.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+        ASSERT_TRUE(large.save(picture));
+    }
+    const QImage earlier = testPicture(3);
+    const KillCase cases[] = {
+        {"output", {"--angle=30", "--output", "OUT/turned.png"}, "turned.png", Before::Nothing},
+        {"output_dir", {"--angle=30", "--output-dir", "OUT"}, "large.png", Before::Nothing},
+        {"output_over_a_file", {"--angle=30", "--output", "OUT/turned.png"}, "turned.png", Before::AnEarlierFile},
+        {"output_dir_forced_over_a_file", {"--angle=30", "--force", "--output-dir", "OUT"}, "large.png",
+         Before::AnEarlierFile},
+    };
+    constexpr int Kills = 12;
+    std::mt19937 random(2026);
+    for (const KillCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString out = work.filePath(QString::fromLatin1(row.name));
+        ASSERT_TRUE(QDir().mkpath(out));
+        QStringList arguments;
+        for (const QString &argument : row.arguments)
+            arguments << QString(argument).replace(QLatin1String("OUT"), out);
+        arguments << picture;
+        const QString target = QDir(out).filePath(row.output);
+        const auto prepare = [&] {
+            for (const QString &name : QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                QFile::remove(QDir(out).filePath(name));
+            if (row.before == Before::AnEarlierFile) {
+                ASSERT_TRUE(earlier.save(target, "PNG"));
+            }
+        };
+        const auto start = [&](QProcess &process) {
+            process.setProcessEnvironment(e2e::programEnvironment(e2e::Display::None, work.path()));
+            process.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
+            return process.waitForStarted();
+        };
+        // The whole run once, timed: the output it writes, and how long
+        // the kills may wait.
+        prepare();
+        QElapsedTimer clock;
+        clock.start();
+        QProcess whole;
+        ASSERT_TRUE(start(whole));
+        ASSERT_TRUE(whole.waitForFinished(60000));
+        const qint64 runMicroseconds = clock.nsecsElapsed() / 1000;
+        ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
+        const QImage written(target);
+        ASSERT_FALSE(written.isNull());
+
+        int hidden = 0;
+        for (int kill = 0; kill < Kills; ++kill) {
+            prepare();
+            const auto wait = std::uniform_int_distribution<qint64>(0, runMicroseconds)(random);
+            QProcess process;
+            ASSERT_TRUE(start(process));
+            QThread::usleep(static_cast<unsigned long>(wait));
+            ::kill(pid_t(process.processId()), SIGKILL);
+            ASSERT_TRUE(process.waitForFinished(30000));
+            QStringList left =
+                QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const bool there = left.removeAll(row.output) > 0;
+            if (there) {
+                const QImage found(target);
+                const bool whole = found == written || (row.before == Before::AnEarlierFile && found == earlier);
+                EXPECT_TRUE(whole) << "killed after " << wait << " us: " << row.output.toStdString() << " is not whole";
+            } else {
+                EXPECT_EQ(row.before, Before::Nothing) << "killed after " << wait << " us: the earlier file is gone";
+            }
+            if (row.before == Before::AnEarlierFile && left.size() == 1 &&
+                left.front().startsWith(QStringLiteral(".kelvane-bitmap-")) && left.front().endsWith(QStringLiteral(".part")) &&
+                QImage(QDir(out).filePath(left.front())) == written) {
+                ++hidden;
+                left.clear();
+            }
+            EXPECT_EQ(left.join(' ').toStdString(), "") << "killed after " << wait << " us";
+        }
+        // The instant of the rename is hit rarely, if ever.
+        EXPECT_LE(hidden, 1);
+    }
 }
 
 } // namespace

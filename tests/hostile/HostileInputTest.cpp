@@ -12,6 +12,8 @@
 #include "HostileFiles.h"
 #include "ProgramRun.h"
 #include "SocketFile.h"
+#include "OtherFormatFiles.h"
+#include "TiffFiles.h"
 #include "pictures/LibpngFiles.h"
 
 #include <QBuffer>
@@ -37,6 +39,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -484,6 +487,136 @@ std::vector<HostileCase> outputs()
     };
 }
 
+// A render of the picture at `picture` cut to the picture (at angle 0, its
+// own size upright), written to out.png in `folder`, which `check` reads.
+RowSetup pictureCutOf(const Folder &folder, const QString &picture, QSize upright)
+{
+    RowSetup setup = renderOf(folder, picture);
+    setup.arguments << QStringLiteral("--crop") << QStringLiteral("picture");
+    setup.output = folder.path("out.png");
+    setup.check = [output = setup.output, upright](const hostile::ProgramRun &) {
+        EXPECT_EQ(QImageReader(output).size(), upright);
+    };
+    return setup;
+}
+
+bool reads(const char *format)
+{
+    return QImageReader::supportedImageFormats().contains(format);
+}
+
+// What Qt's image plugins let through or refuse wrongly: damage libtiff
+// only warns about, TGA's structure and its likeness to a CUR, TIFF layouts
+// Qt's reader cannot read, and EXIF orientation in PNG and WebP. Where a
+// plugin is not installed, its rows check that its files are refused.
+std::vector<HostileCase> pluginHoles()
+{
+    const auto file = [](const char *name, std::function<QByteArray()> bytes) {
+        return [name, bytes](const Folder &folder) { return renderOf(folder, folder.write(name, bytes())); };
+    };
+    const auto opens = [](const char *name, std::function<QByteArray()> bytes, QSize upright) {
+        return [name, bytes, upright](const Folder &folder) {
+            return pictureCutOf(folder, folder.write(name, bytes()), upright);
+        };
+    };
+    const QString notAPicture = QStringLiteral("not a picture Qt can read");
+    const bool tiff = reads("tiff");
+    const int tiffOpens = tiff ? 0 : 2;
+    const QString tiffOpensLine = tiff ? QString() : CannotOpen + notAPicture;
+    const auto tiffDamaged = [&](const QString &detail) {
+        return CannotOpen + (tiff ? QStringLiteral("the picture is damaged \\(%1\\)").arg(detail) : notAPicture);
+    };
+    const QImage picture = hostile::noise(64, 48);
+    const auto tiffOf = [picture](hostile::TiffLayout layout) {
+        return [picture, layout] { return hostile::libtiffWritten(picture, layout); };
+    };
+    hostile::TiffLayout tiled;
+    tiled.tileSide = 16;
+    hostile::TiffLayout pyramid = tiled;
+    pyramid.furtherLevels = 2;
+    hostile::TiffLayout doubles;
+    doubles.bitsPerSample = 64;
+    doubles.floatingPoint = true;
+    const QImage flat = hostile::noise(8, 16);
+    std::vector<HostileCase> cases = {
+        {"tiff_with_fewer_strip_offsets_than_strips",
+         file("few.tif", [] { return hostile::damagedStripsTiff(hostile::StripDamage::TooFewOffsets); }), 2,
+         tiffDamaged(QStringLiteral(".*StripOffsets.*")), 2s, 100},
+        {"tiff_whose_last_strip_runs_past_the_end",
+         file("past.tif", [] { return hostile::damagedStripsTiff(hostile::StripDamage::PastTheEnd); }), 2,
+         tiffDamaged(QStringLiteral("a strip lies outside the file")), 2s, 100},
+        {"tiff_without_strip_byte_counts",
+         file("nocounts.tif", [] { return hostile::damagedStripsTiff(hostile::StripDamage::NoByteCounts); }), 2,
+         tiffDamaged(QStringLiteral(".*StripByteCounts.*")), 2s, 100},
+        {"tiff_in_16_pixel_tiles_uncompressed", opens("tiled.tif", tiffOf(tiled), QSize(64, 48)), tiffOpens,
+         tiffOpensLine, 2s, 100},
+        {"tiff_pyramid_of_three_levels", opens("pyramid.tif", tiffOf(pyramid), QSize(64, 48)), tiffOpens, tiffOpensLine,
+         2s, 100},
+        {"tiff_of_64_bit_floating_point_samples", file("doubles.tif", tiffOf(doubles)), 2,
+         CannotOpen + (tiff ? QStringLiteral("TIFF pictures of 64-bit floating-point samples are not supported") : notAPicture),
+         2s, 100},
+        {"tga_2_with_an_image_id_and_a_footer_holding_20_of_128_pixels",
+         file("short.tga", [flat] { return hostile::trueColourTga(flat, 1, 20, true); }), 2,
+         CannotOpen + (reads("tga") ? QStringLiteral("the picture is damaged \\(part of it is missing\\)") : notAPicture),
+         2s, 100},
+        {"tga_2_true_colour_without_an_image_id",
+         opens("whole.tga", [flat] { return hostile::trueColourTga(flat, 0, 128, true); }, QSize(8, 16)),
+         reads("tga") ? 0 : 2, reads("tga") ? QString() : CannotOpen + notAPicture, 2s, 100},
+        {"tga_original_true_colour_without_an_image_id_or_footer",
+         opens("original.tga", [flat] { return hostile::trueColourTga(flat, 0, 128, false); }, QSize(8, 16)),
+         reads("tga") ? 0 : 2, reads("tga") ? QString() : CannotOpen + notAPicture, 2s, 100},
+        // Stored 16 x 24, shown a quarter turned: 24 x 16.
+        {"png_exif_orientation_right_top",
+         opens("turned.png",
+               [] { return hostile::withPngExifOrientation(hostile::encoded(hostile::noise(16, 24), "png"), 6); },
+               QSize(24, 16)),
+         0, {}, 2s, 100},
+    };
+    if (reads("webp"))
+        cases.push_back({"webp_exif_orientation_right_top",
+                         opens("turned.webp",
+                               [] {
+                                   return hostile::withWebpExifOrientation(
+                                       hostile::encoded(hostile::noise(16, 24), "webp"), 6);
+                               },
+                               QSize(24, 16)),
+                         0, {}, 2s, 100});
+    return cases;
+}
+
+// Valid pictures at the size limits whose decode takes long: each opens
+// every time, within its own processor limit (a few gigabytes each; the
+// quick set leaves them out).
+std::vector<HostileCase> largePictures()
+{
+    if (!reads("tiff"))
+        return {};
+    std::vector<HostileCase> cases;
+    for (const int orientation : {1, 6}) {
+        const std::string name = "tiff_100_million_pixels_of_32_bit_floating_point_samples" +
+                                 std::string(orientation == 6 ? "_turned_right_top" : "");
+        cases.push_back({name,
+                         [orientation](const Folder &folder) {
+                             hostile::TiffLayout layout;
+                             layout.width = 10000;
+                             layout.height = 10000;
+                             layout.bitsPerSample = 32;
+                             layout.floatingPoint = true;
+                             layout.compression = 8; // deflate: a flat picture in little room
+                             layout.rowsPerStrip = 64;
+                             layout.orientation = orientation;
+                             QImage flat(1, 1, QImage::Format_RGB32);
+                             flat.fill(qRgb(40, 120, 200));
+                             RowSetup setup =
+                                 renderOf(folder, folder.write("large.tif", hostile::libtiffWritten(flat, layout)));
+                             setup.output = folder.path("out.png");
+                             return setup;
+                         },
+                         0, {}, 30s, 4500});
+    }
+    return cases;
+}
+
 // The window without a display.
 std::vector<HostileCase> windowWithoutDisplay()
 {
@@ -500,10 +633,50 @@ std::vector<HostileCase> windowWithoutDisplay()
     };
 }
 
+// The program's own processes where the system holds back: no /proc.
+std::vector<HostileCase> processesWithoutProc()
+{
+    const auto withoutProc = [](RowSetup setup) {
+        if (!isRoot())
+            setup.skipped = QStringLiteral("mounting an empty /proc needs root");
+        setup.options.withoutProc = true;
+        return setup;
+    };
+    return {
+        // The decoder is started by the path the program was started by.
+        {"picture_without_proc",
+         [withoutProc](const Folder &folder) {
+             RowSetup setup = withoutProc(renderOf(folder, folder.write("a.bmp", hostile::encoded(hostile::noise(64, 48), "bmp"))));
+             setup.output = folder.path("out.png");
+             return setup;
+         },
+         0, {}, 3s, 100},
+        // The lanes too, and the descriptors are counted without /proc/self/fd.
+        {"folder_of_pictures_without_proc",
+         [withoutProc](const Folder &folder) {
+             // Written outside the row's folder, which stays as it was.
+             const auto out = std::make_shared<QTemporaryDir>();
+             QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), out->path()};
+             for (int i = 0; i < 8; ++i)
+                 arguments << folder.write(QStringLiteral("p%1.bmp").arg(i), hostile::encoded(hostile::noise(64, 48), "bmp"));
+             RowSetup setup = withoutProc({arguments, {}, {}, {}, {}, {}});
+             setup.check = [out](const hostile::ProgramRun &) {
+                 const QStringList written = QDir(out->path()).entryList(QDir::Files | QDir::Hidden);
+                 EXPECT_EQ(written.size(), 8) << written.join(' ').toStdString();
+                 for (const QString &name : written)
+                     EXPECT_EQ(QImageReader(QDir(out->path()).filePath(name)).format(), "png") << name.toStdString();
+             };
+             return setup;
+         },
+         0, QStringLiteral("kelvane-bitmap: 8 rendered, 0 failed"), 10s, 400},
+    };
+}
+
 std::vector<HostileCase> allCases()
 {
     std::vector<HostileCase> cases;
-    for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay()})
+    for (auto part : {truncatedFiles(), lyingFiles(), specialInputs(), outputs(), windowWithoutDisplay(),
+                      processesWithoutProc(), pluginHoles()})
         cases.insert(cases.end(), part.begin(), part.end());
     return cases;
 }
@@ -553,6 +726,8 @@ TEST_P(HostileInputTest, RefusedOrHandledWithinBounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest, ::testing::ValuesIn(allCases()),
+                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Large, HostileInputTest, ::testing::ValuesIn(largePictures()),
                          [](const auto &info) { return info.param.name; });
 
 } // namespace
@@ -614,4 +789,100 @@ TEST(DecoderProcessTest, EndsWithTheProgramThatStartedIt)
     while (running(decoders.front()) && waited.elapsed() < 3000)
         QThread::msleep(10);
     EXPECT_FALSE(running(decoders.front())) << "the decoder outlived the program";
+}
+
+namespace {
+
+// The NUL-separated file of process `pid` named `name` under /proc.
+QByteArrayList procList(pid_t pid, const char *name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArrayList entries = file.readAll().split('\0');
+    if (!entries.isEmpty() && entries.back().isEmpty())
+        entries.removeLast();
+    return entries;
+}
+
+// The children of process `pid`, whichever of its threads started them.
+QList<pid_t> childrenOfAnyThread(pid_t pid)
+{
+    QList<pid_t> children;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &id : file.readAll().split(' '))
+                if (!id.trimmed().isEmpty())
+                    children << pid_t(id.trimmed().toInt());
+    }
+    return children;
+}
+
+} // namespace
+
+// The children the program starts of itself, its decoders and its lanes and
+// theirs, carry their token in their environment, which only their user can
+// read, and never on their command line, which every user can.
+TEST(ChildTokenTest, NoChildHasTheTokenOnItsCommandLine)
+{
+    QTemporaryDir folder;
+    const QByteArray slow = hostile::withLastScanRepeated(
+        hostile::encoded(hostile::noise(512, 512).scaled(4096, 4096), "jpeg", true), 2000);
+    QStringList arguments{QStringLiteral("--angle=30"), QStringLiteral("--output-dir"), folder.filePath(QStringLiteral("out"))};
+    // Enough for lanes where there are cores for them.
+    for (int i = 0; i < std::max(2, QThread::idealThreadCount()); ++i) {
+        QFile file(folder.filePath(QStringLiteral("slow%1.jpg").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(slow);
+        arguments << file.fileName();
+    }
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), arguments);
+    ASSERT_TRUE(program.waitForStarted());
+    const auto parent = pid_t(program.processId());
+    // The program's descendants, until a decoder is among them.
+    QList<pid_t> seen;
+    const auto decoderSeen = [&seen] {
+        return std::any_of(seen.begin(), seen.end(), [](pid_t pid) {
+            return procList(pid, "cmdline").contains("--decode-picture-from-stdin");
+        });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!decoderSeen() && waited.elapsed() < 10000) {
+        QList<pid_t> pending{parent};
+        seen.clear();
+        while (!pending.isEmpty())
+            for (const pid_t child : childrenOfAnyThread(pending.takeFirst())) {
+                seen << child;
+                pending << child;
+            }
+        if (!decoderSeen())
+            QThread::msleep(5);
+    }
+    const QByteArray variable = "KELVANE_BITMAP_CHILD_TOKEN=";
+    int checked = 0;
+    for (const pid_t child : seen) {
+        const QByteArrayList commandLine = procList(child, "cmdline");
+        const QByteArrayList environ = procList(child, "environ");
+        const auto entry = std::find_if(environ.begin(), environ.end(),
+                                        [&variable](const QByteArray &each) { return each.startsWith(variable); });
+        if (commandLine.isEmpty() || entry == environ.end())
+            continue; // gone meanwhile
+        const QByteArray token = entry->mid(variable.size());
+        ASSERT_EQ(token.size(), 32) << entry->toStdString();
+        const QByteArray joined = commandLine.join(' ');
+        EXPECT_FALSE(joined.contains(token)) << joined.toStdString();
+        ++checked;
+    }
+    ::kill(parent, SIGKILL);
+    for (const pid_t child : seen)
+        ::kill(child, SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_GE(checked, 1) << "no child of the program was seen";
 }

@@ -57,6 +57,11 @@ ProgramRun runProgram(const QStringList &arguments, const ProgramOptions &option
         words.push_back("--regid=" + std::to_string(options.userId));
         words.emplace_back("--");
     }
+    if (options.withoutProc) {
+        for (const char *word : {"/usr/bin/unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
+                                 "mount -t tmpfs none /proc && exec \"$0\" \"$@\""})
+            words.emplace_back(word);
+    }
     words.emplace_back(KELVANE_BITMAP_EXECUTABLE);
     for (const QString &argument : arguments)
         words.push_back(QFile::encodeName(argument).toStdString());

@@ -34,6 +34,9 @@ struct ProgramOptions
     QStringList environment;
     // Ends it with SIGKILL after this long.
     std::chrono::seconds limit{60};
+    // Runs it in a mount namespace of its own whose /proc is an empty
+    // folder, as in a chroot or container without /proc (as root only).
+    bool withoutProc = false;
 };
 
 // Runs kelvane-bitmap with `arguments` and no standard input.

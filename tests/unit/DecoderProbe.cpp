@@ -1,5 +1,7 @@
 #include "DecoderProbe.h"
 
+#include "decoder/SharedPixels.h"
+
 #include <QStringList>
 
 #include <fcntl.h>
@@ -16,10 +18,19 @@ namespace testsupport {
 
 namespace {
 
+// Whether the shared memory for the pixels was handed to the process, seen
+// before the sandbox closes it.
+bool sharedPixelsHanded = false;
+
 // /proc/self/status on standard input: the sandbox closes every other
 // descriptor, and opens none.
 void openStatusOnStandardInput()
 {
+    // Its descriptor, rather than whatever starting Qt opened there.
+    char link[256] = {};
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(decoder::SharedPixelsDescriptor);
+    sharedPixelsHanded = readlink(path.constData(), link, sizeof link - 1) > 0 &&
+                         QByteArray(link).startsWith("/memfd:kelvane-pixels");
     const int status = open("/proc/self/status", O_RDONLY);
     dup2(status, STDIN_FILENO);
     close(status);
@@ -55,6 +66,7 @@ QString lookInside()
         if (wanted.contains(key))
             facts << key + QLatin1Char('=') + line.section(QLatin1Char(':'), 1).simplified();
     }
+    facts << QStringLiteral("SharedPixels=") + (sharedPixelsHanded ? QStringLiteral("handed") : QStringLiteral("none"));
     facts << QStringLiteral("RLIMIT_NOFILE=") + limit(RLIMIT_NOFILE) << QStringLiteral("RLIMIT_CPU=") + limit(RLIMIT_CPU)
           << QStringLiteral("RLIMIT_FSIZE=") + limit(RLIMIT_FSIZE) << QStringLiteral("RLIMIT_CORE=") + limit(RLIMIT_CORE)
           << QStringLiteral("RLIMIT_AS=") + limit(RLIMIT_AS);

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -157,6 +160,132 @@ TEST(DecoderSandboxTest, AKernelThatRefusesTheFilterGetsNothingDecoded)
         EXPECT_EQ(decodedUnder(refusal),
                   "its decoder could not be shut in (the system call filter could not be installed: invalid argument)");
     }
+}
+
+// Writes `text` to the file at `path`; false if it cannot.
+bool writeFile(const char *path, const QByteArray &text)
+{
+    const int file = open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = file >= 0 && write(file, text.constData(), std::size_t(text.size())) == text.size();
+    if (file >= 0)
+        close(file);
+    return written;
+}
+
+// The probe's facts from a decoder started in a user namespace of its
+// own, where this user is root with every capability and no other user is
+// mapped: changing to the unprivileged user fails there, so only the
+// sandbox's own clearing takes the capabilities away. Empty when no such
+// namespace can be made here, with `skipped` saying why.
+QMap<QString, QString> probeAsRootWithoutNobody(std::string &skipped)
+{
+    int ends[2];
+    if (pipe(ends) != 0) {
+        skipped = "no pipe";
+        return {};
+    }
+    const uid_t user = geteuid();
+    const gid_t group = getegid();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        // A child of a fork has one thread, as unshare() wants.
+        QByteArray facts;
+        if (unshare(CLONE_NEWUSER) != 0)
+            facts = "(no user namespace)";
+        else if (!writeFile("/proc/self/setgroups", "deny") ||
+                 !writeFile("/proc/self/uid_map", "0 " + QByteArray::number(user) + " 1") ||
+                 !writeFile("/proc/self/gid_map", "0 " + QByteArray::number(group) + " 1"))
+            facts = "(no identity map)";
+        else {
+            setenv(testsupport::SandboxProbeVariable, "1", 1);
+            const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+            facts = answer.failure.detail.toUtf8();
+            if (answer.failure.kind != messages::FailureKind::Other)
+                facts = "(failed: " + messages::failureReason(answer.failure).toUtf8() + ")";
+        }
+        write(ends[1], facts.constData(), std::size_t(facts.size()));
+        _exit(0);
+    }
+    close(ends[1]);
+    QByteArray written;
+    char buffer[4096];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+        written.append(buffer, count);
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    if (written.startsWith("(no ")) {
+        skipped = written.toStdString();
+        return {};
+    }
+    QMap<QString, QString> facts;
+    for (const QString &fact : QString::fromUtf8(written).split(QLatin1Char(';'))) {
+        const qsizetype equals = fact.indexOf(QLatin1Char('='));
+        facts.insert(fact.left(equals), equals < 0 ? QString() : fact.mid(equals + 1));
+    }
+    return facts;
+}
+
+// Root that cannot become the unprivileged user (a container's user
+// namespace without it) keeps no capability either: the sandbox clears
+// them itself, and does not count on the change of user to.
+TEST(DecoderSandboxTest, RootThatStaysRootHasItsCapabilitiesCleared)
+{
+    std::string skipped;
+    const QMap<QString, QString> facts = probeAsRootWithoutNobody(skipped);
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+    // Still root, in the namespace: the user did not change.
+    ASSERT_EQ(facts.value(QStringLiteral("Uid"), QStringLiteral("(missing)")).toStdString(), "0 0 0 0")
+        << QStringList(facts.keys()).join(QLatin1Char(' ')).toStdString();
+    for (const char *set : {"CapInh", "CapPrm", "CapEff", "CapAmb", "CapBnd"})
+        EXPECT_EQ(facts.value(QLatin1String(set), QStringLiteral("(missing)")).toStdString(), "0000000000000000") << set;
+    EXPECT_EQ(facts.value(QStringLiteral("Seccomp")).toStdString(), "2");
+}
+
+// Without /proc the decoder finds the address space it has mapped by trial
+// (the least limit under which one page more can be mapped): its limit
+// comes out as with /proc/self/statm, give or take what the two processes
+// happened to map. As root, in a mount namespace whose /proc is empty.
+TEST(DecoderSandboxTest, WithoutProcTheAddressSpaceLimitIsFoundByTrial)
+{
+    if (Sanitized)
+        GTEST_SKIP() << "the sanitized decoder has no address space limit";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting an empty /proc needs root";
+    const auto limitOf = [](const QMap<QString, QString> &facts) {
+        return facts.value(QStringLiteral("RLIMIT_AS")).section(QLatin1Char('/'), 0, 0).toLongLong();
+    };
+    const long long withProc = limitOf(probeTheDecoder());
+    ASSERT_GT(withProc, 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        QByteArray limit = "(no empty /proc)";
+        if (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount("none", "/proc", "tmpfs", 0, nullptr) == 0) {
+            setenv(testsupport::SandboxProbeVariable, "1", 1);
+            const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+            limit = answer.failure.detail.toUtf8();
+        }
+        write(ends[1], limit.constData(), std::size_t(limit.size()));
+        _exit(0);
+    }
+    close(ends[1]);
+    QByteArray written;
+    char buffer[4096];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+        written.append(buffer, count);
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    QMap<QString, QString> facts;
+    for (const QString &fact : QString::fromUtf8(written).split(QLatin1Char(';')))
+        facts.insert(fact.section(QLatin1Char('='), 0, 0), fact.section(QLatin1Char('='), 1));
+    const long long byTrial = limitOf(facts);
+    ASSERT_GT(byTrial, 0) << written.toStdString();
+    EXPECT_NEAR(double(byTrial), double(withProc), double(16 << 20)) << written.toStdString();
 }
 
 } // namespace

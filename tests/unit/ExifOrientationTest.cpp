@@ -3,6 +3,7 @@
 // upright picture back.
 #include "decoder/DecoderProcess.h"
 #include "hostile/HostileFiles.h"
+#include "hostile/OtherFormatFiles.h"
 #include "messages/FailureReason.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -102,5 +104,59 @@ TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
 
 INSTANTIATE_TEST_SUITE_P(Table, ExifOrientationTest, ::testing::ValuesIn(Orientations),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The same table for the formats whose Qt reader ignores the orientation:
+// PNG's eXIf chunk and WebP's EXIF chunk, both lossless.
+QByteArray losslessOf(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(100);
+    EXPECT_TRUE(writer.write(image.convertToFormat(QImage::Format_RGB32))) << writer.errorString().toStdString();
+    return bytes;
+}
+
+struct OtherFormatCase
+{
+    const char *format;
+    QByteArray (*withOrientation)(const QByteArray &, int);
+};
+
+const OtherFormatCase OtherFormats[] = {
+    {"png", hostile::withPngExifOrientation},
+    {"webp", hostile::withWebpExifOrientation},
+};
+
+class OtherFormatsExifOrientationTest : public ::testing::TestWithParam<std::tuple<OtherFormatCase, OrientationCase>>
+{
+};
+
+TEST_P(OtherFormatsExifOrientationTest, ThePictureComesOutUpright)
+{
+    const auto &[format, orientation] = GetParam();
+    if (!QImageWriter::supportedImageFormats().contains(format.format))
+        GTEST_SKIP() << format.format << " is not installed";
+    const QByteArray file = format.withOrientation(losslessOf(stored(orientation), format.format), orientation.tag);
+    const formats::DecodedPicture decoded = decoder::decodeInChild(file);
+    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
+    const raster::Raster &picture = *decoded.picture;
+    ASSERT_EQ(QSize(picture.width(), picture.height()), QSize(W, H));
+    int wrong = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const auto grey = std::uint8_t(greyAt(x, y));
+            wrong += picture.pixel(x, y) != raster::rgb(grey, grey, grey);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels not upright";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OtherFormatsExifOrientationTest,
+                         ::testing::Combine(::testing::ValuesIn(OtherFormats), ::testing::ValuesIn(Orientations)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).format) + "_" + std::get<1>(info.param).name;
+                         });
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -115,16 +117,17 @@ void quietAndClosed(FileActions &descriptors)
     descriptors.closeFrom(STDERR_FILENO + 1);
 }
 
-// The child is this executable, given the option, this process's token and
-// the arguments as they are, however they are spelled.
-TEST(OwnChildTest, StartsThisExecutableWithTheOptionTheTokenAndTheArguments)
+// The child is this executable, given the option and the arguments as they
+// are, however they are spelled; the token is in its environment alone,
+// never among its arguments, which every user can read.
+TEST(OwnChildTest, StartsThisExecutableWithTheOptionAndTheArguments)
 {
     const QByteArrayList arguments{"12345", "two words", "", "--render-lane", "caf\xc3\xa9"};
     const ProbeRun run = runProbe(quietAndClosed, arguments);
     ASSERT_EQ(run.child.error, 0) << std::strerror(run.child.error);
     EXPECT_GT(run.child.pid, 0);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.report.arguments, QByteArrayList({ownExecutable(), OwnChildProbeOption, processes::childToken()}) + arguments);
+    EXPECT_EQ(run.report.arguments, QByteArrayList({ownExecutable(), OwnChildProbeOption}) + arguments);
 }
 
 // The child's environment is this process's, in its order, with the
@@ -324,7 +327,7 @@ TEST(OwnChildTest, AProgramWhoseFileHasGoneStartsTheRunningExecutable)
     EXPECT_EQ(process.exitCode(), 0) << written.toStdString();
     EXPECT_FALSE(QFileInfo::exists(copy));
     const OwnChildReport report = testsupport::readOwnChildReport(written);
-    ASSERT_EQ(report.arguments.size(), 3) << written.toStdString();
+    ASSERT_EQ(report.arguments.size(), 2) << written.toStdString();
     EXPECT_EQ(report.arguments[0], "/proc/self/exe");
     EXPECT_EQ(report.arguments[1], OwnChildProbeOption);
 }
@@ -345,7 +348,8 @@ TEST(OwnChildTest, AChildThatCannotStartGivesTheError)
 }
 
 // The option typed on a command line, without the token in the
-// environment or with another, starts no child's work.
+// environment or with something else there, starts no child's work, even
+// with the token typed after it.
 TEST(OwnChildTest, TheOptionWithoutTheTokenIsNoChildsStart)
 {
     const QByteArray token = processes::childToken();
@@ -357,7 +361,8 @@ TEST(OwnChildTest, TheOptionWithoutTheTokenIsNoChildsStart)
         QByteArrayList environment;
     } cases[] = {
         {"no variable", token, {}},
-        {"another token", QByteArray(token.size(), '0'), {variable + token}},
+        {"a variable of another form", token, {variable + QByteArray(token.size(), 'g')}},
+        {"a variable one digit short", token, {variable + token.chopped(1)}},
         {"an empty token", QByteArray(), {variable}},
     };
     for (const auto &entry : cases) {
@@ -385,6 +390,31 @@ TEST(OwnChildTest, TheOptionWithoutTheTokenIsNoChildsStart)
         ::close(ends[0]);
         EXPECT_EQ(exitStatusOf(pid), 3);
     }
+}
+
+// Without /proc (a chroot or container that mounts none), the child is
+// started by the path this program was started by, made absolute: the
+// same executable. In a fresh process, so that nothing is remembered from
+// /proc, and in a mount namespace of its own with an empty /proc (as root
+// only).
+TEST(OwnChildTest, WithoutProcTheChildIsStartedByThePathThisProgramWasStartedBy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting an empty /proc needs root";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString expected = QFileInfo(QFile::decodeName(ownExecutable())).canonicalFilePath();
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0 || QFileInfo::exists(QStringLiteral("/proc/self")))
+                std::_Exit(3);
+            const ProbeRun run = runProbe(quietAndClosed);
+            const bool started = run.child.error == 0 && run.status == 0 && run.report.arguments.size() == 2 &&
+                                 QFileInfo(QFile::decodeName(run.report.arguments[0])).canonicalFilePath() == expected &&
+                                 run.report.arguments[1] == OwnChildProbeOption;
+            std::_Exit(started ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -105,6 +105,56 @@ TEST(PictureStructureTest, XbmHoldsTheBytesItsSizeNeeds)
               QStringLiteral("the picture is 20000 x 1 pixels; its width is larger than 16384"));
 }
 
+// A TGA header: no image ID, `colourMap` entries of 24 bits, true colour
+// (or colour-mapped) at `pixelBits`, width x height.
+QByteArray tgaHeader(int width, int height, int colourMap = 0, int pixelBits = 24)
+{
+    QByteArray header(18, '\0');
+    header[1] = char(colourMap > 0);
+    header[2] = char(colourMap > 0 ? 1 : 2);
+    header.replace(5, 2, le16(colourMap));
+    header[7] = char(colourMap > 0 ? 24 : 0);
+    header.replace(12, 2, le16(width));
+    header.replace(14, 2, le16(height));
+    header[16] = char(pixelBits);
+    return header;
+}
+
+QByteArray tgaFooter(std::uint32_t extensionAt = 0)
+{
+    return hostile::le32(extensionAt) + hostile::le32(0) + QByteArray("TRUEVISION-XFILE.\0", 18);
+}
+
+TEST(PictureStructureTest, TgaHoldsItsColourMapAndPixelsBeforeItsFooter)
+{
+    const QString missing = QStringLiteral("the picture is damaged (part of it is missing)");
+    const QByteArray pixels(4 * 3 * 3, 'p');
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QString problem;
+    } table[] = {
+        {"an original TGA", tgaHeader(4, 3) + pixels, {}},
+        {"a TGA 2.0", tgaHeader(4, 3) + pixels + tgaFooter(), {}},
+        {"an extension area after the pixels", tgaHeader(4, 3) + pixels + QByteArray(495, 'e') + tgaFooter(18 + 36), {}},
+        {"a colour map and its indices", tgaHeader(4, 3, 2, 8) + QByteArray(6, 'm') + QByteArray(12, '\1'), {}},
+        {"a header cut short", tgaHeader(4, 3).left(17), QStringLiteral("the file ends before the picture does")},
+        {"a pixel short", tgaHeader(4, 3) + pixels.left(33), missing},
+        {"pixels cut by the footer", tgaHeader(4, 3) + pixels.left(30) + tgaFooter(), missing},
+        {"pixels cut by the extension area", tgaHeader(4, 3) + pixels + tgaFooter(18 + 30), missing},
+        {"a colour map past the end", tgaHeader(4, 3, 200, 8) + QByteArray(30, 'm'),
+         QStringLiteral("the file ends before the picture does")},
+        {"no pixels at all", tgaHeader(0, 3) + tgaFooter(), QStringLiteral("the picture holds no image")},
+        {"a side beyond the limit", tgaHeader(20000, 1) + tgaFooter(),
+         QStringLiteral("the picture is 20000 x 1 pixels; its width is larger than 16384")},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(problemOf(row.file, "tga"), row.problem);
+    }
+}
+
 TEST(EscapedTextTest, ControlCharactersAndBackslashesAreEscaped)
 {
     EXPECT_EQ(messages::withControlsEscaped(QStringLiteral("plain name.png")), QStringLiteral("plain name.png"));

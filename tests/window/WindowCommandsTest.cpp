@@ -192,11 +192,15 @@ TEST_F(WindowCommandsTest, EachWayOpensTheMenuWithEveryCommand)
                                QStringLiteral("Turn left 90°"), QStringLiteral("Turn right 90°"),
                                QStringLiteral("Turn to…"),      QStringLiteral("Render"),        QStringLiteral("-"),
                                QStringLiteral("Open…"),         QStringLiteral("Save view as…"),
+                               QStringLiteral("Next picture"),  QStringLiteral("Previous picture"),
+                               QStringLiteral("Recent pictures"), QStringLiteral("Stop opening"),
                                QStringLiteral("-"),             QStringLiteral("Copy view"),
                                QStringLiteral("Paste picture"), QStringLiteral("-"),
                                QStringLiteral("Zoom in"),       QStringLiteral("Zoom out"),
                                QStringLiteral("Fit to screen"), QStringLiteral("Actual size"),
                                QStringLiteral("-"),
+                               QStringLiteral("Keep the render when the window repaints"),
+                               QStringLiteral("-"),             QStringLiteral("Keys and commands…"),
                                QStringLiteral("About Kelvane Bitmap"), QStringLiteral("Quit")};
     const struct
     {

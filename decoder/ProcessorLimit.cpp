@@ -1,0 +1,89 @@
+#include "ProcessorLimit.h"
+
+#include "DecoderAnswer.h"
+#include "DecoderChild.h"
+#include "formats/PictureDecoder.h"
+#include "messages/SystemReason.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <system_error>
+#include <thread>
+
+namespace decoder {
+
+namespace {
+
+// About four times the processor time Qt's TIFF reader takes per byte of
+// the image it makes (a 100 million pixel picture of 32-bit floating-point
+// channels, 1.6 GB, decodes and turns upright in about 5 s): 20 s for that
+// picture, 5 s for one of 8 bits a channel.
+constexpr double SecondsPerDecodedByte = 4 * 5.0 / (16.0 * 100'000'000);
+
+std::atomic<bool> answerClaimed{false};
+std::atomic<int> limitSeconds{DecoderLeastCpuSeconds};
+
+// Sleeps until the process has used the limit's processor time (the limit
+// as it is when the time comes), then writes the out-of-time answer and
+// ends the process, unless the decoder's own answer has begun.
+void answerWhenOutOfTime()
+{
+    int seconds = 0;
+    do {
+        seconds = limitSeconds.load();
+        const timespec limit{seconds, 0};
+        while (clock_nanosleep(CLOCK_PROCESS_CPUTIME_ID, TIMER_ABSTIME, &limit, nullptr) == EINTR) {
+        }
+    } while (limitSeconds.load() > seconds);
+    messages::Failure failure = messages::Failure::of(messages::FailureKind::OutOfTime);
+    failure.limit = seconds;
+    const QByteArray answer = encodeDecoderAnswer(formats::refusedPicture(failure));
+    if (answerClaimed.exchange(true))
+        return;
+    std::size_t written = 0;
+    while (written < std::size_t(answer.size())) {
+        const ssize_t count = write(STDOUT_FILENO, answer.constData() + written, std::size_t(answer.size()) - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        written += std::size_t(count);
+    }
+    _exit(0);
+}
+
+} // namespace
+
+int processorSecondsFor(QSize declared, int bytesPerPixel)
+{
+    const double bytes = double(formats::budgetedArea(declared)) * std::max(bytesPerPixel, 1);
+    const double seconds = std::ceil(bytes * SecondsPerDecodedByte);
+    return int(std::clamp(seconds, double(DecoderLeastCpuSeconds), double(DecoderCpuSeconds)));
+}
+
+QString watchProcessorTime()
+{
+    try {
+        std::thread(answerWhenOutOfTime).detach();
+    } catch (const std::system_error &error) {
+        return QStringLiteral("the processor time watch (%1)").arg(messages::systemReason(error.code().value()));
+    }
+    return {};
+}
+
+void limitProcessorTime(int seconds)
+{
+    limitSeconds.store(seconds);
+}
+
+bool claimAnswer()
+{
+    return !answerClaimed.exchange(true);
+}
+
+} // namespace decoder

@@ -1,0 +1,90 @@
+#include "FolderPictures.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+namespace window {
+
+namespace {
+
+QSet<QString> readableExtensions()
+{
+    QSet<QString> extensions;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        extensions.insert(QString::fromLatin1(format).toLower());
+    return extensions;
+}
+
+// The desktop's language; in the C locale, where Qt's collator compares
+// code points and leaves numbers as text, English.
+QLocale collationLocale()
+{
+    const QLocale desktop;
+    return desktop.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : desktop;
+}
+
+// Names in natural order, ties broken by their bytes, so that the order is
+// total and the same every time.
+class NaturalOrder
+{
+public:
+    NaturalOrder()
+        : m_collator(collationLocale())
+    {
+        m_collator.setNumericMode(true);
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+    bool operator()(const QString &a, const QString &b) const
+    {
+        const int order = m_collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    }
+
+private:
+    QCollator m_collator;
+};
+
+} // namespace
+
+QStringList picturesInFolder(const QString &folder)
+{
+    const QSet<QString> extensions = readableExtensions();
+    QStringList names;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files))
+        if (extensions.contains(entry.suffix().toLower()))
+            names << entry.fileName();
+    std::sort(names.begin(), names.end(), NaturalOrder());
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString &name : names)
+        paths << dir.filePath(name);
+    return paths;
+}
+
+QStringList picturesBeside(const QString &path, FolderDirection direction)
+{
+    const QFileInfo file(path);
+    QStringList names;
+    const QStringList pictures = picturesInFolder(file.path());
+    for (const QString &picture : pictures)
+        names << QFileInfo(picture).fileName();
+    const NaturalOrder order;
+    const QString name = file.fileName();
+    if (direction == FolderDirection::Next) {
+        const auto after = std::upper_bound(names.cbegin(), names.cend(), name, order);
+        return pictures.mid(after - names.cbegin());
+    }
+    const auto before = std::lower_bound(names.cbegin(), names.cend(), name, order);
+    QStringList earlier = pictures.mid(0, before - names.cbegin());
+    std::reverse(earlier.begin(), earlier.end());
+    return earlier;
+}
+
+} // namespace window

@@ -3,6 +3,7 @@
 // bytes, whatever the angle, size, crop, background, piece height and
 // number of workers.
 #include "batch/BandedView.h"
+#include "batch/FolderRender.h"
 #include "batch/OnePictureRender.h"
 #include "pictures/PathNames.h"
 #include "pictures/TransparentFormats.h"
@@ -164,6 +165,15 @@ TEST(BandedViewTest, TransparentIsRefusedForAFormatWithoutAlpha)
         EXPECT_EQ(batch::renderOnePicture(render), 2);
         EXPECT_FALSE(QFile::exists(output));
     }
+    // And into a folder, before any picture is decoded.
+    batch::FolderRender folderRender;
+    folderRender.angle = 30;
+    folderRender.folder = folder.path();
+    folderRender.format = QStringLiteral("bmp");
+    folderRender.background = raster::Transparent;
+    folderRender.pictures = {pictures::picturePath(input)};
+    EXPECT_EQ(batch::runFolderRender(folderRender), 2);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("in.bmp"))));
     // Rendered whole, the window's route, as a format whose writer takes no rows.
     for (const char *format : {"png", "tiff"}) {
         SCOPED_TRACE(format);

@@ -23,10 +23,12 @@ int realisedSize(float pixels)
 }
 
 // A place in the room `room` beside a control, as the same share of
-// `shownRoom`; the place itself while the two are equal.
+// `shownRoom`; the place itself while the two are equal. A control larger
+// than its container has a room below 0, and its place the same share of
+// it: one at the right edge lies at the room, one in the middle at half.
 int shareOfRoom(int place, int room, int shownRoom)
 {
-    if (room == shownRoom || room <= 0)
+    if (room == shownRoom || room == 0)
         return place;
     return std::clamp(int(std::lround(double(place) * shownRoom / room)), 0, std::max(shownRoom, 0));
 }
@@ -130,17 +132,25 @@ void Control::lieOn(PictureBox &container)
     placeWidget();
 }
 
-QRect Control::shownGeometry() const
+QRect Control::shownGeometryOnPart(const QRect &shownPart) const
 {
     const QSize size = shownSize();
-    QPoint at = m_outer.topLeft();
-    if (m_container) {
-        const QSize shownClient = m_container->shownClientSize();
-        at = QPoint(
-            shareOfRoom(at.x(), m_container->ScaleWidth() - m_outer.width(), shownClient.width() - size.width()),
-            shareOfRoom(at.y(), m_container->ScaleHeight() - m_outer.height(), shownClient.height() - size.height()));
-    }
-    return QRect(at + m_containerOrigin, size);
+    if (!m_container)
+        return QRect(m_outer.topLeft(), size);
+    const QPoint at = m_outer.topLeft();
+    return QRect(shownPart.topLeft() +
+                     QPoint(shareOfRoom(at.x(), m_container->ScaleWidth() - m_outer.width(),
+                                        shownPart.width() - size.width()),
+                            shareOfRoom(at.y(), m_container->ScaleHeight() - m_outer.height(),
+                                        shownPart.height() - size.height())),
+                 size);
+}
+
+QRect Control::shownGeometry() const
+{
+    const QRect onPart = m_container ? shownGeometryOnPart(m_container->shownClientPartInSight())
+                                     : shownGeometryOnPart(QRect());
+    return onPart.translated(m_containerOrigin);
 }
 
 void Control::placeWidget()

@@ -62,6 +62,10 @@ public:
     void lieOn(PictureBox &container);
     // Places the widget again, after the container's shown size changed.
     void placeWidget();
+    // Where the control is shown on `shownPart` of the shown client area of
+    // the picture box it lies on, in that area's coordinates (see
+    // shownGeometry()); its outer place for a control that lies on none.
+    QRect shownGeometryOnPart(const QRect &shownPart) const;
 
 protected:
     // `containerOrigin` is where the container's client area starts within
@@ -80,7 +84,8 @@ private:
     // Where the widget lies on its container's widget. On a container shown
     // scaled, the control keeps its size and its share of the room the
     // container leaves beside it: a control at the left, the middle or the
-    // right edge stays there.
+    // right edge stays there. Of a container partly scrolled out of sight,
+    // that room is the part in sight, so that the control stays in sight.
     QRect shownGeometry() const;
 
     QPoint m_containerOrigin;

@@ -15,11 +15,14 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -102,6 +105,55 @@ private:
     Form &m_form;
 };
 
+// Tells the form of what the user and the window system do to the window:
+// a resize that is not the program's own, the window closing and a
+// Ctrl+wheel over the client area.
+class Form::WindowWatcher : public QObject
+{
+public:
+    explicit WindowWatcher(Form &form)
+        : QObject(form.m_content)
+        , m_form(form)
+    {
+        m_form.m_window->installEventFilter(this);
+        m_form.m_scrollArea->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize: {
+            const auto *resize = static_cast<const QResizeEvent *>(event);
+            if (watched == m_form.m_window.get() && resize->size() != resize->oldSize() &&
+                !SystemRepaintWatcher::isProgramsSize(*m_form.m_window, resize->size()) && m_form.m_loaded &&
+                m_form.m_userResized)
+                m_form.m_userResized();
+            break;
+        }
+        case QEvent::Close:
+            if (watched == m_form.m_window.get() && m_form.m_closing)
+                m_form.m_closing();
+            break;
+        case QEvent::Wheel: {
+            const auto *wheel = static_cast<const QWheelEvent *>(event);
+            if (watched != m_form.m_window.get() && (wheel->modifiers() & Qt::ControlModifier) && m_form.m_zoomWheel) {
+                const QPoint inClient =
+                    m_form.m_client->mapFrom(m_form.m_scrollArea->viewport(), wheel->position().toPoint());
+                m_form.m_zoomWheel(wheel->angleDelta().y(), inClient, wheel->globalPosition().toPoint());
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Form &m_form;
+};
+
 Form::Form(const FormDefinition &definition)
     : m_window(std::make_unique<QWidget>())
 {
@@ -140,6 +192,11 @@ void Form::build(const FormDefinition &definition)
     m_scrollArea->setWidget(m_client);
     layout->addWidget(m_scrollArea);
     new FrameWatcher(*this);
+    new WindowWatcher(*this);
+    for (const QScrollBar *bar : {m_scrollArea->horizontalScrollBar(), m_scrollArea->verticalScrollBar()}) {
+        QObject::connect(bar, &QScrollBar::valueChanged, m_content, [this] { partInSightChanged(); });
+        QObject::connect(bar, &QScrollBar::rangeChanged, m_content, [this] { partInSightChanged(); });
+    }
     setClientSize(QSize(definition.clientWidth, definition.clientHeight));
 }
 
@@ -166,12 +223,12 @@ QSize Form::clientSize() const
     return m_client->size();
 }
 
-void Form::setClientSize(QSize size)
+void Form::setClientSize(QSize size, WindowSizing sizing)
 {
     m_client->setFixedSize(size);
-    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (sizedByWindowSystem() || sizing == WindowSizing::Kept)
         return;
-    QSize window = size;
+    QSize window = sizing == WindowSizing::GrowsToClient ? size.expandedTo(m_window->size()) : size;
     const QSize room = roomForClient();
     if (window.width() > room.width() || window.height() > room.height()) {
         // Room for the scroll bars of a client area that does not fit.
@@ -189,9 +246,92 @@ QSize Form::frameExtent() const
     return m_window->frameGeometry().size() - m_window->size();
 }
 
+bool Form::sizedByWindowSystem() const
+{
+    return m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+QSize Form::windowRoom() const
+{
+    return m_window->size();
+}
+
+QPoint Form::framePosition() const
+{
+    if (!sizedByWindowSystem())
+        return m_window->pos();
+    // The frame's corner as far from the client area's as it is now.
+    return m_window->normalGeometry().topLeft() - (m_window->geometry().topLeft() - m_window->pos());
+}
+
+void Form::moveFrameTo(QPoint position)
+{
+    m_window->move(position);
+    keepWithinScreen();
+}
+
+bool Form::fullScreen() const
+{
+    return m_window->windowState() & Qt::WindowFullScreen;
+}
+
+void Form::setFullScreen(bool fullScreen)
+{
+    if (fullScreen == this->fullScreen())
+        return;
+    m_window->setWindowState(m_window->windowState() ^ Qt::WindowFullScreen);
+    // Qt shows a full-screen window only when asked to show it.
+    if (m_window->isVisible())
+        m_window->show();
+}
+
+void Form::keepInSight(PictureBox &box)
+{
+    m_keptInSight.push_back(&box);
+    box.setContainerPartInSight([this] { return clientPartInSight(); });
+}
+
+// Everything along a scroll bar that has nothing to scroll, which a window
+// not laid out yet has neither, however large the client area grows.
+QRect Form::clientPartInSight() const
+{
+    const QScrollBar *across = m_scrollArea->horizontalScrollBar();
+    const QScrollBar *down = m_scrollArea->verticalScrollBar();
+    const QSize viewport = m_scrollArea->viewport()->size();
+    const int left = across->maximum() > 0 ? across->value() : 0;
+    const int width = across->maximum() > 0 ? viewport.width() : QWIDGETSIZE_MAX;
+    const int top = down->maximum() > 0 ? down->value() : 0;
+    const int height = down->maximum() > 0 ? viewport.height() : QWIDGETSIZE_MAX;
+    return QRect(left, top, width, height);
+}
+
+// Once the scroll area has set its scroll bars' ranges, values and steps
+// and laid out its viewport, which it does one after another.
+void Form::partInSightChanged()
+{
+    if (m_partInSightPending)
+        return;
+    m_partInSightPending = true;
+    QMetaObject::invokeMethod(
+        m_content,
+        [this] {
+            m_partInSightPending = false;
+            for (PictureBox *box : m_keptInSight)
+                box->containerScrolled();
+        },
+        Qt::QueuedConnection);
+}
+
+void Form::scrollClientPointTo(QPoint inClient, QPoint onScreen)
+{
+    const QPoint inViewport = m_scrollArea->viewport()->mapFromGlobal(onScreen);
+    m_scrollArea->horizontalScrollBar()->setValue(inClient.x() - inViewport.x());
+    m_scrollArea->verticalScrollBar()->setValue(inClient.y() - inViewport.y());
+}
+
 QSize Form::roomForClient() const
 {
-    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (sizedByWindowSystem())
         return m_window->size();
     const QScreen *screen = m_window->screen();
     if (!screen)
@@ -202,7 +342,7 @@ QSize Form::roomForClient() const
 void Form::keepWithinScreen()
 {
     const QScreen *screen = m_window->screen();
-    if (!screen || (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!screen || sizedByWindowSystem())
         return;
     const QRect available = screen->availableGeometry();
     const QSize frame = m_window->size() + frameExtent();

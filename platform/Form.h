@@ -3,6 +3,8 @@
 #include "FormDefinition.h"
 #include "SaveFileDialog.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -53,14 +55,24 @@ public:
     // Closes the window, as its close button does.
     void close();
 
-    // The client area's size in pixels. The window takes its size, unless
-    // it is maximised or full screen; a client area larger than the room
-    // the screen has for it scrolls within a window that fits the screen.
-    // The window, frame included, is then moved as little as it takes to lie
-    // within the screen's available area. A resize made so is the program's
-    // own: no system repaint (see SystemRepaintWatcher).
+    // The client area's size in pixels. Unless the window is maximised or
+    // full screen, `sizing` says what the window's size does; a client area
+    // larger than the room the screen has for it scrolls within a window
+    // that fits the screen. The window, frame included, is then moved as
+    // little as it takes to lie within the screen's available area. A resize
+    // made so is the program's own: no system repaint (see
+    // SystemRepaintWatcher). A client area smaller than the window lies in
+    // its top-left corner.
+    enum class WindowSizing {
+        // The window takes the client area's size.
+        FollowsClient,
+        // The window grows to hold the client area, never shrinks.
+        GrowsToClient,
+        // The window keeps its size.
+        Kept,
+    };
     QSize clientSize() const;
-    void setClientSize(QSize size);
+    void setClientSize(QSize size, WindowSizing sizing = WindowSizing::FollowsClient);
     // Runs `handler` when the window system gives the window a frame of
     // another size, which changes the room for the client area: on X11 a
     // window manager frames a window only once it is shown. Not before Load;
@@ -71,6 +83,47 @@ public:
     // full-screen window its own, for any other what the screen's available
     // area leaves once the window's frame is taken off.
     QSize roomForClient() const;
+    // The client area the window shows now, frame left out: its own size.
+    QSize windowRoom() const;
+
+    // Runs `handler` after the user, or the window system, resized the
+    // window (dragging its edge, maximising it, making it full screen or
+    // back): any resize that is not the program's own. Not before Load.
+    void setUserResizeHandler(std::function<void()> handler) { m_userResized = std::move(handler); }
+    // Whether the window is maximised or full screen, which sizes it
+    // instead of the program.
+    bool sizedByWindowSystem() const;
+
+    // Where the window's frame lies on the desktop while it is neither
+    // maximised nor full screen; and moving it there, kept within the
+    // screen's available area.
+    QPoint framePosition() const;
+    void moveFrameTo(QPoint position);
+    // Runs `handler` when the window is about to close.
+    void setClosingHandler(std::function<void()> handler) { m_closing = std::move(handler); }
+
+    // Full screen, and back to the state before it.
+    bool fullScreen() const;
+    void setFullScreen(bool fullScreen);
+
+    // Keeps the controls lying on `box` (a picture box of this form) in
+    // sight while the client area scrolls (see PictureBox::setContainerPartInSight).
+    void keepInSight(PictureBox &box);
+    // The part of the client area in sight, in its own coordinates; along
+    // a side that does not scroll, everything.
+    QRect clientPartInSight() const;
+    // Scrolls the client area so that its point `inClient` lies at `onScreen`
+    // (global), as far as the scroll bars go.
+    void scrollClientPointTo(QPoint inClient, QPoint onScreen);
+
+    // Runs `handler` for a turn of the mouse wheel with Ctrl held over the
+    // client area, with the turn in eighths of a degree (120 a notch, up is
+    // more) and the pointer's place in the client area and on the screen;
+    // the wheel then scrolls nothing.
+    void setZoomWheelHandler(std::function<void(int turn, QPoint inClient, QPoint onScreen)> handler)
+    {
+        m_zoomWheel = std::move(handler);
+    }
 
     // Runs `handler` with the path of a local file dropped on the window.
     void setFileDropHandler(std::function<void(const QString &path)> handler);
@@ -108,9 +161,11 @@ public:
 private:
     class DropFilter;
     class FrameWatcher;
+    class WindowWatcher;
 
     void build(const FormDefinition &definition);
     void keepWithinScreen();
+    void partInSightChanged();
     QSize frameExtent() const;
 
     std::vector<std::unique_ptr<Control>> m_controls;
@@ -118,6 +173,11 @@ private:
     bool m_loaded = false;
     std::function<void(const QString &)> m_fileDrop;
     std::function<void()> m_frameChanged;
+    std::function<void()> m_userResized;
+    std::function<void()> m_closing;
+    std::function<void(int, QPoint, QPoint)> m_zoomWheel;
+    std::vector<PictureBox *> m_keptInSight;
+    bool m_partInSightPending = false;
     QSize m_frameExtent;
     // Declared last, so destroyed first: the window takes every control's
     // widget with it before the controls themselves go.

@@ -2,6 +2,8 @@
 
 #include "PictureBoxWidget.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +50,9 @@ void PictureBox::outerSizeChanged()
 
 void PictureBox::setZoom(double zoom)
 {
-    zoom = std::clamp(zoom, 0.0, 1.0);
+    zoom = std::clamp(zoom, 0.0, double(LargestMagnification));
+    if (zoom > 1.0)
+        zoom = double(std::lround(zoom));
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
@@ -60,8 +64,10 @@ void PictureBox::setZoom(double zoom)
 
 QSize PictureBox::shownClientSizeAt(double zoom) const
 {
-    if (zoom >= 1.0)
-        return QSize(ScaleWidth(), ScaleHeight());
+    if (zoom >= 1.0) {
+        const int magnification = int(std::lround(std::min(zoom, double(LargestMagnification))));
+        return QSize(ScaleWidth() * magnification, ScaleHeight() * magnification);
+    }
     const auto shown = [zoom](int length) {
         return length == 0 ? 0 : std::clamp(int(std::lround(length * zoom)), 1, length);
     };
@@ -72,6 +78,28 @@ QSize PictureBox::shownSizeAt(double zoom) const
 {
     const int border = 2 * borderWidth();
     return shownClientSizeAt(zoom) + QSize(border, border);
+}
+
+void PictureBox::setContainerPartInSight(std::function<QRect()> partInSight)
+{
+    m_containerPartInSight = std::move(partInSight);
+    placeAgain();
+}
+
+QRect PictureBox::shownClientPartInSight() const
+{
+    const QRect shownClient(QPoint(0, 0), shownClientSize());
+    const QWidget *shower = widget();
+    if (!m_containerPartInSight || !shower)
+        return shownClient;
+    const QRect inSight =
+        m_containerPartInSight().translated(-shower->pos() - clientOrigin()).intersected(shownClient);
+    return inSight.isEmpty() ? shownClient : inSight;
+}
+
+QPoint PictureBox::shownClientPosition() const
+{
+    return (widget() ? widget()->pos() : QPoint(int(Left()), int(Top()))) + clientOrigin();
 }
 
 // The controls lying on the box keep their share of its room.

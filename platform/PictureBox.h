@@ -4,11 +4,15 @@
 #include "PictureBoxImages.h"
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace platform {
 
 class PictureBoxWidget;
+
+// The largest whole magnification a picture box shows.
+inline constexpr int LargestMagnification = 32;
 
 // A picture box: its images and drawing operations (PictureBoxImages), a
 // place on its container (Control) and the widget that shows it. The client
@@ -29,7 +33,10 @@ public:
     std::chrono::milliseconds presentInterval() const;
 
     // How large the box shows its client area: 1 is pixel for pixel, less
-    // shows it scaled down (see ZoomedImage.h). Only what the widget shows
+    // shows it scaled down (see ZoomedImage.h), more magnified by a whole
+    // factor up to LargestMagnification, each pixel an exact block (see
+    // MagnifiedImage.h); a zoom above 1 is rounded to the nearest whole
+    // magnification. Only what the widget shows
     // changes: the images, ScaleWidth and ScaleHeight, Width and Height stay
     // as they are, and so does every control's place on the box, which is
     // shown as Control::lieOn() says.
@@ -42,17 +49,32 @@ public:
     // The outer size shown at `zoom`: the shown client area and the border.
     QSize shownSizeAt(double zoom) const;
 
+    // Where to ask for the part of the box's container that is in sight
+    // (the rest scrolled away), in the container's coordinates; everything
+    // unless set. The controls lying on the box keep to the part of the box
+    // in sight, as they keep to the whole box while all of it is (see
+    // Control.h); containerScrolled() places them again.
+    void setContainerPartInSight(std::function<QRect()> partInSight);
+    void containerScrolled() { placeAgain(); }
+    // The part of the shown client area in sight, in its own coordinates;
+    // the whole shown client area while the part in sight holds none of it.
+    QRect shownClientPartInSight() const;
+
+    // Where the shown client area lies on the box's container.
+    QPoint shownClientPosition() const;
+
     // Called by a control when it starts lying on the box.
     void addControlLyingOn(Control &control) { m_lyingOn.push_back(&control); }
 
 private:
     using PictureBoxImages::resizeClient;
     void outerSizeChanged() override;
-    QSize shownSize() const override { return m_zoom >= 1.0 ? Control::shownSize() : shownSizeAt(m_zoom); }
+    QSize shownSize() const override { return m_zoom == 1.0 ? Control::shownSize() : shownSizeAt(m_zoom); }
     void placeAgain();
 
     BorderStyle m_borderStyle;
     double m_zoom = 1.0;
+    std::function<QRect()> m_containerPartInSight;
     std::vector<Control *> m_lyingOn;
 };
 

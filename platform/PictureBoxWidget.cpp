@@ -2,6 +2,7 @@
 
 #include "PictureBoxImages.h"
 #include "SystemRepaintWatcher.h"
+#include "MagnifiedImage.h"
 #include "ZoomedImage.h"
 #include "raster/ImageConversion.h"
 
@@ -76,13 +77,26 @@ bool PictureBoxWidget::zoomed() const
     return shownClientSize() != QSize(m_images.ScaleWidth(), m_images.ScaleHeight());
 }
 
+int PictureBoxWidget::magnification() const
+{
+    const int width = m_images.ScaleWidth();
+    const QSize shown = shownClientSize();
+    if (width == 0 || shown.width() <= width || shown.width() % width != 0)
+        return 1;
+    const int magnification = shown.width() / width;
+    return shown.height() == m_images.ScaleHeight() * magnification ? magnification : 1;
+}
+
 QRect PictureBoxWidget::takeChangesInWidget()
 {
     QRect changed = m_images.takeShownChanges();
     // A hidden widget is painted whole when it is shown again; nothing to ask for.
     if (!isVisible() || changed.isEmpty())
         return {};
-    if (zoomed()) {
+    if (const int magnification = this->magnification(); magnification > 1) {
+        // Each changed pixel is shown as a block.
+        changed = QRect(changed.topLeft() * magnification, changed.size() * magnification);
+    } else if (zoomed()) {
         // The shown pixels whose blocks the change touches.
         const QSize shown = shownClientSize();
         if (shown.isEmpty())
@@ -128,8 +142,13 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
         if (part.isEmpty())
             continue;
         const QRect inClient = part.translated(-clientOrigin);
-        painter.drawImage(part.topLeft(), scaled ? zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient)
-                                                 : raster::imageFromRaster(shown, inClient));
+        const int magnification = this->magnification();
+        if (magnification > 1)
+            painter.drawImage(part.topLeft(), magnifiedImage(shown, magnification, inClient));
+        else if (scaled)
+            painter.drawImage(part.topLeft(), zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient));
+        else
+            painter.drawImage(part.topLeft(), raster::imageFromRaster(shown, inClient));
     }
 }
 

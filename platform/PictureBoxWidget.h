@@ -14,8 +14,9 @@ class PictureBoxImages;
 
 // The Qt widget that shows a picture box: an optional sunken border and,
 // inside it, the image the box currently shows, pixel for pixel (at a device
-// pixel ratio above 1, each pixel becomes a block without smoothing), or
-// scaled down to the widget's size less the border (see ZoomedImage.h).
+// pixel ratio above 1, each pixel becomes a block without smoothing),
+// scaled down to the widget's size less the border (see ZoomedImage.h), or
+// magnified to it by a whole factor (see MagnifiedImage.h).
 //
 // Drawing marks what it changed; the widget asks Qt to repaint just that once
 // control returns to the event loop. While drawing goes on without returning
@@ -48,6 +49,9 @@ private:
     // than the images while the box is shown scaled down.
     QSize shownClientSize() const;
     bool zoomed() const;
+    // The whole factor the client area is shown magnified by; 1 unless it
+    // is shown larger than its images.
+    int magnification() const;
     void drawBorder(QPainter &painter) const;
 
     PictureBoxImages &m_images;

@@ -23,6 +23,12 @@ void SystemRepaintWatcher::resizeByProgram(QWidget &window, QSize size)
     window.resize(size);
 }
 
+bool SystemRepaintWatcher::isProgramsSize(const QWidget &window, QSize size)
+{
+    const QVariant programs = window.property(ProgramsSize);
+    return programs.isValid() && programs.toSize() == size;
+}
+
 void SystemRepaintWatcher::setScreenPixels(QWidget &window, ScreenPixels pixels)
 {
     window.setProperty(ScreenKept, pixels == ScreenPixels::Kept ? QVariant(true) : QVariant());
@@ -42,8 +48,7 @@ bool SystemRepaintWatcher::eventFilter(QObject *watched, QEvent *event)
         const auto *resize = static_cast<const QResizeEvent *>(event);
         if (resize->size() == resize->oldSize())
             break;
-        const QVariant programs = watched->property(ProgramsSize);
-        if (programs.isValid() && programs.toSize() == resize->size())
+        if (isProgramsSize(*static_cast<const QWidget *>(watched), resize->size()))
             break;
         watched->setProperty(ProgramsSize, QVariant());
         if (!watched->property(ScreenKept).isValid())

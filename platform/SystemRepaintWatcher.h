@@ -36,6 +36,9 @@ public:
     // Resizes `window` as the program's own change: the resize, and the
     // window system's answer of that same size, are no system repaint.
     static void resizeByProgram(QWidget &window, QSize size);
+    // Whether `size` is the size the program last gave `window` by
+    // resizeByProgram(), and no other resize has come since.
+    static bool isProgramsSize(const QWidget &window, QSize size);
 
     // Whether what was drawn straight to the screen of `window` is lost at a
     // system repaint, as the rule above says (the default), or kept: then

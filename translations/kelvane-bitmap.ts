@@ -277,11 +277,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Fit to screen</source>
+        <source>Actual si&amp;ze</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Actual si&amp;ze</source>
+        <source>&amp;Fit to window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F&amp;ull screen</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

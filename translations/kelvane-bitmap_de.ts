@@ -277,12 +277,16 @@
         <translation>&amp;Verkleinern</translation>
     </message>
     <message>
-        <source>&amp;Fit to screen</source>
-        <translation>&amp;An Bildschirm anpassen</translation>
-    </message>
-    <message>
         <source>Actual si&amp;ze</source>
         <translation>&amp;Tatsächliche Größe</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to window</source>
+        <translation>&amp;An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>F&amp;ull screen</source>
+        <translation>Vollbild&amp;modus</translation>
     </message>
     <message>
         <source>Opening %1…</source>

@@ -13,6 +13,8 @@
 #include "raster/PixelRounding.h"
 #include "threads/WorkerPool.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,12 +78,28 @@ void MainWindow::connectHandlers()
 {
     m_form.setLoadHandler([this] { onLoad(); });
     // The frame takes its part of the room: a window at fit fits again, and
-    // any other is kept within the screen.
+    // any other is kept within the screen, until the user sizes it.
     m_form.setFrameChangeHandler([this] {
+        if (m_sizedByUser)
+            return;
         if (m_zoomedToFit)
-            zoomToFit();
+            fitForOpening();
         else
-            layOut();
+            layOut(platform::Form::WindowSizing::FollowsClient);
+    });
+    m_form.setUserResizeHandler([this] {
+        m_sizedByUser = true;
+        followWindow();
+        if (m_sizedByUserHandler)
+            m_sizedByUserHandler();
+    });
+    m_form.setZoomWheelHandler([this](int turn, QPoint inClient, QPoint onScreen) {
+        // A notch is 120 eighths of a degree; finer wheels add up to one.
+        m_wheelTurn += turn;
+        const int notches = m_wheelTurn / 120;
+        m_wheelTurn -= notches * 120;
+        if (notches != 0)
+            zoomAbout(notches, inClient, onScreen);
     });
     m_controls.turnLeftButton.setClickHandler([this] { onTurnLeftClicked(); });
     m_controls.turnRightButton.setClickHandler([this] { onTurnRightClicked(); });
@@ -98,7 +116,7 @@ void MainWindow::show()
 {
     m_form.show();
     if (m_zoomedToFit)
-        zoomToFit();
+        fitForOpening();
 }
 
 void MainWindow::onLoad()
@@ -144,7 +162,14 @@ void MainWindow::onLoad()
     m_definedSourceLeft = int(sourceBox.Left());
     m_definedReadoutTop = int(angleReadout.Top());
     m_definedClientSize = m_form.clientSize();
-    zoomToFit();
+    m_form.keepInSight(view);
+    if (const std::optional<int> magnification = openingMagnification()) {
+        m_zoomedToFit = false;
+        m_zoom = *magnification;
+        layOut(platform::Form::WindowSizing::FollowsClient);
+    } else {
+        fitForOpening();
+    }
 }
 
 // A shown view larger than the definition made room for pushes the source
@@ -166,7 +191,7 @@ QSize MainWindow::clientSizeAt(double zoom) const
     return QSize(std::max(m_definedClientSize.width(), width), std::max(m_definedClientSize.height(), height));
 }
 
-void MainWindow::layOut()
+void MainWindow::layOut(platform::Form::WindowSizing sizing)
 {
     platform::PictureBox &view = m_controls.view;
     platform::PictureBox &sourceBox = m_controls.sourceBox;
@@ -175,23 +200,23 @@ void MainWindow::layOut()
     sourceBox.setZoom(m_zoom);
     sourceBox.setLeft(float(std::max(m_definedSourceLeft, view.shownSizeAt(m_zoom).width() + SourceGapRightOfView)));
     angleReadout.setTop(float(std::max(m_definedReadoutTop, view.shownSizeAt(m_zoom).height() + ReadoutGapBelowView)));
-    m_form.setClientSize(clientSizeAt(m_zoom));
+    m_form.setClientSize(clientSizeAt(m_zoom), sizing);
 }
 
 // Below some zoom the client area shrinks no more: the definition's own
 // size holds it. Where even that does not fit, the room is taken to be
 // that large, so that the picture boxes are scaled only as far as it helps.
-double MainWindow::fittingZoom() const
+double MainWindow::fittingZoomIn(QSize room) const
 {
-    const QSize room = m_form.roomForClient().expandedTo(clientSizeAt(SmallestZoom));
+    room = room.expandedTo(clientSizeAt(SmallestZoom));
     const auto fits = [&](double zoom) {
         const QSize client = clientSizeAt(zoom);
         return client.width() <= room.width() && client.height() <= room.height();
     };
-    if (fits(LargestZoom))
-        return LargestZoom;
+    if (fits(ActualSize))
+        return ActualSize;
     double fitting = SmallestZoom;
-    double tooLarge = LargestZoom;
+    double tooLarge = ActualSize;
     while (tooLarge - fitting > 1e-6) {
         const double middle = (fitting + tooLarge) / 2;
         (fits(middle) ? fitting : tooLarge) = middle;
@@ -199,18 +224,97 @@ double MainWindow::fittingZoom() const
     return fitting;
 }
 
+bool MainWindow::fitsAtActualSize() const
+{
+    return fittingZoomIn(m_form.roomForClient()) >= ActualSize;
+}
+
+void MainWindow::fitForOpening()
+{
+    m_zoomedToFit = true;
+    QSize room = m_form.roomForClient();
+    if (m_openingRoom && !m_form.sizedByWindowSystem())
+        room = room.boundedTo(*m_openingRoom);
+    m_zoom = fitsAtActualSize() ? ActualSize : std::min(fittingZoomIn(room), ActualSize);
+    layOut(platform::Form::WindowSizing::FollowsClient);
+}
+
+// A form shown at actual size keeps its size; any other picture is fitted
+// to the window's new client area, the window keeping the size it was given.
+void MainWindow::followWindow()
+{
+    if (!m_zoomedToFit || fitsAtActualSize())
+        return;
+    m_zoom = fittingZoomIn(m_form.windowRoom().boundedTo(m_form.roomForClient()));
+    layOut(platform::Form::WindowSizing::Kept);
+}
+
 void MainWindow::zoomToFit()
 {
     m_zoomedToFit = true;
-    m_zoom = fittingZoom();
-    layOut();
+    m_zoom = fitsAtActualSize() ? ActualSize : fittingZoomIn(m_form.windowRoom().boundedTo(m_form.roomForClient()));
+    layOut(platform::Form::WindowSizing::FollowsClient);
 }
 
 void MainWindow::setZoom(double zoom)
 {
     m_zoomedToFit = false;
     m_zoom = std::clamp(zoom, SmallestZoom, LargestZoom);
-    layOut();
+    if (m_zoom > ActualSize)
+        m_zoom = std::round(m_zoom);
+    layOut(platform::Form::WindowSizing::GrowsToClient);
+}
+
+// The view's pixel under the pointer, as a point of the view's pixels,
+// is shown after the zoom where the pointer is.
+void MainWindow::zoomAbout(int turn, QPoint inClient, QPoint onScreen)
+{
+    double zoom = m_zoom;
+    for (int notch = 0; notch < std::abs(turn); ++notch)
+        zoom = turn > 0 ? zoomedIn(zoom) : zoomedOut(zoom);
+    if (zoom == m_zoom)
+        return;
+    platform::PictureBox &view = m_controls.view;
+    const QSize shownBefore = view.shownClientSize();
+    const QPoint viewOrigin = view.shownClientPosition();
+    const QPointF inView = QPointF(inClient - viewOrigin) + QPointF(0.5, 0.5);
+    const QPointF inPixels(inView.x() * view.ScaleWidth() / std::max(1, shownBefore.width()),
+                           inView.y() * view.ScaleHeight() / std::max(1, shownBefore.height()));
+    m_zoomedToFit = false;
+    m_zoom = zoom;
+    layOut(platform::Form::WindowSizing::Kept);
+    const QSize shownAfter = view.shownClientSize();
+    const QPointF shownAt(inPixels.x() * shownAfter.width() / std::max(1, view.ScaleWidth()),
+                          inPixels.y() * shownAfter.height() / std::max(1, view.ScaleHeight()));
+    m_form.scrollClientPointTo(viewOrigin + QPoint(int(std::floor(shownAt.x())), int(std::floor(shownAt.y()))),
+                               onScreen);
+}
+
+// The buttons as they lie on the whole view shown at `magnification`.
+double MainWindow::buttonsCoverAt(int magnification) const
+{
+    const platform::PictureBox &view = m_controls.view;
+    const QRect shownView(0, 0, view.ScaleWidth() * magnification, view.ScaleHeight() * magnification);
+    if (shownView.isEmpty())
+        return 1.0;
+    QRegion covered;
+    for (const platform::CommandButton *button :
+         {&m_controls.turnLeftButton, &m_controls.renderButton, &m_controls.turnRightButton})
+        covered += button->shownGeometryOnPart(shownView).intersected(shownView);
+    double area = 0;
+    for (const QRect &part : covered)
+        area += double(part.width()) * part.height();
+    return area / (double(shownView.width()) * shownView.height());
+}
+
+std::optional<int> MainWindow::openingMagnification() const
+{
+    if (buttonsCoverAt(1) <= 0.5)
+        return std::nullopt;
+    for (int magnification = 2; magnification < int(LargestZoom); ++magnification)
+        if (buttonsCoverAt(magnification) <= 0.25)
+            return magnification;
+    return int(LargestZoom);
 }
 
 void MainWindow::setAngle(std::int64_t angle)

@@ -6,6 +6,7 @@
 #include "platform/Form.h"
 #include "raster/Raster.h"
 
+#include <functional>
 #include <optional>
 
 namespace threads {
@@ -44,17 +45,43 @@ public:
     void setAngle(std::int64_t angle);
 
     // How large the picture boxes are shown, 1 being actual size (see
-    // PictureBox::setZoom); only what the screen shows changes, never the
-    // pixels. Load sets it to fit, which it then keeps: the largest zoom up
-    // to 1 at which the window fits the room the screen has for it. The
-    // buttons keep their size on the shown view's top edge, the readout
-    // lies below the shown view and the source box right of it, at the
-    // definition's distances.
+    // PictureBox::setZoom), up to LargestZoom, whole magnifications above
+    // 1; only what the screen shows changes, never the pixels. The buttons
+    // keep their size on the shown view's top edge (on the part of it in
+    // sight while the window scrolls), the readout lies below the shown view
+    // and the source box right of it, at the definition's distances.
+    //
+    // Load sets it to fit: actual size for a window that fits the room the
+    // screen has for it at actual size, which then keeps its size whatever
+    // the user does to the window (the built-in picture's); for any other
+    // the largest zoom below 1 at which it fits the opening room (see
+    // setOpeningRoom()). In fit mode such a picture follows the window: a
+    // resize or maximise by the user fits it again to the window's new
+    // client area, up to actual size. A picture so small that the three
+    // buttons would cover most of its view opens instead at the smallest
+    // whole magnification at which they cover at most a quarter of it, not
+    // in fit mode.
     double zoom() const { return m_zoom; }
     bool zoomedToFit() const { return m_zoomedToFit; }
+    // Leaves fit mode. The window grows to show more, up to the screen,
+    // and never shrinks.
     void setZoom(double zoom);
+    // Leaves fit mode for the zoom `turn` notches (of the mouse wheel: up is
+    // in) from the zoom now, keeping the view's pixel at `inClient` (a
+    // point of the client area) at `onScreen`, where the pointer is, as far
+    // as the scroll bars allow. The window keeps its size.
+    void zoomAbout(int turn, QPoint inClient, QPoint onScreen);
+    // Fit mode, as large as the window as it is now shows the picture
+    // without scrolling, up to actual size; the window then takes the
+    // client area's size, so it never grows.
     void zoomToFit();
-    double fittingZoom() const;
+    // The room a fitted picture may take when the window opens: the
+    // client area the user last gave a window. Unset, or larger than the
+    // screen has room for, the screen's room.
+    void setOpeningRoom(std::optional<QSize> room) { m_openingRoom = room; }
+    // Runs `handler` after the user resized the window, once the picture
+    // followed it.
+    void setSizedByUserHandler(std::function<void()> handler) { m_sizedByUserHandler = std::move(handler); }
 
     // What `clicks` clicks of "L" would leave, with one outline drawn at the
     // end instead of one for each: the outline shown is erased, the angle
@@ -89,7 +116,19 @@ private:
     void connectHandlers();
     // The client area's size at `zoom`, and placing the controls for it.
     QSize clientSizeAt(double zoom) const;
-    void layOut();
+    void layOut(platform::Form::WindowSizing sizing);
+    // The largest zoom up to 1 at which the client area fits `room`.
+    double fittingZoomIn(QSize room) const;
+    // Whether the window fits the room the screen has for it at actual size.
+    bool fitsAtActualSize() const;
+    // Fit mode at opening, into the opening room, the window following.
+    void fitForOpening();
+    // Fit mode again after the user resized the window.
+    void followWindow();
+    // The share of the view shown at `magnification` that the three buttons
+    // cover, and the opening magnification of a picture too small for them.
+    double buttonsCoverAt(int magnification) const;
+    std::optional<int> openingMagnification() const;
     void onTurnLeftClicked();
     void onTurnRightClicked();
     void onRenderClicked();
@@ -105,6 +144,12 @@ private:
     std::optional<std::int64_t> m_renderedAngle;
     double m_zoom = 1.0;
     bool m_zoomedToFit = true;
+    std::optional<QSize> m_openingRoom;
+    std::function<void()> m_sizedByUserHandler;
+    // Once the user resized the window, its size is theirs.
+    bool m_sizedByUser = false;
+    // The wheel's turn not yet taken as a notch, in eighths of a degree.
+    int m_wheelTurn = 0;
     // Where the definition puts the source box and the readout, and its
     // client area's size: the least a layout gives them.
     int m_definedSourceLeft = 0;

@@ -67,6 +67,7 @@ PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QStr
         m_window->form().setShownFile(filePath);
     shownFile(filePath);
     attachTo(*m_window);
+    m_placement.placeFirst(*m_window);
 }
 
 PictureSession::PictureSession(const std::filesystem::path &path, const QString &name, std::optional<std::int64_t> angle,
@@ -89,6 +90,7 @@ PictureSession::PictureSession(const std::filesystem::path &path, const QString 
         openedFirst(name, std::move(loaded));
     });
     m_waitingForm->setShownName(tr("Opening %1…").arg(QFileInfo(name).fileName()));
+    m_placement.placeWaiting(*m_waitingForm);
 }
 
 PictureSession::~PictureSession() = default;
@@ -141,6 +143,7 @@ void PictureSession::takeFirstWindow(raster::Raster picture, SourceBox box, std:
     m_window = std::make_unique<MainWindow>(std::move(picture), box, *m_waitingForm);
     m_name(m_window->form());
     attachTo(*m_window);
+    m_placement.placeNext(*m_window);
     if (angle) {
         m_window->load();
         m_window->turnTo(*angle);
@@ -335,6 +338,7 @@ void PictureSession::replaceWindow(raster::Raster picture, const std::function<v
     auto replacement = std::make_unique<MainWindow>(std::move(picture), SourceBox::FitsPicture, *m_window);
     name(replacement->form());
     attachTo(*replacement);
+    m_placement.placeNext(*replacement);
     if (angle) {
         replacement->load();
         replacement->turnTo(*angle);

@@ -5,6 +5,7 @@
 #include "FolderWalk.h"
 #include "MainWindow.h"
 #include "PictureOpening.h"
+#include "WindowPlacement.h"
 #include "formats/DecodedPicture.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,9 @@ private:
     // The file at `path` is shown now.
     void shownFile(const QString &path);
 
+    // Declared before the windows, so it outlives them: they tell it of
+    // their resizes and closing.
+    WindowPlacement m_placement;
     // Shown while the first picture is decoded; null once it is there.
     std::unique_ptr<platform::Form> m_waitingForm;
     std::function<void(const messages::Failure &)> m_cannotOpenFirst;

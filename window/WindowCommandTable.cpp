@@ -111,7 +111,14 @@ WindowCommandTable::WindowCommandTable()
         {.command = WindowCommand::StopOpening,
          .menuText = MenuTexts::tr("Stop openin&g"),
          .keys = {QKeySequence(Qt::Key_Escape)},
-         .run = [](PictureSession &session, MainWindow &) { session.stopOpening(); },
+         // Esc also leaves full screen while no opening is under way.
+         .run =
+             [](PictureSession &session, MainWindow &window) {
+                 if (session.opening())
+                     session.stopOpening();
+                 else
+                     window.form().setFullScreen(false);
+             },
          .offered = [](PictureSession &session) { return session.opening(); }},
 
         {.command = WindowCommand::CopyView,
@@ -125,30 +132,36 @@ WindowCommandTable::WindowCommandTable()
          .run = [](PictureSession &session, MainWindow &) { session.pasteLater(); }},
 
         // Ctrl+= too: on many keyboards "+" needs Shift, and Ctrl+= is the
-        // same key.
+        // same key. The keypad's + and - alone as well: on X11 Qt matches
+        // them as plain + and -, without the keypad modifier.
         {.command = WindowCommand::ZoomIn,
          .group = MenuGroup::New,
          .menuText = MenuTexts::tr("Zoom &in"),
          .keys = standardThenOwn(QKeySequence::ZoomIn,
                                  {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                                   QKeySequence(Qt::KeypadModifier | Qt::ControlModifier | Qt::Key_Plus),
-                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}),
+                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::Key_Plus)}),
          .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedIn(window.zoom())); }},
         {.command = WindowCommand::ZoomOut,
          .menuText = MenuTexts::tr("Zoom &out"),
          .keys = standardThenOwn(QKeySequence::ZoomOut,
                                  {QKeySequence(Qt::CTRL | Qt::Key_Minus),
                                   QKeySequence(Qt::KeypadModifier | Qt::ControlModifier | Qt::Key_Minus),
-                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}),
+                                  QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::Key_Minus)}),
          .run = [](PictureSession &, MainWindow &window) { window.setZoom(zoomedOut(window.zoom())); }},
         {.command = WindowCommand::ZoomToFit,
-         .menuText = MenuTexts::tr("&Fit to screen"),
+         .menuText = MenuTexts::tr("&Fit to window"),
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_0)},
          .run = [](PictureSession &, MainWindow &window) { window.zoomToFit(); }},
         {.command = WindowCommand::ActualSize,
          .menuText = MenuTexts::tr("Actual si&ze"),
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_1)},
-         .run = [](PictureSession &, MainWindow &window) { window.setZoom(LargestZoom); }},
+         .run = [](PictureSession &, MainWindow &window) { window.setZoom(ActualSize); }},
+
+        {.command = WindowCommand::FullScreen,
+         .menuText = MenuTexts::tr("F&ull screen"),
+         .keys = {QKeySequence(Qt::Key_F11)},
+         .run = [](PictureSession &, MainWindow &window) { window.form().setFullScreen(!window.form().fullScreen()); }},
 
         {.command = WindowCommand::KeepRenderOnRepaint,
          .group = MenuGroup::New,

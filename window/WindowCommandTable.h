@@ -30,6 +30,7 @@ enum class WindowCommand {
     ZoomOut,
     ZoomToFit,
     ActualSize,
+    FullScreen,
     About,
     Quit,
     NextPicture,

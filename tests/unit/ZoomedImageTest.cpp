@@ -1,7 +1,9 @@
+#include "platform/MagnifiedImage.h"
 #include "platform/ZoomedImage.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +70,36 @@ TEST(ZoomedImageTest, MeansAreRoundedToTheNearestValue)
             raster.setPixel(int(x), 0, row.block[x]);
         const QImage shown = platform::zoomedImage(raster, {}, QSize(1, 1), QRect(0, 0, 1, 1));
         EXPECT_EQ(shown.pixel(0, 0), row.shown) << row.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Magnified, any part of the shown picture, its edges inside blocks too, is
+// that part of what Qt's own nearest-pixel scaling makes of the raster.
+TEST(MagnifiedImageTest, APartIsThatPartOfANearestPixelScaling)
+{
+    raster::Raster raster(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            raster.setPixel(x, y, raster::Colour(0x00010203 * (x + 7 * y + 1)));
+    QImage image(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const raster::Colour c = raster.pixel(x, y);
+            image.setPixel(x, y, qRgb(raster::redOf(c), raster::greenOf(c), raster::blueOf(c)));
+        }
+    for (const int magnification : {2, 3, 32}) {
+        const QImage scaled =
+            image.scaled(7 * magnification, 5 * magnification, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        for (const QRect part : {QRect(0, 0, 7 * magnification, 5 * magnification), QRect(1, 3, 5, 4),
+                                 QRect(magnification - 1, 2 * magnification + 1, magnification + 2, 2)}) {
+            SCOPED_TRACE(std::to_string(magnification) + " part at " + std::to_string(part.x()) + "," +
+                         std::to_string(part.y()));
+            EXPECT_TRUE(platform::magnifiedImage(raster, magnification, part) == scaled.copy(part));
+        }
     }
 }
 

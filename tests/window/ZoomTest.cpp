@@ -1,4 +1,5 @@
 #include "support/ExpectedView.h"
+#include "support/ShownWidgets.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ShownSession.h"
 
@@ -21,12 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 
 namespace {
 
 using raster::Raster;
+using testsupport::onScreen;
+using testsupport::shownPixels;
 
 // Larger than the offscreen platform's 800 x 600 screen takes at actual
 // size: the view alone is 1146 pixels square.
@@ -36,18 +40,7 @@ const QImage &largePicture()
     return picture;
 }
 
-// What `widget` shows itself, without the widgets lying on it.
-QImage shownPixels(QWidget &widget)
-{
-    QImage image(widget.size(), QImage::Format_RGB32);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    return image;
-}
 
-QRect onScreen(const QWidget &widget)
-{
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
 
 // A session on the large picture, shown and active, its errors caught.
 class ZoomTest : public ::testing::Test
@@ -245,7 +238,7 @@ TEST_F(ZoomTest, AtActualSizeTheWindowFitsAndTheViewScrolls)
     EXPECT_TRUE(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
     // One step out from actual size, and back.
     press(window::keysOf(window::WindowCommand::ZoomOut));
-    EXPECT_DOUBLE_EQ(session.window().zoom(), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(session.window().zoom(), std::sqrt(0.5));
     press(window::keysOf(window::WindowCommand::ZoomIn));
     EXPECT_EQ(session.window().zoom(), 1.0);
 }

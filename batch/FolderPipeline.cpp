@@ -88,12 +88,6 @@ public:
         m_pool.setMaxThreadCount(std::max(1, threads));
         m_limit = m_inline ? 1 : std::size_t(m_pool.maxThreadCount()) + 2;
         m_writingLimit = std::size_t(m_pool.maxThreadCount()) * WritingBytesPerThread;
-        // Pictures written in bands use the render pool from the writing
-        // threads: its threads are started here, by an empty job, so that
-        // they are this thread's kind (a thread takes its name from the one
-        // that starts it) and not the writing threads'.
-        if (BandedView::writesInBands(m_render.format.toUtf8()))
-            m_renderPool.run(m_renderPool.workers(), [](int) {});
     }
 
     void run()
@@ -158,6 +152,14 @@ private:
         if (BandedView::writesInBands(m_render.format.toUtf8())) {
             // Drawn and written band by band from the writing thread: only
             // the picture is held.
+            // The render pool is used from the writing threads: its threads
+            // are started here first, by an empty job, so that they are
+            // this thread's kind (a thread takes its name from the one that
+            // starts it), as when this thread renders.
+            if (!m_renderPoolStarted) {
+                m_renderPool.run(m_renderPool.workers(), [](int) {});
+                m_renderPoolStarted = true;
+            }
             const raster::Raster &picture = *finished.decoded.picture;
             const std::size_t pictureBytes =
                 std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(raster::Colour);
@@ -276,6 +278,7 @@ private:
     const std::vector<FolderOutput> &m_outputs;
     const FolderTarget &m_target;
     threads::WorkerPool &m_renderPool;
+    bool m_renderPoolStarted = false;
     FolderReport &m_report;
     const bool m_inline;
     FinishedQueue m_queue;

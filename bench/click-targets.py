@@ -9,23 +9,25 @@ against the targets on 15 cores, or with --two-cores on two (taskset -c 0,1).
 import json
 import sys
 
-# The measure, the peer it is held against, and the largest ratio allowed.
+# The measure, the peer it is held against, and the largest ratio allowed:
+# every peer is taken after the same 5 ms idle as the click, threads against
+# threads (OpenCV on its default threads, the store bound on the render's).
 TARGETS = [
-    ("BM_RenderClick/133", "BM_QImageTransformedReused/133", 1.3),
-    ("BM_RenderClick/1024", "BM_QImageTransformedReused/1024", 0.5),
-    ("BM_RenderClick/1024", "BM_OpenCvWarpAffine/1024", 0.8),
-    ("BM_RenderClick/4000", "BM_QImageTransformedReused/4000", 0.25),
-    ("BM_RenderClick/4000", "BM_OpenCvWarpAffine/4000", 0.7),
+    ("BM_RenderClick/1024", "BM_OpenCvWarpAffineAfterIdle/1024", 0.6),
+    ("BM_RenderClick/1024", "BM_RenderStoreBoundAfterIdle/1024", 2.5),
+    ("BM_RenderClick/4000", "BM_OpenCvWarpAffineAfterIdle/4000", 0.6),
+    ("BM_RenderClick/4000", "BM_RenderStoreBoundAfterIdle/4000", 1.5),
+    ("BM_RenderClick/133", "BM_QImageTransformedReusedAfterIdle/133", 0.8),
 ]
-# The same clicks against Qt's turn, OpenCV's and the bound of the stores,
-# each after the same 5 ms idle: no target, shown alongside.
+# The same clicks against the peers timed back to back, warm: no target,
+# shown alongside.
 ALONGSIDE = [
-    ("BM_RenderClick/" + width, peer + "AfterIdle/" + width)
+    ("BM_RenderClick/" + width, peer + "/" + width)
     for peer in ("BM_QImageTransformedReused", "BM_OpenCvWarpAffine", "BM_RenderStoreBound")
     for width in ("133", "1024", "4000")
 ]
 TWO_CORE_TARGETS = [
-    ("BM_RenderClick/1024", "BM_QImageTransformedReused/1024", 0.9),
+    ("BM_RenderClick/1024", "BM_QImageTransformedReusedAfterIdle/1024", 0.6),
 ]
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 

@@ -14,10 +14,19 @@ constexpr std::int64_t ClearCost = 1;
 // then; smaller strips cost more than they show (each source row that
 // crosses a strip edge is searched and clipped there).
 constexpr std::int64_t MostWritesPerStrip = std::int64_t(4) << 20;
-// Strips for each worker, so that one held up by the scheduler holds up
-// little: more strips measured no faster, each source row that crosses a
-// strip edge being searched and clipped there.
-constexpr int StripsPerWorker = 2;
+// Strips for each worker, so that one held up by the scheduler or woken late
+// (the workers wake in a tree, the last ones a hundred microseconds or more
+// after the first) holds up little: two from three workers on. One or two
+// workers wake at once and take one strip each: a second measured 8 %
+// slower on 2 cores, each source row that reaches a strip costing its line
+// equation and a few looked-at columns there. More than two measured no
+// faster on 15 cores (see docs/performance-clicks.md).
+int stripsPerWorker(int workers)
+{
+    return workers <= 2 ? 1 : 2;
+}
+// Source rows looked at to estimate where the work lies.
+constexpr std::int64_t SampledRows = 256;
 
 } // namespace
 
@@ -28,10 +37,15 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
     if (height == 0)
         return edges;
 
-    // Work per view row, gathered as steps and summed up.
+    // Work per view row, gathered as steps and summed up, from every
+    // so many source rows, each standing for those up to the next: enough to
+    // share the work out, at a few microseconds however large the picture.
     std::vector<std::int64_t> steps(std::size_t(height) + 1, 0);
-    const std::int64_t rowWrites = 2 * picture.columns().to;
-    for (const TurnedSourceRow &row : picture.rows()) {
+    const std::int64_t rowCount = picture.rowCount();
+    const std::int64_t every = std::max<std::int64_t>(1, rowCount / SampledRows);
+    for (std::int64_t sy = 0; sy < rowCount; sy += every) {
+        const TurnedSourceRow row = picture.row(sy);
+        const std::int64_t rowWrites = 2 * picture.columns().to * std::min(every, rowCount - sy);
         const int top = std::max(row.area.top(), 0);
         const int bottom = std::min(row.area.bottom(), height - 1);
         if (row.area.isEmpty() || top > bottom)
@@ -74,7 +88,7 @@ void drawInStrips(const TurnedPicture &picture, raster::RasterPixels view, std::
     const QSize size(int(view.width), int(view.height));
     const std::int64_t forProgress = 2 * picture.sourcePixels() / MostWritesPerStrip;
     const int wanted =
-        int(std::clamp<std::int64_t>(std::max<std::int64_t>(StripsPerWorker * workers, forProgress), 1, 1 << 16));
+        int(std::clamp<std::int64_t>(std::max<std::int64_t>(stripsPerWorker(workers) * workers, forProgress), 1, 1 << 16));
     const std::vector<int> edges = stripEdges(picture, size, wanted);
     const int strips = int(edges.size()) - 1;
     if (strips <= 0)

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace drawing {
 
@@ -55,18 +54,24 @@ struct TurnedSourceRow
 
 // Every write the render makes, in the order it makes them: source row after
 // source row from the top, each from the left, each pixel at its turned
-// place and then one row below. Worked out once per render from the view
-// state (after computeTurnGeometry()), on the window's thread; after that
-// it is only read, so that several threads may draw from it at once.
+// place and then one row below. Made once per render from the view state
+// (after computeTurnGeometry()) at the cost of a few sines and cosines: each
+// source row's turn is worked out where it is drawn, so that the threads
+// drawing the strips work them out between them. After that it is only
+// read, so that several threads may draw from it at once.
 class TurnedPicture
 {
 public:
     TurnedPicture(const ViewState &state, SourcePixels source, QSize view);
 
-    const std::vector<TurnedSourceRow> &rows() const { return m_rows; }
+    // The source rows drawn, each of columns().to pixels.
+    std::int64_t rowCount() const { return m_rowCount; }
+    // Source row `sy`, from 0 to rowCount() - 1: the same values, to the
+    // last bit, as the render's row loop makes, one row after another.
+    TurnedSourceRow row(std::int64_t sy) const;
     Columns columns() const { return m_columns; }
     // The source pixels drawn, each twice.
-    std::int64_t sourcePixels() const { return std::int64_t(m_rows.size()) * m_columns.to; }
+    std::int64_t sourcePixels() const { return m_rowCount * m_columns.to; }
 
     // Fills view rows top to bottom - 1 with `clear` (unless none is given)
     // and then makes, in the render's order, every write that lands on those
@@ -84,12 +89,23 @@ public:
     void fillAround(raster::RasterPixels view, raster::Colour colour) const;
 
 private:
-    std::int64_t drawClipped(const TurnedSourceRow &row, std::int64_t sy, Columns columns,
-                             raster::RasterPixels view, int top, int bottom) const;
+    // The source rows whose writes may land on view rows top to bottom - 1:
+    // a run, since each row's area moves the same way from row to row.
+    Columns rowsOnViewRows(int top, int bottom) const;
 
-    std::vector<TurnedSourceRow> m_rows;
+    std::int64_t m_rowCount = 0;
     Columns m_columns{0, 0};
     SourcePixels m_source;
+    // The row loop's values: its first offset, the row direction and the
+    // column direction, and the point the view turns about.
+    double m_firstOffset = 0;
+    double m_rowSin = 0;
+    double m_rowCos = 0;
+    double m_tx = 0;
+    double m_ty = 0;
+    double m_firstColumn = 0;
+    double m_centreX = 0;
+    double m_centreY = 0;
     // How far on a row eight rows later writes, in pixels; 0 below the size
     // where prefetching pays.
     std::ptrdiff_t m_prefetchAhead = 0;

@@ -40,6 +40,30 @@ inline std::int64_t drawColumns(const RowTurn &turn, Columns columns, const rast
     return set;
 }
 
+// Looks at each write: drops those outside `rows` or the view's width.
+inline std::int64_t drawColumnsWithin(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                                      raster::RasterPixels view, ViewRows rows)
+{
+    std::int64_t set = 0;
+    for (std::int64_t k = columns.from; k < columns.to; ++k) {
+        const raster::Colour colour = source[k];
+        if (!raster::isColour(colour))
+            continue;
+        const TurnedPixel at = turnedPixel(turn, k);
+        if (std::uint64_t(at.x) >= std::uint64_t(view.width))
+            continue;
+        if (at.y >= rows.top && at.y < rows.bottom) {
+            view.pixels[at.y * view.width + at.x] = colour;
+            ++set;
+        }
+        if (at.below >= rows.top && at.below < rows.bottom) {
+            view.pixels[at.below * view.width + at.x] = colour;
+            ++set;
+        }
+    }
+    return set;
+}
+
 #if defined(KELVANE_HAS_AVX2_ROWS)
 
 bool processorHasAvx2()
@@ -100,21 +124,26 @@ __attribute__((target("avx2"))) inline void setFour(raster::Colour *view, __m128
 
 // Eight columns a step: the positions as doubles in two registers of four,
 // rounded by vcvtpd2dq (to nearest, halves to even, the default mode that
-// roundToPixel() uses too; every position is inside the view, so it fits),
-// turned into 32-bit indices (the caller has checked that the row's area
-// allows it) and taken to general registers; the eight colours are read as
-// two 16-byte loads, checked and stored from registers, in column order.
-// A step that meets a value that is not a colour (rare) goes one column at
-// a time. The prfchw target only lets the write prefetch be the processor's
-// own instruction (with it __builtin_prefetch for writing is prefetchw); the
-// other variants use no instruction it adds.
+// roundToPixel() uses too; every position inside `inside` is inside the
+// view, so it fits), turned into 32-bit indices (the caller has checked
+// that the rows allow it) and taken to general registers; the eight colours
+// are read as two 16-byte loads, checked and stored from registers, in
+// column order. A step that meets a value that is not a colour (rare) goes
+// one column at a time. The columns before and after `inside` (a few at
+// each edge of a strip) go one at a time, each write looked at. The prfchw target only lets the write
+// prefetch be the processor's own instruction (with it __builtin_prefetch
+// for writing is prefetchw); the other variants use no instruction it adds.
 template <Prefetch prefetch>
 __attribute__((target("avx2,prfchw"))) std::int64_t drawEightAtATime(const RowTurn &turn, Columns columns,
-                                                                     const raster::Colour *source,
-                                                                     raster::Colour *view,
-                                                                     std::int64_t viewWidth,
+                                                                     Columns inside, const raster::Colour *source,
+                                                                     raster::RasterPixels view, ViewRows rows,
                                                                      std::ptrdiff_t prefetchAhead)
 {
+    std::int64_t set = drawColumnsWithin(turn, {columns.from, inside.from}, source, view, rows);
+    std::int64_t k = inside.from;
+
+    raster::Colour *pixels = view.pixels;
+    const std::int64_t viewWidth = view.width;
     const __m256d first = _mm256_set1_pd(turn.firstColumn);
     const __m256d alongX = _mm256_set1_pd(turn.tx);
     const __m256d alongY = _mm256_set1_pd(turn.ty);
@@ -124,15 +153,13 @@ __attribute__((target("avx2,prfchw"))) std::int64_t drawEightAtATime(const RowTu
     const __m256d four = _mm256_set1_pd(4.0);
     const __m128i width = _mm_set1_epi32(int(viewWidth));
     const __m128i notColour = _mm_set1_epi32(int(~raster::ColourMask));
-    const std::int64_t to = columns.to;
-    std::int64_t k = columns.from;
-    std::int64_t set = 0;
+    const std::int64_t to = inside.to;
     __m256d k0123 = _mm256_add_pd(_mm256_set1_pd(double(k)), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
     for (; k + 8 <= to; k += 8) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + k));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + k + 4));
         if (!_mm_testz_si128(_mm_or_si128(low, high), notColour)) [[unlikely]] {
-            set += drawColumns(turn, {k, k + 8}, source, view, viewWidth);
+            set += drawColumns(turn, {k, k + 8}, source, pixels, viewWidth);
             k0123 = _mm256_add_pd(k0123, _mm256_add_pd(four, four));
             continue;
         }
@@ -150,19 +177,21 @@ __attribute__((target("avx2,prfchw"))) std::int64_t drawEightAtATime(const RowTu
         const __m128i belowHigh =
             _mm_add_epi32(_mm_mullo_epi32(_mm256_cvtpd_epi32(_mm256_add_pd(yHigh, one)), width), xHigh);
         if constexpr (prefetch == Prefetch::ForWriting) {
-            prefetchForWriting(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atLow)), prefetchAhead));
-            prefetchForWriting(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atHigh)), prefetchAhead));
+            prefetchForWriting(addressOf(pixels, std::uint32_t(_mm_cvtsi128_si32(atLow)), prefetchAhead));
+            prefetchForWriting(addressOf(pixels, std::uint32_t(_mm_cvtsi128_si32(atHigh)), prefetchAhead));
         } else if constexpr (prefetch == Prefetch::ForReading) {
-            prefetchForReading(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atLow)), prefetchAhead));
-            prefetchForReading(addressOf(view, std::uint32_t(_mm_cvtsi128_si32(atHigh)), prefetchAhead));
+            prefetchForReading(addressOf(pixels, std::uint32_t(_mm_cvtsi128_si32(atLow)), prefetchAhead));
+            prefetchForReading(addressOf(pixels, std::uint32_t(_mm_cvtsi128_si32(atHigh)), prefetchAhead));
         }
-        setFour(view, atLow, belowLow, low);
-        setFour(view, atHigh, belowHigh, high);
+        setFour(pixels, atLow, belowLow, low);
+        setFour(pixels, atHigh, belowHigh, high);
         set += 16;
     }
-    // The row's last columns, fewer than a step. Inline: a call here, once
-    // per row, measured far slower than the columns it draws.
-    return set + drawColumns(turn, {k, to}, source, view, viewWidth);
+    // The last columns inside, fewer than a step, and those after them.
+    // Inline: a call here, once per row, measured far slower than the
+    // columns it draws.
+    set += drawColumns(turn, {k, to}, source, pixels, viewWidth);
+    return set + drawColumnsWithin(turn, {to, columns.to}, source, view, rows);
 }
 
 #endif
@@ -175,24 +204,37 @@ std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const r
     return drawColumns(turn, columns, source, view.pixels, view.width);
 }
 
+std::int64_t drawTurnedRowWithinOneByOne(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                                         raster::RasterPixels view, ViewRows rows)
+{
+    return drawColumnsWithin(turn, columns, source, view, rows);
+}
+
+std::int64_t drawTurnedRowWithin(const RowTurn &turn, Columns columns, Columns inside,
+                                 const raster::Colour *source, raster::RasterPixels view, ViewRows rows,
+                                 std::ptrdiff_t prefetchAhead)
+{
+    if (columns.to <= columns.from || rows.bottom <= rows.top)
+        return 0;
+#if defined(KELVANE_HAS_AVX2_ROWS)
+    if (processorHasAvx2() && std::int64_t(rows.bottom) * view.width <= INT32_MAX) {
+        if (prefetchAhead == 0)
+            return drawEightAtATime<Prefetch::None>(turn, columns, inside, source, view, rows, 0);
+        if (processorHasPrefetchw())
+            return drawEightAtATime<Prefetch::ForWriting>(turn, columns, inside, source, view, rows, prefetchAhead);
+        return drawEightAtATime<Prefetch::ForReading>(turn, columns, inside, source, view, rows, prefetchAhead);
+    }
+#else
+    (void)inside;
+    (void)prefetchAhead;
+#endif
+    return drawTurnedRowWithinOneByOne(turn, columns, source, view, rows);
+}
+
 std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const raster::Colour *source,
                            raster::RasterPixels view, const QRect &area, std::ptrdiff_t prefetchAhead)
 {
-#if defined(KELVANE_HAS_AVX2_ROWS)
-    if (processorHasAvx2() && (std::int64_t(area.bottom()) + 1) * view.width <= INT32_MAX) {
-        if (prefetchAhead == 0)
-            return drawEightAtATime<Prefetch::None>(turn, columns, source, view.pixels, view.width, 0);
-        if (processorHasPrefetchw())
-            return drawEightAtATime<Prefetch::ForWriting>(turn, columns, source, view.pixels, view.width,
-                                                          prefetchAhead);
-        return drawEightAtATime<Prefetch::ForReading>(turn, columns, source, view.pixels, view.width,
-                                                      prefetchAhead);
-    }
-#else
-    (void)area;
-    (void)prefetchAhead;
-#endif
-    return drawTurnedRowOneByOne(turn, columns, source, view);
+    return drawTurnedRowWithin(turn, columns, columns, source, view, {area.top(), area.bottom() + 1}, prefetchAhead);
 }
 
 } // namespace drawing

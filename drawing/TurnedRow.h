@@ -74,4 +74,30 @@ std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const raster::C
 std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const raster::Colour *source,
                                    raster::RasterPixels view);
 
+// View rows from `top` up to but not including `bottom`, the whole width of
+// the view: the part of the view a strip draws.
+struct ViewRows
+{
+    int top;
+    int bottom;
+};
+
+// Draws those writes of `columns` that land on `rows` of `view` (and within
+// its width), in the order drawTurnedRow() makes them, and drops the rest;
+// `rows` lie inside the view. `inside`, within `columns`, are columns all of
+// whose writes land there: drawn without looking. `source` is the row from
+// column 0, and holds every column of `columns`. Returns the number of
+// pixels set.
+//
+// Eight columns at a time where the processor has AVX2 within `inside`, as
+// drawTurnedRow(); the columns either side one at a time.
+std::int64_t drawTurnedRowWithin(const RowTurn &turn, Columns columns, Columns inside,
+                                 const raster::Colour *source, raster::RasterPixels view, ViewRows rows,
+                                 std::ptrdiff_t prefetchAhead = 0);
+
+// The same, one column at a time, looking at every write: the reference for
+// drawTurnedRowWithin().
+std::int64_t drawTurnedRowWithinOneByOne(const RowTurn &turn, Columns columns, const raster::Colour *source,
+                                         raster::RasterPixels view, ViewRows rows);
+
 } // namespace drawing

@@ -87,12 +87,25 @@ QColorSpace embeddedColourSpace(const QImage &decoded, const QByteArray &file, c
 
 } // namespace
 
-QColorTransform transformToSrgb(const QImage &decoded, const QByteArray &file, const QByteArray &format)
+namespace {
+
+QColorTransform toSrgb(const QColorSpace &embedded)
 {
-    const QColorSpace embedded = embeddedColourSpace(decoded, file, format);
     if (!embedded.isValid() || embedded == QColorSpace(QColorSpace::SRgb))
         return {};
     return embedded.transformationToColorSpace(QColorSpace::SRgb);
+}
+
+} // namespace
+
+QColorTransform transformToSrgb(const QImage &decoded, const QByteArray &file, const QByteArray &format)
+{
+    return toSrgb(embeddedColourSpace(decoded, file, format));
+}
+
+QColorTransform profileTransformToSrgb(const QByteArray &iccProfile)
+{
+    return iccProfile.isEmpty() ? QColorTransform() : toSrgb(QColorSpace::fromIccProfile(iccProfile));
 }
 
 } // namespace formats

@@ -21,4 +21,9 @@ namespace formats {
 // by).
 QColorTransform transformToSrgb(const QImage &decoded, const QByteArray &file, const QByteArray &format);
 
+// The same for a profile read from the file by other means (a TIFF's
+// ICCProfile tag, where libtiff decodes the picture): the identity for an
+// empty profile, one Qt cannot use, or sRGB's.
+QColorTransform profileTransformToSrgb(const QByteArray &iccProfile);
+
 } // namespace formats

@@ -1,5 +1,6 @@
 #include "LibtiffDecoder.h"
 
+#include "ColourProfile.h"
 #include "ExifOrientation.h"
 #include "LibtiffMessages.h"
 #include "Refusals.h"
@@ -29,6 +30,11 @@ DecodedPicture decodeTiffWithLibtiff(const QByteArray &bytes, raster::Colour bac
     // eight of it (libtiff's own route flips but never transposes).
     reading.req_orientation = reading.orientation;
     const int orientation = reading.orientation;
+    uint32_t profileBytes = 0;
+    const void *profile = nullptr;
+    const QByteArray iccProfile = TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileBytes, &profile) && profile
+                                      ? QByteArray(static_cast<const char *>(profile), qsizetype(profileBytes))
+                                      : QByteArray();
     QImage stored;
     if (withinPictureLimits(reading.width, reading.height))
         stored = QImage(int(reading.width), int(reading.height), QImage::Format_ARGB32_Premultiplied);
@@ -43,7 +49,9 @@ DecodedPicture decodeTiffWithLibtiff(const QByteArray &bytes, raster::Colour bac
         return refusedPicture(tooLarge(reading.width, reading.height));
     if (const QString problem = messages.first(LibtiffMessages::Bearing::Damage); !problem.isEmpty() || !read)
         return refusedPicture(damaged(problem.isEmpty() ? QStringLiteral("unable to read image data") : problem));
-    return DecodedPicture{raster::rasterOver(upright(std::move(stored).rgbSwapped(), orientation), background), {}};
+    return DecodedPicture{raster::rasterOver(upright(std::move(stored).rgbSwapped(), orientation), background,
+                                             profileTransformToSrgb(iccProfile)),
+                          {}};
 }
 
 } // namespace formats

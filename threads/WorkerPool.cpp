@@ -1,5 +1,6 @@
 #include "WorkerPool.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #if defined(__x86_64__)
@@ -22,8 +23,9 @@ constexpr auto WakeFor = std::chrono::microseconds(500);
 // For this long a thread looking out spins; after that it yields its core
 // between looks, to the caller among others on a busy machine.
 constexpr auto SpinFor = std::chrono::microseconds(20);
-// How long a thread looks out for more after a task: work that follows work
-// closely (a pause's end, the next job) saves the sleep and the wake-up.
+// How long a thread looks out for more after a task of a job that pauses
+// (the pause's end follows closely, and looking out saves the sleep and the
+// wake-up), and how long the caller spins for the last tasks.
 constexpr auto LookOutAfterTask = std::chrono::microseconds(50);
 
 void relax()
@@ -58,7 +60,11 @@ void WorkerPool::startThreads()
         const std::uint32_t seen = m_signal.load(std::memory_order_acquire);
         try {
             for (int i = 1; i < m_workers; ++i)
-                m_threads.emplace_back([this, seen] { work(seen); });
+                m_threads.emplace_back([this, seen] {
+                    // Named, so that a user's top and the tests can tell them apart.
+                    pthread_setname_np(pthread_self(), RenderThreadName);
+                    work(seen);
+                });
         } catch (const std::system_error &) {
             // Under a limit on threads: the pool works on those it has.
         }
@@ -176,14 +182,21 @@ void WorkerPool::work(std::uint32_t seen)
             passOnWake();
         auto spinUntil = Clock::now() + SpinFor;
         auto until = Clock::now() + WakeFor;
+        bool ranTask = false;
         for (int round = 0;; ++round) {
             int task = 0;
             if (takeTask(task)) {
                 runTask(task);
+                ranTask = true;
                 spinUntil = Clock::now() + SpinFor;
                 until = std::max(until, Clock::now() + LookOutAfterTask);
                 continue;
             }
+            // A job that makes no pauses has nothing more for this thread
+            // once it finds no task after one of its own: looking out
+            // would only take the core from the threads still drawing.
+            if (ranTask && !m_pauses.load(std::memory_order_relaxed))
+                break;
             // Woken again meanwhile: looks out for longer, if still wanted.
             if (const std::uint32_t now = m_signal.load(std::memory_order_acquire); now != seen) {
                 seen = now;

@@ -25,6 +25,9 @@ namespace threads {
 class WorkerPool
 {
 public:
+    // The name each of the pool's own threads carries (at most 15 bytes).
+    static constexpr const char *RenderThreadName = "render worker";
+
     explicit WorkerPool(int workers);
     ~WorkerPool();
 

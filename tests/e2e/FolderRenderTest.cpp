@@ -4,6 +4,7 @@
 // folder, and the progress bar on a terminal.
 #include "BatchProgram.h"
 #include "ProgramEnvironment.h"
+#include "threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -622,20 +623,20 @@ TEST(ProgressBarTest, DrawnOnATerminalAndWipedAtTheEnd)
     EXPECT_TRUE(screen.contains("kelvane-bitmap: cannot open picture '-': standard input is a terminal, not a picture"));
 }
 
-// The threads of process `pid` that render: those that keep the process's
-// own name, its main thread and its render pool's (Qt names the pipeline's
-// worker threads after itself).
+// The threads of process `pid` that render: its main thread and its render
+// pool's, which carry the pool's own name. A sanitizer's thread, or Qt's,
+// is neither.
 int renderThreadsOf(pid_t pid)
 {
     const QString folder = QStringLiteral("/proc/%1/task").arg(pid);
-    QFile own(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!own.open(QIODevice::ReadOnly))
+    const QStringList tasks = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (tasks.isEmpty())
         return 0;
-    const QByteArray name = own.readAll();
-    int threads = 0;
-    for (const QString &task : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    int threads = 1;
+    for (const QString &task : tasks) {
         QFile comm(folder + QLatin1Char('/') + task + QStringLiteral("/comm"));
-        threads += comm.open(QIODevice::ReadOnly) && comm.readAll() == name;
+        threads += comm.open(QIODevice::ReadOnly) &&
+                   comm.readAll().trimmed() == QByteArray(threads::WorkerPool::RenderThreadName);
     }
     return threads;
 }

@@ -639,6 +639,10 @@ std::vector<HostileCase> processesWithoutProc()
     const auto withoutProc = [](RowSetup setup) {
         if (!isRoot())
             setup.skipped = QStringLiteral("mounting an empty /proc needs root");
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer reads /proc/self/maps before the program starts.
+        setup.skipped = QStringLiteral("AddressSanitizer needs /proc");
+#endif
         setup.options.withoutProc = true;
         return setup;
     };

@@ -26,6 +26,8 @@ struct TiffLayout
     // A pyramid's further levels, each half the last, after the first.
     int furtherLevels = 0;
     int orientation = 1;
+    // An ICC profile to embed (TIFFTAG_ICCPROFILE), if not empty.
+    QByteArray iccProfile;
 };
 
 // A TIFF of `layout` written with libtiff, each level's samples those of

@@ -7,6 +7,7 @@
 #include "formats/PictureDecoder.h"
 #include "hostile/HostileFiles.h"
 #include "hostile/PictureBytes.h"
+#include "hostile/TiffFiles.h"
 #include "messages/FailureReason.h"
 #include "pictures/ColourManagedFiles.h"
 #include "raster/ImageConversion.h"
@@ -109,6 +110,14 @@ const FormatCase AdobeRgbFiles[] = {
      [](const QImage &p, const QByteArray &icc) { return withJpegProfile(written(p, "jpeg"), icc); }},
     {"tiff", "tif", [](const QImage &p, const QByteArray &icc) { return written(p, "tiff", icc); }},
     {"webp", "webp", [](const QImage &p, const QByteArray &icc) { return written(p, "webp", icc); }},
+    // Tiles, which libtiff decodes rather than Qt.
+    {"tiff_tiled", "tif",
+     [](const QImage &p, const QByteArray &icc) {
+         hostile::TiffLayout layout;
+         layout.tileSide = 16;
+         layout.iccProfile = icc;
+         return hostile::libtiffWritten(p, layout);
+     }},
 };
 
 TEST_F(ColourProfileTest, AdobeRgbAgreesWithVipsInEachFormat)
@@ -116,11 +125,13 @@ TEST_F(ColourProfileTest, AdobeRgbAgreesWithVipsInEachFormat)
     for (const FormatCase &row : AdobeRgbFiles) {
         SCOPED_TRACE(row.name);
         const QByteArray file = row.file(picture, adobeRgb);
-        ASSERT_TRUE(QImage::fromData(file).colorSpace().isValid()) << "the profile was not embedded";
+        // Qt reads no tiled TIFF: its pixels are the picture's own.
+        const QImage asStored = QImage::fromData(file);
+        ASSERT_TRUE(asStored.isNull() || asStored.colorSpace().isValid()) << "the profile was not embedded";
         QString problem;
         const QImage reference = testpictures::convertedByVips(file, QString::fromLatin1(row.format), problem);
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-        expectConverted(file, reference, QImage::fromData(file).convertToFormat(QImage::Format_RGB32));
+        expectConverted(file, reference, (asStored.isNull() ? picture : asStored).convertToFormat(QImage::Format_RGB32));
     }
 }
 

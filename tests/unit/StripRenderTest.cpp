@@ -166,6 +166,8 @@ const PictureCase Pictures[] = {
     {"ViewSmallerThanTheTurnedPicture", 200, 150, 120, 90},
     {"NotColours", 97, 61, 0, 0, true},
     {"NotColoursInAWideView", 301, 40, 0, 0, true, 3},
+    // Rows cut by the view's left and right edges in every strip.
+    {"NarrowTallView", 150, 100, 40, 220, false, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StripRenderTest, ::testing::ValuesIn(Pictures),

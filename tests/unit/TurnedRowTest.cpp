@@ -93,4 +93,68 @@ TEST(TurnedRowTest, AreaOfAFarRowStaysOutsideAnyView)
     EXPECT_TRUE(drawing::turnedRowArea({0, 1.0, 0.0, 5, 5}, {2, 2}).isEmpty());
 }
 
+// Drawing only the writes that land on a strip of view rows (and inside the
+// view's width), eight columns at a time where all of a step's writes land
+// there and one at a time elsewhere, sets exactly what SetPixel-style writes
+// of the same row, dropped outside the strip, set: rows that cross the
+// view's left and right edges and the strip's top and bottom, strips of one
+// row, at every even angle, with and without values that are not colours.
+TEST(TurnedRowTest, DrawingWithinAStripDrawsWhatClippedWritesDraw)
+{
+    constexpr int Width = 40;
+    constexpr int Height = 30;
+    const drawing::ViewRows strips[] = {{0, Height}, {0, 1}, {10, 11}, {Height - 1, Height}, {5, 17}};
+    const struct
+    {
+        double firstColumn;
+        std::int64_t columns;
+        double x0;
+        double y0;
+    } rows[] = {{30.5, 62, 20.0, 15.0}, {30.0, 61, 2.5, 14.5}, {30.5, 62, 38.0, 3.0}, {4.0, 9, 20.5, 29.5}};
+    for (std::int64_t angle = -720; angle <= 720; angle += 2)
+        for (const auto &row : rows) {
+            const drawing::RowTurn turn{row.firstColumn, std::sin(double(angle + 270) * DegreesToRadians),
+                                        std::cos(double(angle + 270) * DegreesToRadians), row.x0, row.y0};
+            for (const bool notColours : {false, true}) {
+                const std::vector<raster::Colour> source = sourceOf(row.columns, notColours);
+                for (const drawing::ViewRows strip : strips) {
+                    raster::Raster expected(Width, Height, raster::White);
+                    raster::RasterPixels expectedPixels{expected.data(), Width, Height};
+                    std::int64_t expectedSet = 0;
+                    // The columns whose writes all land on the strip: a run,
+                    // since the positions move one way along the row.
+                    drawing::Columns inside{row.columns, row.columns};
+                    for (std::int64_t k = 0; k < row.columns; ++k) {
+                        const drawing::TurnedPixel at = drawing::turnedPixel(turn, k);
+                        const auto onStrip = [&](std::int64_t y) { return y >= strip.top && y < strip.bottom; };
+                        if (onStrip(at.y))
+                            expectedSet += expectedPixels.set(at.x, at.y, source[std::size_t(k)]);
+                        if (onStrip(at.below))
+                            expectedSet += expectedPixels.set(at.x, at.below, source[std::size_t(k)]);
+                        if (onStrip(at.y) && onStrip(at.below) && at.x >= 0 && at.x < Width) {
+                            inside.from = std::min(inside.from, k);
+                            inside.to = k + 1;
+                        }
+                    }
+                    if (inside.from >= inside.to)
+                        inside = {0, 0};
+                    // The whole run, none of it, and a part of it.
+                    const std::int64_t partFrom = std::min(inside.from + 3, inside.to);
+                    for (const drawing::Columns drawnInside :
+                         {inside, drawing::Columns{0, 0},
+                          drawing::Columns{partFrom, std::max(partFrom, inside.to - 5)}}) {
+                        raster::Raster drawn(Width, Height, raster::White);
+                        const std::int64_t set =
+                            drawing::drawTurnedRowWithin(turn, {0, row.columns}, drawnInside, source.data(),
+                                                         {drawn.data(), Width, Height}, strip);
+                        ASSERT_EQ(set, expectedSet) << "angle " << angle << " strip " << strip.top;
+                        ASSERT_EQ(drawn, expected) << "angle " << angle << " strip " << strip.top << " to "
+                                                   << strip.bottom << ", inside " << drawnInside.from << " to "
+                                                   << drawnInside.to;
+                    }
+                }
+            }
+        }
+}
+
 } // namespace

@@ -172,7 +172,7 @@ struct PicturesAndAngle
     std::optional<std::int64_t> angle;
     // None without --crop.
     std::optional<drawing::ViewCrop> crop;
-    // None without --background.
+    // None without --background; raster::Transparent for "transparent".
     std::optional<raster::Colour> background;
 };
 
@@ -210,10 +210,15 @@ std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, Pi
         const QString name = options.parser.value(options.background);
         if (name.isEmpty())
             return refuse(valueNeeded(QStringLiteral("background")));
+        if (name == QLatin1String("transparent")) {
+            // Whether the format can hold it is known once the output is.
+            read.background = raster::Transparent;
+            return std::nullopt;
+        }
         const QColor colour = QColor::fromString(name);
         if (!colour.isValid())
             return refuse(QStringLiteral("--background takes a colour, such as white or #336699, not '%1'").arg(name));
-        // The formats written keep no transparency.
+        // Only all or nothing: "transparent".
         if (colour.alpha() != 255)
             return refuse(QStringLiteral("--background takes an opaque colour, not '%1'").arg(name));
         read.background = raster::rgb(std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue()));

@@ -46,7 +46,7 @@ struct ProgramOptions
     const QCommandLineOption background{
         QStringLiteral("background"),
         QStringLiteral("With --output or --output-dir: the colour of the view beside the turned picture, "
-                       "a name or #RRGGBB (default black)."),
+                       "a name or #RRGGBB (default black), or transparent for a format that holds it (PNG, ...)."),
         QStringLiteral("colour")};
     const QCommandLineOption format{
         QStringLiteral("format"),

@@ -1,5 +1,6 @@
 #include "FolderPipeline.h"
 
+#include "BandedView.h"
 #include "OnePictureRender.h"
 #include "StopRequest.h"
 #include "formats/DecodedPicture.h"
@@ -148,6 +149,26 @@ private:
             return;
         }
         m_report.rendering(index);
+        if (BandedView::writesInBands(m_render.format.toUtf8())) {
+            // Drawn and written band by band from the writing thread: only
+            // the picture is held.
+            // The render pool is used from the writing threads: its threads
+            // are started here first, by an empty job, so that they are
+            // this thread's kind (a thread takes its name from the one that
+            // starts it), as when this thread renders.
+            if (!m_renderPoolStarted) {
+                m_renderPool.run(m_renderPool.workers(), [](int) {});
+                m_renderPoolStarted = true;
+            }
+            const raster::Raster &picture = *finished.decoded.picture;
+            const std::size_t pictureBytes =
+                std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(raster::Colour);
+            m_writingBytes += pictureBytes;
+            perform([this, index, pictureBytes, picture = std::move(*finished.decoded.picture)] {
+                m_queue.push({Finished::Step::Written, index, {}, writeInBands(index, picture), pictureBytes});
+            }, WritePriority);
+            return;
+        }
         raster::Raster view =
             renderedView(std::move(*finished.decoded.picture), window::SourceBox::FitsPicture, m_render.angle,
                          m_render.crop, m_render.background, m_renderPool);
@@ -177,7 +198,27 @@ private:
     {
         const FolderOutput &output = m_outputs[index];
         const pictures::WholeFileResult written =
-            pictures::writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept);
+            pictures::writePictureFile(view, m_render.format.toUtf8(), m_target.folder, output.name, replacing(), m_target.kept,
+                                       m_render.background == raster::Transparent ? pictures::PictureAlpha::WhereTransparent
+                                                                                  : pictures::PictureAlpha::None);
+        return writtenMessage(index, written);
+    }
+
+    // The same for a picture drawn and encoded band by band on the render
+    // pool, whose jobs the pictures being written take in turns.
+    QString writeInBands(std::size_t index, const raster::Raster &picture) const
+    {
+        const FolderOutput &output = m_outputs[index];
+        const BandedView banded(picture, m_render.angle, m_render.crop, m_render.background);
+        const pictures::WholeFileResult written =
+            pictures::writeWholeFile(m_target.folder, output.name, replacing(), m_target.kept,
+                                     [&](QIODevice &device) { return banded.writePng(device, m_renderPool); });
+        return writtenMessage(index, written);
+    }
+
+    QString writtenMessage(std::size_t index, const pictures::WholeFileResult &written) const
+    {
+        const FolderOutput &output = m_outputs[index];
         switch (written.outcome) {
         case pictures::WholeFileResult::Outcome::Written: return {};
         case pictures::WholeFileResult::Outcome::AlreadyThere: return alreadyThere(output.path);
@@ -237,6 +278,7 @@ private:
     const std::vector<FolderOutput> &m_outputs;
     const FolderTarget &m_target;
     threads::WorkerPool &m_renderPool;
+    bool m_renderPoolStarted = false;
     FolderReport &m_report;
     const bool m_inline;
     FinishedQueue m_queue;

@@ -12,6 +12,7 @@
 #include "messages/SystemReason.h"
 #include "messages/UsageMistake.h"
 #include "pictures/FileIdentity.h"
+#include "pictures/TransparentFormats.h"
 #include "pictures/WritableFormats.h"
 
 #include <QFile>
@@ -64,12 +65,15 @@ QString folderProblem(const QString &folder)
     return {};
 }
 
-QString formatProblem(const QString &format)
+QString formatProblem(const QString &format, std::uint32_t background)
 {
-    if (pictures::isWritableFormat(format.toLatin1()))
-        return {};
-    return messages::usageMistakeMessage(QStringLiteral("--format: ") +
-                                         messages::failureReason(pictures::unwritableFormatFailure(format)));
+    if (!pictures::isWritableFormat(format.toLatin1()))
+        return messages::usageMistakeMessage(QStringLiteral("--format: ") +
+                                             messages::failureReason(pictures::unwritableFormatFailure(format)));
+    if (background == raster::Transparent)
+        if (const QString problem = pictures::transparencyProblem(format.toLatin1()); !problem.isEmpty())
+            return messages::usageMistakeMessage(QStringLiteral("--background transparent: ") + problem);
+    return {};
 }
 
 // About one lane for every this many cores.
@@ -149,7 +153,7 @@ int runFolderRender(const FolderRender &all)
     else
         outputs = allOutputs;
     catchStopRequests();
-    if (const QString problem = formatProblem(render.format); !problem.isEmpty()) {
+    if (const QString problem = formatProblem(render.format, render.background); !problem.isEmpty()) {
         messages::printLine(stderr, problem);
         return 2;
     }

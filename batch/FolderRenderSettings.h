@@ -27,7 +27,8 @@ struct FolderRender
     Replace replace = Replace::Nothing;
     std::vector<std::filesystem::path> pictures;
     drawing::ViewCrop crop = drawing::ViewCrop::View;
-    raster::Colour background = raster::Black;
+    // A colour, or raster::Transparent for a format that holds it.
+    std::uint32_t background = raster::Black;
     // Only this share of the pictures is rendered, the rest kept as the
     // run's pictures all the same.
     std::optional<PictureShard> shard;

@@ -100,7 +100,7 @@ std::optional<LaneBrief> decodeLaneBrief(const QByteArray &bytes)
     const qulonglong pictures = fields.unsignedNumber();
     for (qulonglong i = 0; i < pictures && fields.good(); ++i)
         brief.render.pictures.emplace_back(fields.next().toStdString());
-    if (!fields.ok() || !crop || !raster::isColour(raster::Colour(background)) || background > 0xFFFFFFFFull || (replace != "force" && replace != "keep") || brief.threads < 0)
+    if (!fields.ok() || !crop || !(raster::isColour(raster::Colour(background)) || background == raster::Transparent) || background > 0xFFFFFFFFull || (replace != "force" && replace != "keep") || brief.threads < 0)
         return std::nullopt;
     return brief;
 }

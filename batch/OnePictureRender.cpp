@@ -1,9 +1,11 @@
 #include "OnePictureRender.h"
 
+#include "BandedView.h"
 #include "drawing/TurnedPicture.h"
 #include "messages/Messages.h"
 #include "pictures/PictureOutput.h"
 #include "pictures/StandardInput.h"
+#include "pictures/TransparentFormats.h"
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 #include "window/MainWindow.h"
@@ -27,7 +29,7 @@ int fail(const QString &message)
 } // namespace
 
 raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle,
-                            drawing::ViewCrop crop, raster::Colour background, threads::WorkerPool &renderPool)
+                            drawing::ViewCrop crop, std::uint32_t background, threads::WorkerPool &renderPool)
 {
     window::MainWindow window(std::move(picture), box);
     window.setRenderPool(renderPool);
@@ -60,6 +62,11 @@ int renderOnePicture(const OnePictureRender &batch)
     // can hold once the view's size is known.
     if (const std::optional<messages::Failure> problem = pictures::pictureOutputProblem(batch.output))
         return fail(messages::cannotWriteMessage(batch.output, *problem));
+    const QByteArray format = pictures::pictureOutputFormat(batch.output);
+    const bool transparent = batch.background == raster::Transparent;
+    if (transparent)
+        if (const QString problem = pictures::transparencyProblem(format); !problem.isEmpty())
+            return fail(messages::cannotWriteMessage(batch.output, problem));
 
     window::StartingPicture start = window::openStartingPicture(batch.picture);
     if (!start.picture)
@@ -76,9 +83,20 @@ int renderOnePicture(const OnePictureRender &batch)
         if (const std::optional<pictures::FileIdentity> picture = pictures::identityOfFile(QByteArray::fromStdString(batch.picture->native())))
             kept.push_back(*picture);
     }
-    // One picture: every core may encode it.
-    const std::optional<messages::Failure> failure = pictures::writePictureOutput(
-        renderedView(std::move(*start.picture), start.box, batch.angle, batch.crop, batch.background), batch.output, kept, QThread::idealThreadCount());
+    std::optional<messages::Failure> failure;
+    if (start.box == window::SourceBox::FitsPicture && BandedView::writesInBands(format)) {
+        // Drawn and encoded band by band on every core.
+        const BandedView banded(*start.picture, batch.angle, batch.crop, batch.background);
+        failure = pictures::writeEncodedPictureOutput(banded.size(), batch.output, kept, [&](QIODevice &device) {
+            return banded.writePng(device, threads::WorkerPool::shared());
+        });
+    } else {
+        // One picture: every core may encode it.
+        failure = pictures::writePictureOutput(
+            renderedView(std::move(*start.picture), start.box, batch.angle, batch.crop, batch.background), batch.output,
+            kept, QThread::idealThreadCount(),
+            transparent ? pictures::PictureAlpha::WhereTransparent : pictures::PictureAlpha::None);
+    }
     if (failure)
         return fail(messages::cannotWriteMessage(batch.output, *failure));
     return 0;

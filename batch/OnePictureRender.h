@@ -23,22 +23,26 @@ struct OnePictureRender
     // None for the built-in picture.
     std::optional<std::filesystem::path> picture;
     drawing::ViewCrop crop = drawing::ViewCrop::View;
-    // What the view holds beside the turned picture.
-    raster::Colour background = raster::Black;
+    // What the view holds beside the turned picture: a colour, or
+    // raster::Transparent for a format that holds transparency.
+    std::uint32_t background = raster::Black;
 };
 
 // The view's pixels (the whole square, without the buttons, or the part
 // `crop` keeps) after the window made for `picture` in `box` was loaded (not
 // shown), its angle set to `angle` and "Ren" clicked, drawing a large
-// picture on `renderPool`; beside the turned picture, `background`. The
+// picture on `renderPool`; beside the turned picture, `background` (a
+// colour, or raster::Transparent words). The
 // window is made of Qt widgets: call on the main thread only.
 raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::int64_t angle,
                             drawing::ViewCrop crop = drawing::ViewCrop::View,
-                            raster::Colour background = raster::Black,
+                            std::uint32_t background = raster::Black,
                             threads::WorkerPool &renderPool = threads::WorkerPool::shared());
 
 // Runs it; returns the exit status: 0, or 2 after one line on stderr, with
-// nothing written.
+// nothing written. A PNG of a picture file is drawn and written band by
+// band (BandedView), without the window; any other the window renders
+// whole.
 int renderOnePicture(const OnePictureRender &batch);
 
 } // namespace batch

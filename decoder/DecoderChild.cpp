@@ -171,8 +171,10 @@ int decodeStandardInput(int argc, char **argv, pid_t parent, const DecoderProbe 
             if (const std::optional<Failure> unread = readInput(bytes))
                 decoded = formats::refusedPicture(*unread);
             else
+                // Its bytes go as they are decoded: nothing reads them after.
                 decoded = formats::decodePicture(
-                    bytes, [&bytes](const formats::DeclaredPicture &declared) { return limitTo(declared, bytes.size()); });
+                    bytes, [&bytes](const formats::DeclaredPicture &declared) { return limitTo(declared, bytes.size()); },
+                    formats::InputMemory::GivenBackAsRead);
         }
         return answer(decoded, shared);
     } catch (const std::bad_alloc &) {

@@ -12,6 +12,7 @@
 #include "PackedChannelsBmp.h"
 #include "PictureFormat.h"
 #include "PictureStructure.h"
+#include "ReadOnceDevice.h"
 #include "Refusals.h"
 #include "TgaStructure.h"
 #include "TiffStructure.h"
@@ -46,13 +47,12 @@ int ignoredOrientation(const QByteArray &bytes, const QByteArray &format)
     return 1;
 }
 
-Decode decodeOnce(QBuffer &buffer, const QByteArray &format, const LibtiffMessages &tiffMessages)
+// Decodes the file of `bytes` by `reader` into `image` (which the reader
+// fills in place where it is of the size and format the reader makes, and
+// replaces otherwise).
+Decode decodeOnce(QImageReader &reader, const QByteArray &bytes, const QByteArray &format,
+                  const LibtiffMessages &tiffMessages, QImage image = {})
 {
-    buffer.seek(0);
-    QImageReader reader(&buffer, format);
-    // Upright by the file's own orientation (EXIF), as a camera meant it.
-    reader.setAutoTransform(true);
-    QImage image;
     DecoderMessages messages;
     const bool read = reader.read(&image);
     const QString warning = messages.firstHarmful();
@@ -67,8 +67,82 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format, const LibtiffMessag
         return {{}, damaged(reader.errorString())};
     // Qt's reader turned it itself, or left it as stored.
     if (reader.transformation() == QImageIOHandler::TransformationNone)
-        image = upright(image, ignoredOrientation(buffer.data(), format));
-    return {image, {}};
+        image = upright(image, ignoredOrientation(bytes, format));
+    return {std::move(image), {}};
+}
+
+Decode decodeOnce(QBuffer &buffer, const QByteArray &format, const LibtiffMessages &tiffMessages)
+{
+    buffer.seek(0);
+    QImageReader reader(&buffer, format);
+    // Upright by the file's own orientation (EXIF), as a camera meant it.
+    reader.setAutoTransform(true);
+    return decodeOnce(reader, buffer.data(), format, tiffMessages);
+}
+
+// Where a PNG's first IDAT chunk starts (its pixels): the whole file if
+// no walk from chunk to chunk finds one.
+qint64 pngPixelsStart(const QByteArray &png)
+{
+    const FileBytes bytes(png);
+    for (qsizetype at = 8; bytes.has(at, 12);) {
+        const qsizetype length = bytes.be32(at);
+        if (bytes.view(at + 4, 4) == "IDAT" || !bytes.has(at + 12, length))
+            return at;
+        at += 12 + length;
+    }
+    return png.size();
+}
+
+// An opaque PNG or JPEG of 8 bits a channel that needs no turn is decoded
+// straight into the raster handed over and converted there in place, so
+// that the process never holds it twice; none where Qt's reader makes
+// anything else of it.
+std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &format, InputMemory input,
+                                            const LibtiffMessages &tiffMessages)
+{
+    const bool png = format == "png";
+    if (!(png || format == "jpeg" || format == "jpg") || ignoredOrientation(buffer.data(), format) != 1)
+        return std::nullopt;
+    buffer.seek(0);
+    // A PNG is read once, from the start on, so that its bytes can go as
+    // they are read; all before its pixels stay, for its colour profile.
+    ReadOnceDevice readOnce(buffer.data(), png ? pngPixelsStart(buffer.data()) : 0);
+    QIODevice *device = &buffer;
+    if (input == InputMemory::GivenBackAsRead && png)
+        device = &readOnce;
+    QImageReader reader(device, format);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (reader.imageFormat() != QImage::Format_RGB32 || !size.isValid() || size.isEmpty() ||
+        !withinPictureLimits(size.width(), size.height()) ||
+        reader.transformation() != QImageIOHandler::TransformationNone)
+        return std::nullopt;
+    raster::Raster raster = raster::Raster::uninitialised(size.width(), size.height());
+    QImage into(reinterpret_cast<uchar *>(raster.data()), size.width(), size.height(),
+                qsizetype(size.width()) * qsizetype(sizeof(raster::Colour)), QImage::Format_RGB32);
+    // Moved in, so that the reader's image is the only one on these pixels
+    // and is written in place rather than detached.
+    Decode decoded = decodeOnce(reader, buffer.data(), format, tiffMessages, std::move(into));
+    if (decoded.failure)
+        return refusedPicture(*decoded.failure);
+    const QImage &image = decoded.image;
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return refusedPicture(Failure::of(FailureKind::EmptyPicture));
+    // Colours by a profile are converted as the reader's own image's are.
+    const QColorTransform colours = transformToSrgb(image, buffer.data(), format);
+    if (image.constBits() != reinterpret_cast<const uchar *>(raster.constData()) || image.size() != size ||
+        image.format() != QImage::Format_RGB32 || !colours.isIdentity())
+        return DecodedPicture{raster::rasterOver(image, TransparencyBackground, colours), {}};
+    decoded.image = QImage();
+    // 0xFFRRGGBB, opaque, to 0x00BBGGRR.
+    raster::Colour *pixels = raster.data();
+    const std::size_t count = std::size_t(size.width()) * std::size_t(size.height());
+    for (std::size_t i = 0; i < count; ++i) {
+        const QRgb pixel = pixels[i];
+        pixels[i] = raster::rgb(std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel)));
+    }
+    return DecodedPicture{std::move(raster), {}};
 }
 
 // The bytes a pixel of the image Qt's reader makes of the file takes.
@@ -87,7 +161,7 @@ int decodedBytesPerPixel(const QByteArray &bytes, const QByteArray &format, cons
 
 } // namespace
 
-DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding)
+DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding, InputMemory input)
 {
     if (bytes.isEmpty())
         return refusedPicture(Failure::of(FailureKind::EmptyFile));
@@ -140,6 +214,8 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     if (format == "tiff" && tiff.tiled && !tiff.floatingPoint)
         return decodeTiffWithLibtiff(bytes, TransparencyBackground);
 
+    if (std::optional<DecodedPicture> inPlace = decodeInPlace(buffer, format, input, tiffMessages))
+        return std::move(*inPlace);
     const Decode decoded = decodeOnce(buffer, format, tiffMessages);
     if (decoded.failure)
         return refusedPicture(*decoded.failure);

@@ -55,8 +55,14 @@ struct DeclaredPicture
 // `beforeDecoding`, if given, is called once the file's declared size is
 // known and before any pixel is decoded; a failure it returns refuses the
 // picture. The decoder process sets its memory and processor limits there.
+//
+// With `input` at GivenBackAsRead, the memory of `bytes` may be given back
+// to the system as the decode reads through it (see ReadOnceDevice.h): for
+// the decoder process's own copy of its input, which nothing reads after.
 using BeforeDecoding = std::function<std::optional<messages::Failure>(const DeclaredPicture &declared)>;
-DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding = {});
+enum class InputMemory { Kept, GivenBackAsRead };
+DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &beforeDecoding = {},
+                             InputMemory input = InputMemory::Kept);
 
 // The colour every picture's transparent pixels are composited over, in the
 // window, the batch and a pasted picture alike: the source box's own back

@@ -88,15 +88,19 @@ Problem standardOutputProblem()
 
 // Encodes `raster` in `format` into `device`, a PNG on up to `threads`
 // threads; a failure is given in the encoder's own words.
-Problem encodePicture(const raster::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1)
+Problem encodePicture(const raster::Raster &raster, const QByteArray &format, QIODevice &device, int threads = 1,
+                      PictureAlpha alpha = PictureAlpha::None)
 {
+    const bool transparent = alpha == PictureAlpha::WhereTransparent;
     if (format == "png") {
-        if (const QString failure = raster::writePng(raster, device, threads); !failure.isEmpty())
+        const raster::PngChannels channels =
+            transparent ? raster::PngChannels::RgbaWithTransparent : raster::PngChannels::Rgb;
+        if (const QString failure = raster::writePng(raster, device, threads, channels); !failure.isEmpty())
             return Failure::withDetail(FailureKind::Other, failure);
         return std::nullopt;
     }
     QImageWriter writer(&device, format);
-    if (!writer.write(raster::imageFromRaster(raster)))
+    if (!writer.write(transparent ? raster::imageWithTransparencyFromRaster(raster) : raster::imageFromRaster(raster)))
         return Failure::withDetail(FailureKind::Other, messages::asReason(writer.errorString()));
     return std::nullopt;
 }
@@ -172,23 +176,29 @@ Problem pictureOutputProblem(const QString &path, QSize size)
     return std::nullopt;
 }
 
-Problem writePictureOutput(const raster::Raster &raster, const QString &path, const KeptFiles &kept, int threads)
+Problem writePictureOutput(const raster::Raster &raster, const QString &path, const KeptFiles &kept, int threads,
+                           PictureAlpha alpha)
 {
-    if (Problem problem = pictureOutputProblem(path, QSize(raster.width(), raster.height())))
-        return problem;
     const QByteArray format = pictureOutputFormat(path);
+    return writeEncodedPictureOutput(QSize(raster.width(), raster.height()), path, kept, [&](QIODevice &device) {
+        return encodePicture(raster, format, device, threads, alpha);
+    });
+}
+
+Problem writeEncodedPictureOutput(QSize size, const QString &path, const KeptFiles &kept, const PictureEncoder &encode)
+{
+    if (Problem problem = pictureOutputProblem(path, size))
+        return problem;
     const QByteArray name = QFile::encodeName(path);
     if (isStandardOutput(path) || lookAt(name).existing == Existing::Stream) {
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
-        if (Problem failure = encodePicture(raster, format, buffer, threads))
+        if (Problem failure = encode(buffer))
             return failure;
         return writeIntoStream(encoded, name, isStandardOutput(path));
     }
-    const WholeFileResult written = writeWholeFileAt(name, Replacing::Allowed, kept, [&](QIODevice &device) {
-        return encodePicture(raster, format, device, threads);
-    });
+    const WholeFileResult written = writeWholeFileAt(name, Replacing::Allowed, kept, encode);
     switch (written.outcome) {
     case WholeFileResult::Outcome::Written: return std::nullopt;
     case WholeFileResult::Outcome::Kept: return Failure::of(FailureKind::BeingRendered);
@@ -199,10 +209,11 @@ Problem writePictureOutput(const raster::Raster &raster, const QString &path, co
 }
 
 WholeFileResult writePictureFile(const raster::Raster &raster, const QByteArray &format, int folder,
-                                 const QByteArray &name, Replacing replacing, const KeptFiles &kept)
+                                 const QByteArray &name, Replacing replacing, const KeptFiles &kept,
+                                 PictureAlpha alpha)
 {
     return writeWholeFile(folder, name, replacing, kept,
-                          [&](QIODevice &device) { return encodePicture(raster, format, device); });
+                          [&](QIODevice &device) { return encodePicture(raster, format, device, 1, alpha); });
 }
 
 } // namespace pictures

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace pictures {
@@ -34,16 +35,36 @@ namespace pictures {
 // tried.
 std::optional<messages::Failure> pictureOutputProblem(const QString &path, QSize size = {});
 
+// Whether a picture written keeps raster::Transparent words transparent.
+enum class PictureAlpha {
+    // Opaque: every pixel word is written as a colour.
+    None,
+    // With alpha (in a format that holds it: TransparentFormats.h): each
+    // Transparent word transparent, every colour opaque.
+    WhereTransparent,
+};
+
 // Writes `raster` to `path`; returns nothing, or why it could not be
 // written (and nothing was). A file of `kept` (the picture being rendered)
 // is never replaced. A PNG is encoded on up to `threads` threads.
 std::optional<messages::Failure> writePictureOutput(const raster::Raster &raster, const QString &path,
-                                                    const KeptFiles &kept = {}, int threads = 1);
+                                                    const KeptFiles &kept = {}, int threads = 1,
+                                                    PictureAlpha alpha = PictureAlpha::None);
+
+// Encodes a picture into the device given: nothing, or why it failed.
+using PictureEncoder = std::function<std::optional<messages::Failure>(QIODevice &)>;
+
+// Writes to `path`, as writePictureOutput() does, what `encode` makes: a
+// picture of `size` in `path`'s format, which the caller encodes itself
+// (band by band, say).
+std::optional<messages::Failure> writeEncodedPictureOutput(QSize size, const QString &path, const KeptFiles &kept,
+                                                           const PictureEncoder &encode);
 
 // Writes `raster` in `format` as the file `name` in the folder open at
 // `folder`, as writeWholeFile() does.
 WholeFileResult writePictureFile(const raster::Raster &raster, const QByteArray &format, int folder,
-                                 const QByteArray &name, Replacing replacing, const KeptFiles &kept);
+                                 const QByteArray &name, Replacing replacing, const KeptFiles &kept,
+                                 PictureAlpha alpha = PictureAlpha::None);
 
 // The format written for `path`, lower case: "png" when it names none.
 QByteArray pictureOutputFormat(const QString &path);

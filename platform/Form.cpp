@@ -4,6 +4,7 @@
 #include "DialogFlags.h"
 #include "FailureBox.h"
 #include "PictureBox.h"
+#include "SaveFileDialog.h"
 #include "SystemRepaintWatcher.h"
 #include "TextBox.h"
 
@@ -372,6 +373,11 @@ QString Form::askForFileToSave(const QString &title, const QString &filter, cons
                                QString *chosenFilter) const
 {
     return QFileDialog::getSaveFileName(m_window.get(), title, suggestion, filter, chosenFilter);
+}
+
+SaveFileAnswer Form::askForFileToSave(const SaveFileQuestion &question) const
+{
+    return askForFileToSaveWithChoice(m_window.get(), question);
 }
 
 void Form::close()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormDefinition.h"
+#include "SaveFileDialog.h"
 
 #include <QPoint>
 #include <QRect>
@@ -133,6 +134,8 @@ public:
     // empty if they cancel. `chosenFilter` receives the filter they chose.
     QString askForFileToSave(const QString &title, const QString &filter, const QString &suggestion,
                              QString *chosenFilter) const;
+    // The same with one more choice in the dialog (SaveFileDialog.h).
+    SaveFileAnswer askForFileToSave(const SaveFileQuestion &question) const;
     // Tells the user about a failure, in a message box over the window (see
     // FailureBox.h).
     void showError(const QString &text, const QString &informativeText) const;

@@ -12,6 +12,10 @@ inline constexpr Colour ColourMask = 0x00FFFFFF;
 inline constexpr Colour Black = 0x00000000;
 inline constexpr Colour White = 0x00FFFFFF;
 inline constexpr Colour LightGreen = 0x0000FF00;
+// A pixel word that is no colour (SetPixel drops it): where a rendered view
+// is to be transparent, the batch leaves it, and a writer whose format has
+// alpha writes it as transparent black.
+inline constexpr std::uint32_t Transparent = 0xFF000000;
 
 constexpr Colour rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {

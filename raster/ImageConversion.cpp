@@ -168,4 +168,16 @@ QImage imageFromRaster(const Raster &raster, const QRect &area)
     return image;
 }
 
+QImage imageWithTransparencyFromRaster(const Raster &raster)
+{
+    QImage image(raster.width(), raster.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < raster.height(); ++y) {
+        const Colour *in = raster.row(y);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < raster.width(); ++x)
+            line[x] = in[x] == Transparent ? qRgba(0, 0, 0, 0) : toQRgb(in[x]);
+    }
+    return image;
+}
+
 } // namespace raster

@@ -42,6 +42,10 @@ Raster rasterOver(const QImage &image, Colour background, const QColorTransform 
 // `raster` as an opaque QImage::Format_RGB32 image.
 QImage imageFromRaster(const Raster &raster);
 
+// `raster` as a QImage::Format_ARGB32 image: each Transparent word (Colour.h)
+// transparent black, every colour opaque.
+QImage imageWithTransparencyFromRaster(const Raster &raster);
+
 // The `area` of `raster` as an opaque QImage::Format_RGB32 image. Callers
 // clip: `area` lies inside the raster.
 QImage imageFromRaster(const Raster &raster, const QRect &area);

@@ -341,6 +341,25 @@
     </message>
 </context>
 <context>
+    <name>SaveViewChoice</name>
+    <message>
+        <source>&amp;Keep:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The whole view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The turned picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inside the turned picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>standard input</source>

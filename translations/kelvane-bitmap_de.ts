@@ -341,6 +341,25 @@
     </message>
 </context>
 <context>
+    <name>SaveViewChoice</name>
+    <message>
+        <source>&amp;Keep:</source>
+        <translation>&amp;Behalten:</translation>
+    </message>
+    <message>
+        <source>The whole view</source>
+        <translation>Die ganze Ansicht</translation>
+    </message>
+    <message>
+        <source>The turned picture</source>
+        <translation>Das gedrehte Bild</translation>
+    </message>
+    <message>
+        <source>Inside the turned picture</source>
+        <translation>Innerhalb des gedrehten Bildes</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>standard input</source>

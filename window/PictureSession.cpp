@@ -10,6 +10,7 @@
 #include "ProgramIcon.h"
 #include "RecentPictures.h"
 #include "RenderKeeping.h"
+#include "SaveViewChoice.h"
 #include "WindowCommandTable.h"
 #include "formats/DecodedPicture.h"
 #include "decoder/DecoderProcess.h"
@@ -404,13 +405,13 @@ void PictureSession::askAndSaveView()
     // Named by the angle of what it holds: the render's, once there is one.
     QString path = proposedSavePath(m_filePath, m_window->renderedAngle().value_or(m_window->state().angle));
     for (;;) {
-        QString filter;
-        path = m_window->form().askForFileToSave(WindowCommandTable().dialogTitle(WindowCommand::SaveView),
-                                                 saveFilters().join(QStringLiteral(";;")), path, &filter);
-        if (path.isEmpty())
+        const SaveViewAnswer answer = askWhereToSaveView(*m_window, WindowCommandTable().dialogTitle(WindowCommand::SaveView),
+                                                         saveFilters().join(QStringLiteral(";;")), path);
+        if (answer.path.isEmpty())
             return;
-        path = withFilterExtension(path, filter);
-        const std::optional<messages::Failure> failure = pictures::writePictureOutput(viewPixels(), path);
+        path = withFilterExtension(answer.path, answer.chosenFilter);
+        const std::optional<messages::Failure> failure =
+            pictures::writePictureOutput(keptPartOfView(*m_window, viewPixels(), answer.crop), path);
         if (!failure) {
             rememberFolderOf(path);
             return;

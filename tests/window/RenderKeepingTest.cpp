@@ -5,6 +5,7 @@
 #include "support/ShownSession.h"
 #include "support/TemporarySettings.h"
 
+#include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
 
 #include <QAction>

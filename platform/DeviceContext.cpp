@@ -1,5 +1,6 @@
 #include "DeviceContext.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -7,6 +8,26 @@ namespace platform {
 void DeviceContext::markChanged(const QRect &area)
 {
     markWritten(area, m_writesUntilNotice);
+}
+
+void DeviceContext::markChanged(std::span<const QPoint> pixels)
+{
+    if (pixels.empty())
+        return;
+    for (const QPoint p : pixels)
+        m_changed.add(p.x(), p.y());
+    if (m_pixelsListed) {
+        if (m_changedPixels.size() + pixels.size() <= PixelsListed)
+            m_changedPixels.insert(m_changedPixels.end(), pixels.begin(), pixels.end());
+        else
+            stopListingPixels();
+    }
+    m_changes += pixels.size();
+    // As many single marks would: the first change since the last take is
+    // noticed, and then one in every WritesPerNotice.
+    m_writesUntilNotice -= int(std::min<std::size_t>(pixels.size(), WritesPerNotice));
+    if (m_writesUntilNotice <= 0)
+        notice();
 }
 
 void DeviceContext::markWritten(const QRect &area, int writes)

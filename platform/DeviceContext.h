@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -76,6 +77,10 @@ public:
         if (--m_writesUntilNotice == 0)
             notice();
     }
+
+    // Records that each of `pixels` changed, as that many markChanged(x, y)
+    // calls would. Callers clip: every pixel lies inside the raster.
+    void markChanged(std::span<const QPoint> pixels);
 
     // Records that `area` changed, and tells the observer at once; the part
     // outside the raster is ignored.

@@ -125,6 +125,39 @@ void InvertedPixels::toggle(int x, int y)
         insert(pixel);
 }
 
+void InvertedPixels::reserveFor(std::size_t more)
+{
+    while (2 * (m_count + more) > m_slots.size())
+        grow();
+}
+
+template <class Each> void InvertedPixels::forEachPrefetched(std::span<const QPoint> pixels, Each each)
+{
+    // Far enough ahead for the slot to arrive, near enough for the lookups
+    // in between to leave it in the cache.
+    constexpr std::size_t Ahead = 8;
+    const std::size_t count = pixels.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count && !m_slots.empty()) {
+            const QPoint later = pixels[i + Ahead];
+            __builtin_prefetch(&m_slots[home(key(later.x(), later.y()))]);
+        }
+        each(pixels[i]);
+    }
+}
+
+void InvertedPixels::toggleEach(std::span<const QPoint> pixels)
+{
+    // No growing in the loop: the slots prefetched stay where they are.
+    reserveFor(pixels.size());
+    forEachPrefetched(pixels, [this](QPoint p) { toggle(p.x(), p.y()); });
+}
+
+void InvertedPixels::removeEach(std::span<const QPoint> pixels)
+{
+    forEachPrefetched(pixels, [this](QPoint p) { remove(p.x(), p.y()); });
+}
+
 void InvertedPixels::remove(int x, int y)
 {
     if (const std::size_t slot = find(key(x, y)); slot != NotFound)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,11 @@ public:
 
     void toggle(int x, int y);
     void remove(int x, int y);
+    // toggle() and remove() of each pixel in turn, the table's slots for
+    // the pixels ahead asked for while one is looked up: a line's pixels
+    // lie far apart in the table.
+    void toggleEach(std::span<const QPoint> pixels);
+    void removeEach(std::span<const QPoint> pixels);
     bool contains(int x, int y) const { return find(key(x, y)) != NotFound; }
     bool isEmpty() const { return m_count == 0; }
     std::size_t size() const { return m_count; }
@@ -64,6 +70,10 @@ private:
     void insert(std::uint64_t key);
     void eraseSlot(std::size_t slot);
     void grow();
+    // Grows the table until `more` pixels may be added without growing.
+    void reserveFor(std::size_t more);
+    // Runs `each` on every pixel, the slots of those a few ahead prefetched.
+    template <class Each> void forEachPrefetched(std::span<const QPoint> pixels, Each each);
     // The pixels held, in no order.
     std::vector<std::uint64_t> keys() const;
 

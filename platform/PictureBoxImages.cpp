@@ -135,10 +135,13 @@ void PictureBoxImages::setAutoRedraw(bool autoRedraw)
     m_cleanAt = target().changeCount();
 }
 
-// The pixels first, then the set of inverted pixels: the stores to pixels
-// far apart in memory then overlap, where each pixel waiting for the set
-// would keep the next from starting. Each pixel of a line comes once, so
-// the order changes nothing.
+// The line's pixels are worked out first, then stored, then toggled in
+// the set of inverted pixels, each step in a loop of its own that asks for
+// the memory of the pixels ahead: on a large view each pixel of a steep
+// line lies on a row of its own, and a loop that waits for each in turn is
+// what a click on such a view costs. Each pixel of a line comes once, so
+// the order changes nothing. The changes are marked last, so that whoever
+// hears of them finds the set up to date.
 void PictureBoxImages::Line(float x1, float y1, float x2, float y2, raster::Colour colour)
 {
     QPoint from;
@@ -149,28 +152,30 @@ void PictureBoxImages::Line(float x1, float y1, float x2, float y2, raster::Colo
     raster::Raster &raster = context.raster();
     thread_local std::vector<QPoint> linePixels;
     linePixels.clear();
-    // Taken at the first pixel: a line that misses the raster leaves its
-    // pixels shared.
-    raster::Colour *pixels = nullptr;
+    raster::forEachLinePixel(from, to, raster.rect(), [&](int x, int y) { linePixels.emplace_back(x, y); });
+    // A line that misses the raster leaves its pixels shared.
+    if (linePixels.empty())
+        return;
+    raster::Colour *pixels = raster.data();
     const std::ptrdiff_t width = raster.width();
-    const raster::Colour pen = colour & raster::ColourMask;
+    const auto at = [&](QPoint p) -> raster::Colour & { return pixels[std::ptrdiff_t(p.y()) * width + p.x()]; };
+    constexpr std::size_t Ahead = 16;
+    const std::size_t count = linePixels.size();
     const bool invert = m_drawMode == raster::DrawMode::Invert;
-    raster::forEachLinePixel(from, to, raster.rect(), [&](int x, int y) {
-        if (!pixels)
-            pixels = raster.data();
-        raster::Colour &pixel = pixels[std::ptrdiff_t(y) * width + x];
+    const raster::Colour pen = colour & raster::ColourMask;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(&at(linePixels[i + Ahead]), 1);
+        raster::Colour &pixel = at(linePixels[i]);
         pixel = invert ? raster::inverted(pixel) : pen;
-        linePixels.emplace_back(x, y);
-        context.markChanged(x, y);
-    });
-    if (!invert && !linePixels.empty())
-        m_onlyInversionsSinceTaken = false;
-    for (const QPoint p : linePixels) {
-        if (invert)
-            m_inverted.toggle(p.x(), p.y());
-        else
-            m_inverted.remove(p.x(), p.y());
     }
+    if (invert) {
+        m_inverted.toggleEach(linePixels);
+    } else {
+        m_onlyInversionsSinceTaken = false;
+        m_inverted.removeEach(linePixels);
+    }
+    context.markChanged(linePixels);
 }
 
 void PictureBoxImages::Cls()

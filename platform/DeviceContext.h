@@ -43,6 +43,9 @@ struct DeviceContextChanges
     // inverted its pixel and toggled it among the box's inverted pixels, so
     // that each pixel as it was before any inverting stays as it was.
     bool onlyInversions = false;
+    // Set with `onlyInversions`: for each listed pixel, 1 where its change
+    // put it among the inverted pixels and 0 where it took it out.
+    std::vector<std::uint8_t> inversionsAdded;
 };
 
 // One drawing target: a raster and the bounding rectangle of what changed in

@@ -116,13 +116,15 @@ std::vector<std::uint64_t> InvertedPixels::keys() const
     return held;
 }
 
-void InvertedPixels::toggle(int x, int y)
+bool InvertedPixels::toggle(int x, int y)
 {
     const std::uint64_t pixel = key(x, y);
-    if (const std::size_t slot = find(pixel); slot != NotFound)
+    if (const std::size_t slot = find(pixel); slot != NotFound) {
         eraseSlot(slot);
-    else
-        insert(pixel);
+        return false;
+    }
+    insert(pixel);
+    return true;
 }
 
 void InvertedPixels::reserveFor(std::size_t more)
@@ -146,11 +148,15 @@ template <class Each> void InvertedPixels::forEachPrefetched(std::span<const QPo
     }
 }
 
-void InvertedPixels::toggleEach(std::span<const QPoint> pixels)
+void InvertedPixels::toggleEach(std::span<const QPoint> pixels, std::vector<std::uint8_t> *added)
 {
     // No growing in the loop: the slots prefetched stay where they are.
     reserveFor(pixels.size());
-    forEachPrefetched(pixels, [this](QPoint p) { toggle(p.x(), p.y()); });
+    forEachPrefetched(pixels, [&](QPoint p) {
+        const bool putIn = toggle(p.x(), p.y());
+        if (added)
+            added->push_back(std::uint8_t(putIn));
+    });
 }
 
 void InvertedPixels::removeEach(std::span<const QPoint> pixels)

@@ -28,12 +28,15 @@ public:
     InvertedPixels(InvertedPixels &&other) noexcept;
     InvertedPixels &operator=(InvertedPixels &&other) noexcept;
 
-    void toggle(int x, int y);
+    // Returns true where the pixel was put in, false where taken out.
+    bool toggle(int x, int y);
     void remove(int x, int y);
     // toggle() and remove() of each pixel in turn, the table's slots for
     // the pixels ahead asked for while one is looked up: a line's pixels
     // lie far apart in the table.
-    void toggleEach(std::span<const QPoint> pixels);
+    // toggleEach() appends to `added`, unless null, for each pixel, 1 where
+    // it was put in and 0 where it was taken out.
+    void toggleEach(std::span<const QPoint> pixels, std::vector<std::uint8_t> *added);
     void removeEach(std::span<const QPoint> pixels);
     bool contains(int x, int y) const { return find(key(x, y)) != NotFound; }
     bool isEmpty() const { return m_count == 0; }

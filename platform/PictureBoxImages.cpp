@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
 
 // Rounds a line endpoint the way the layer realises positions; false when it
 // lies beyond any raster (or is not a number), so the line is not drawn.
@@ -170,7 +172,13 @@ void PictureBoxImages::Line(float x1, float y1, float x2, float y2, raster::Colo
         pixel = invert ? raster::inverted(pixel) : pen;
     }
     if (invert) {
-        m_inverted.toggleEach(linePixels);
+        // Past the most pixels listed, the target shows only a rectangle
+        // changed: the toggles go unrecorded.
+        if (m_inversionsAdded.size() + count > DeviceContext::PixelsListed) {
+            m_onlyInversionsSinceTaken = false;
+            m_inversionsAdded = {};
+        }
+        m_inverted.toggleEach(linePixels, m_onlyInversionsSinceTaken ? &m_inversionsAdded : nullptr);
     } else {
         m_onlyInversionsSinceTaken = false;
         m_inverted.removeEach(linePixels);
@@ -238,7 +246,13 @@ void PictureBoxImages::systemRepaint(const QRect &area)
 DeviceContextChanges PictureBoxImages::takeShownChangesWithPixels()
 {
     DeviceContextChanges changes = target().takeChanges();
-    changes.onlyInversions = changes.pixelsListed && m_onlyInversionsSinceTaken;
+    // Only inverting lines changed pixels exactly when each listed pixel
+    // has its inversion; any other single-pixel change leaves the two apart.
+    changes.onlyInversions = changes.pixelsListed && m_onlyInversionsSinceTaken &&
+                             m_inversionsAdded.size() == changes.pixels.size();
+    if (changes.onlyInversions)
+        changes.inversionsAdded = std::exchange(m_inversionsAdded, {});
+    m_inversionsAdded.clear();
     m_onlyInversionsSinceTaken = true;
     return changes;
 }

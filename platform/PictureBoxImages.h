@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -150,6 +151,10 @@ private:
     // No line drew in CopyPen mode since the shown changes were last taken
     // with their pixels.
     bool m_onlyInversionsSinceTaken = true;
+    // Meanwhile, for each pixel an inverting line changed, whether it was
+    // put among the inverted pixels or taken out; at most as many as the
+    // target lists.
+    std::vector<std::uint8_t> m_inversionsAdded;
     // The inverted pixels of the current target, and those the background
     // took over from the persistent image when AutoRedraw went False.
     InvertedPixels m_inverted;

@@ -19,7 +19,7 @@ struct BlockSums
     std::uint64_t red = 0;
     std::uint64_t green = 0;
     std::uint64_t blue = 0;
-    bool holdsInverted = false;
+    std::uint32_t invertedCount = 0;
 
     void countInverted(raster::Colour counted)
     {
@@ -27,7 +27,7 @@ struct BlockSums
         red += 255 - 2 * std::uint64_t(raster::redOf(counted));
         green += 255 - 2 * std::uint64_t(raster::greenOf(counted));
         blue += 255 - 2 * std::uint64_t(raster::blueOf(counted));
-        holdsInverted = true;
+        ++invertedCount;
     }
 
     // The pixels [firstColumn, endColumn) of each row [firstRow, endRow).
@@ -57,7 +57,7 @@ struct BlockSums
     {
         const auto mean = [count](std::uint64_t sum) { return raster::Colour((sum + count / 2) / count); };
         const raster::Colour colour = mean(red) | mean(green) << 8 | mean(blue) << 16;
-        return raster::toQRgb(holdsInverted ? raster::inverted(colour) : colour);
+        return raster::toQRgb(invertedCount > 0 ? raster::inverted(colour) : colour);
     }
 };
 
@@ -99,7 +99,7 @@ const QImage &ScaledDownImage::image(const raster::Raster &raster, const Inverte
     if (!holds(raster, shownSize)) {
         m_image = zoomedWhole(raster, inverted, shownSize);
         m_rasterSize = QSize(raster.width(), raster.height());
-        m_holdsInverted.assign(std::size_t(shownSize.width()) * std::size_t(shownSize.height()), 0);
+        m_invertedInBlock.assign(std::size_t(shownSize.width()) * std::size_t(shownSize.height()), 0);
         const auto shownOfEach = [](std::vector<int> &shown, int length, int shownLength) {
             const ZoomAxis axis{length, shownLength};
             shown.resize(std::size_t(length));
@@ -153,74 +153,84 @@ void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &r
 void ScaledDownImage::findInvertedWithin(const QRect &shownArea, const InvertedPixels &inverted)
 {
     for (int y = shownArea.top(); y <= shownArea.bottom(); ++y)
-        std::fill_n(m_holdsInverted.begin() + std::ptrdiff_t(indexOf(QPoint(shownArea.left(), y))), shownArea.width(),
-                    std::uint8_t(0));
+        std::fill_n(m_invertedInBlock.begin() + std::ptrdiff_t(indexOf(QPoint(shownArea.left(), y))),
+                    shownArea.width(), std::uint32_t(0));
     inverted.forEach([&](QPoint p) {
         const QPoint shown = shownAt(p);
         if (shownArea.contains(shown))
-            m_holdsInverted[indexOf(shown)] = 1;
+            ++m_invertedInBlock[indexOf(shown)];
     });
 }
 
 QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
                                     const InvertedPixels &inverted)
 {
-    const ZoomAxis across{raster.width(), m_image.width()};
-    const ZoomAxis down{raster.height(), m_image.height()};
-    if (m_placeInList.size() != m_holdsInverted.size())
-        m_placeInList.assign(m_holdsInverted.size(), -1);
+    if (m_placeInList.size() != m_invertedInBlock.size())
+        m_placeInList.assign(m_invertedInBlock.size(), -1);
 
-    // The shown pixels to work out, each once. Neighbouring pixels of a line
-    // mostly lie in one block.
+    // The shown pixels to work out, each once, with whether each was shown
+    // inverted before. Neighbouring pixels of a line mostly lie in one block.
     std::vector<QPoint> shownPixels;
+    std::vector<std::uint8_t> wasInverted;
     QRect worked;
     QPoint last(-1, -1);
-    for (const QPoint p : changes.pixels) {
-        const QPoint shown = shownAt(p);
-        if (shown == last)
-            continue;
-        last = shown;
-        std::int32_t &place = m_placeInList[indexOf(shown)];
-        if (place >= 0)
-            continue;
-        place = std::int32_t(shownPixels.size());
-        shownPixels.push_back(shown);
-        worked |= QRect(shown, QSize(1, 1));
+    std::size_t lastIndex = 0;
+    const bool counted = changes.onlyInversions && changes.inversionsAdded.size() == changes.pixels.size();
+    for (std::size_t i = 0; i < changes.pixels.size(); ++i) {
+        const QPoint shown = shownAt(changes.pixels[i]);
+        if (shown != last) {
+            last = shown;
+            lastIndex = indexOf(shown);
+            std::int32_t &place = m_placeInList[lastIndex];
+            if (place < 0) {
+                place = std::int32_t(shownPixels.size());
+                shownPixels.push_back(shown);
+                wasInverted.push_back(m_invertedInBlock[lastIndex] > 0);
+                worked |= QRect(shown, QSize(1, 1));
+            }
+        }
+        if (counted) {
+            std::uint32_t &count = m_invertedInBlock[lastIndex];
+            count = changes.inversionsAdded[i] ? count + 1 : count - 1;
+        }
+    }
+
+    if (counted) {
+        // The block's mean of its pixels as they were before any inverting
+        // is what it was: only whether it is shown inverted may change.
+        for (std::size_t i = 0; i < shownPixels.size(); ++i) {
+            const std::size_t index = indexOf(shownPixels[i]);
+            m_placeInList[index] = -1;
+            if (bool(wasInverted[i]) != (m_invertedInBlock[index] > 0)) {
+                QRgb &shown = reinterpret_cast<QRgb *>(m_image.bits())[index];
+                shown = raster::toQRgb(raster::inverted(raster::fromQRgb(shown)));
+            }
+        }
+        return worked;
     }
 
     std::vector<BlockSums> sums(shownPixels.size());
     inverted.forEach([&](QPoint p) {
         const std::int32_t place = m_placeInList[indexOf(shownAt(p))];
-        if (place < 0)
-            return;
-        BlockSums &block = sums[std::size_t(place)];
-        if (changes.onlyInversions)
-            block.holdsInverted = true;
-        else
-            block.countInverted(raster.pixel(p.x(), p.y()));
+        if (place >= 0)
+            sums[std::size_t(place)].countInverted(raster.pixel(p.x(), p.y()));
     });
 
+    const ZoomAxis across{raster.width(), m_image.width()};
+    const ZoomAxis down{raster.height(), m_image.height()};
     for (std::size_t i = 0; i < shownPixels.size(); ++i) {
         const std::size_t index = indexOf(shownPixels[i]);
         m_placeInList[index] = -1;
-        QRgb &shown = reinterpret_cast<QRgb *>(m_image.bits())[index];
         BlockSums &block = sums[i];
-        if (changes.onlyInversions) {
-            // The block's mean of its pixels as they were before any
-            // inverting is what it was: only whether it is shown inverted
-            // may change.
-            if (bool(m_holdsInverted[index]) != block.holdsInverted)
-                shown = raster::toQRgb(raster::inverted(raster::fromQRgb(shown)));
-        } else {
-            const QPoint at = shownPixels[i];
-            const int firstColumn = across.blockStart(at.x());
-            const int endColumn = across.blockStart(at.x() + 1);
-            const int firstRow = down.blockStart(at.y());
-            const int endRow = down.blockStart(at.y() + 1);
-            block.add(raster, firstColumn, endColumn, firstRow, endRow);
-            shown = block.shown(std::uint64_t(endRow - firstRow) * std::uint64_t(endColumn - firstColumn));
-        }
-        m_holdsInverted[index] = block.holdsInverted;
+        const QPoint at = shownPixels[i];
+        const int firstColumn = across.blockStart(at.x());
+        const int endColumn = across.blockStart(at.x() + 1);
+        const int firstRow = down.blockStart(at.y());
+        const int endRow = down.blockStart(at.y() + 1);
+        block.add(raster, firstColumn, endColumn, firstRow, endRow);
+        reinterpret_cast<QRgb *>(m_image.bits())[index] =
+            block.shown(std::uint64_t(endRow - firstRow) * std::uint64_t(endColumn - firstColumn));
+        m_invertedInBlock[index] = block.invertedCount;
     }
     return worked;
 }

@@ -37,12 +37,13 @@ public:
 private:
     bool holds(const raster::Raster &raster, QSize shownSize) const;
     // Works out again the shown pixels that the listed changes lie in;
-    // returns their bounding rectangle.
+    // returns their bounding rectangle. Inversions only count what they
+    // put in or took out; other changes have each block summed again.
     QRect updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
                        const InvertedPixels &inverted);
     // Works out again the shown pixels in `shownArea`.
     void updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted);
-    // Finds again which shown pixels of `shownArea` hold an inverted pixel.
+    // Counts again the inverted pixels in the blocks of `shownArea`.
     void findInvertedWithin(const QRect &shownArea, const InvertedPixels &inverted);
     std::size_t indexOf(QPoint shown) const
     {
@@ -59,10 +60,11 @@ private:
     // each of its rows.
     std::vector<int> m_shownColumn;
     std::vector<int> m_shownRow;
-    // For each shown pixel, whether its block holds an inverted pixel: the
-    // image then shows the inverse of the block's mean (see zoomedImage()),
-    // and inverting a pixel of it again only flips what is shown.
-    std::vector<std::uint8_t> m_holdsInverted;
+    // For each shown pixel, how many inverted pixels its block holds: while
+    // any, the image shows the inverse of the block's mean (see
+    // zoomedImage()), and inverting a pixel of it again only flips what is
+    // shown if the count comes to or leaves zero.
+    std::vector<std::uint32_t> m_invertedInBlock;
     // For each shown pixel, its place in the list of those being worked out,
     // or -1: all -1 between updates.
     std::vector<std::int32_t> m_placeInList;

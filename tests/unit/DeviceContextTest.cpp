@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 namespace {
 
 class CountingObserver : public platform::DeviceContextObserver
@@ -41,6 +44,37 @@ TEST(DeviceContextTest, ObserverHearsFirstChangeAtOnceThenOncePerBatch)
     context.takeChanged();
     context.markChanged(2, 2);
     EXPECT_EQ(observer.notices, 3);
+}
+
+// A line's pixels marked at once are taken as the single marks would be:
+// listed in order, bounded, heard of at the first and then once a batch;
+// past the most listed only their rectangle is.
+TEST(DeviceContextTest, PixelsMarkedTogetherAreTakenAsSingleMarks)
+{
+    platform::DeviceContext context(raster::Raster(100, 100));
+    CountingObserver observer;
+    context.setObserver(&observer);
+    const std::vector<QPoint> line{{4, 9}, {5, 8}, {6, 8}, {7, 7}};
+    context.markChanged(line);
+    context.markChanged(std::span<const QPoint>());
+    EXPECT_EQ(observer.notices, 1);
+    EXPECT_EQ(context.changeCount(), line.size());
+    platform::DeviceContextChanges changes = context.takeChanges();
+    EXPECT_EQ(changes.area, QRect(QPoint(4, 7), QPoint(7, 9)));
+    EXPECT_TRUE(changes.pixelsListed);
+    EXPECT_EQ(changes.pixels, line);
+
+    const std::vector<QPoint> batch(platform::DeviceContext::WritesPerNotice, QPoint(1, 1));
+    context.markChanged(batch);
+    context.markChanged(batch);
+    EXPECT_EQ(observer.notices, 3);
+
+    const std::vector<QPoint> tooMany(platform::DeviceContext::PixelsListed + 1 - 2 * batch.size(), QPoint(2, 3));
+    context.markChanged(tooMany);
+    changes = context.takeChanges();
+    EXPECT_FALSE(changes.pixelsListed);
+    EXPECT_TRUE(changes.pixels.empty());
+    EXPECT_EQ(changes.area, QRect(QPoint(1, 1), QPoint(2, 3)));
 }
 
 } // namespace

@@ -94,7 +94,7 @@ int PictureBoxWidget::magnification() const
     return shown.height() == m_images.ScaleHeight() * magnification ? magnification : 1;
 }
 
-QRect PictureBoxWidget::takeChangesInWidget()
+QRegion PictureBoxWidget::takeChangesInWidget()
 {
     const DeviceContextChanges changes = m_images.takeShownChangesWithPixels();
     QRect changed = changes.area;
@@ -111,8 +111,9 @@ QRect PictureBoxWidget::takeChangesInWidget()
         changed = QRect(changed.topLeft() * magnification, changed.size() * magnification);
     } else if (scaledDown()) {
         // The shown pixels whose blocks the change touches, worked out again.
-        changed = m_scaledDown.update(changes, m_images.shown().raster(), m_images.invertedPixels(),
-                                      shownClientSize());
+        return m_scaledDown
+            .update(changes, m_images.shown().raster(), m_images.invertedPixels(), shownClientSize())
+            .translated(m_borderWidth, m_borderWidth);
     } else if (zoomed()) {
         // The shown pixels whose blocks the change touches.
         m_scaledDown.clear();
@@ -132,14 +133,14 @@ QRect PictureBoxWidget::takeChangesInWidget()
 void PictureBoxWidget::requestRepaintOfChanges()
 {
     m_repaintRequested = false;
-    const QRect changed = takeChangesInWidget();
+    const QRegion changed = takeChangesInWidget();
     if (!changed.isEmpty())
         update(changed);
 }
 
 void PictureBoxWidget::presentChangesNow()
 {
-    const QRect changed = takeChangesInWidget();
+    const QRegion changed = takeChangesInWidget();
     if (!changed.isEmpty())
         repaint(changed);
     m_sinceLastPresent.restart();
@@ -161,7 +162,7 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
     if (scaledDown()) {
         // What changed since the changes were last taken is shown too, and
         // repainted later where this paint does not reach.
-        if (const QRect pending = takeChangesInWidget(); !pending.isEmpty() && !event->region().contains(pending))
+        if (const QRegion pending = takeChangesInWidget() - event->region(); !pending.isEmpty())
             update(pending);
         scaledDownImage = &m_scaledDown.image(shown, m_images.invertedPixels(), shownSize);
     }

@@ -47,7 +47,7 @@ private:
     void pixelsChanged(DeviceContext &context) override;
     void requestRepaintOfChanges();
     void presentChangesNow();
-    QRect takeChangesInWidget();
+    QRegion takeChangesInWidget();
     // The client area's size as shown: the widget's less its border, smaller
     // than the images while the box is shown scaled down.
     QSize shownClientSize() const;

@@ -113,7 +113,7 @@ const QImage &ScaledDownImage::image(const raster::Raster &raster, const Inverte
     return m_image;
 }
 
-QRect ScaledDownImage::update(const DeviceContextChanges &changes, const raster::Raster &raster,
+QRegion ScaledDownImage::update(const DeviceContextChanges &changes, const raster::Raster &raster,
                               const InvertedPixels &inverted, QSize shownSize)
 {
     const QRect area = changes.area & raster.rect();
@@ -162,7 +162,7 @@ void ScaledDownImage::findInvertedWithin(const QRect &shownArea, const InvertedP
     });
 }
 
-QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
+QRegion ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
                                     const InvertedPixels &inverted)
 {
     if (m_placeInList.size() != m_invertedInBlock.size())
@@ -172,7 +172,6 @@ QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const r
     // inverted before. Neighbouring pixels of a line mostly lie in one block.
     std::vector<QPoint> shownPixels;
     std::vector<std::uint8_t> wasInverted;
-    QRect worked;
     QPoint last(-1, -1);
     std::size_t lastIndex = 0;
     const bool counted = changes.onlyInversions && changes.inversionsAdded.size() == changes.pixels.size();
@@ -186,7 +185,6 @@ QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const r
                 place = std::int32_t(shownPixels.size());
                 shownPixels.push_back(shown);
                 wasInverted.push_back(m_invertedInBlock[lastIndex] > 0);
-                worked |= QRect(shown, QSize(1, 1));
             }
         }
         if (counted) {
@@ -206,7 +204,7 @@ QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const r
                 shown = raster::toQRgb(raster::inverted(raster::fromQRgb(shown)));
             }
         }
-        return worked;
+        return tilesHolding(shownPixels);
     }
 
     std::vector<BlockSums> sums(shownPixels.size());
@@ -232,7 +230,38 @@ QRect ScaledDownImage::updatePixels(const DeviceContextChanges &changes, const r
             block.shown(std::uint64_t(endRow - firstRow) * std::uint64_t(endColumn - firstColumn));
         m_invertedInBlock[index] = block.invertedCount;
     }
-    return worked;
+    return tilesHolding(shownPixels);
+}
+
+QRegion ScaledDownImage::tilesHolding(const std::vector<QPoint> &shownPixels) const
+{
+    // Small enough that an outline's tiles are a few times its own shown
+    // pixels, large enough that a long one is some dozens of rectangles.
+    constexpr int Tile = 16;
+    const int columns = (m_image.width() + Tile - 1) / Tile;
+    const int rows = (m_image.height() + Tile - 1) / Tile;
+    std::vector<std::uint8_t> held(std::size_t(columns) * std::size_t(rows), 0);
+    for (const QPoint shown : shownPixels)
+        held[std::size_t(shown.y() / Tile) * std::size_t(columns) + std::size_t(shown.x() / Tile)] = 1;
+    // Sorted by rows of tiles, and left to right in each, all of a row as
+    // tall: the bands QRegion::setRects() takes.
+    std::vector<QRect> rects;
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t *tiles = held.data() + std::size_t(row) * std::size_t(columns);
+        for (int column = 0; column < columns;) {
+            if (!tiles[column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && tiles[column])
+                ++column;
+            rects.push_back(QRect(first * Tile, row * Tile, (column - first) * Tile, Tile) & m_image.rect());
+        }
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <cstdint>
@@ -27,8 +28,10 @@ public:
     // Takes `changes` of `raster` into the image held for `shownSize`, so
     // that it is again exactly zoomedImage() of the whole raster; without
     // one, nothing is worked out until image() is asked for. Returns the
-    // shown pixels the changes lie in, as a rectangle of the shown image.
-    QRect update(const DeviceContextChanges &changes, const raster::Raster &raster, const InvertedPixels &inverted,
+    // shown pixels the changes lie in: for lines, the tiles of the shown
+    // image that hold them, so that an outline across the whole view is
+    // repainted where it runs and not over its bounding rectangle.
+    QRegion update(const DeviceContextChanges &changes, const raster::Raster &raster, const InvertedPixels &inverted,
                  QSize shownSize);
 
     // Lets the image go: the next image() works it out whole.
@@ -37,12 +40,15 @@ public:
 private:
     bool holds(const raster::Raster &raster, QSize shownSize) const;
     // Works out again the shown pixels that the listed changes lie in;
-    // returns their bounding rectangle. Inversions only count what they
+    // returns the tiles that hold them. Inversions only count what they
     // put in or took out; other changes have each block summed again.
-    QRect updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
+    QRegion updatePixels(const DeviceContextChanges &changes, const raster::Raster &raster,
                        const InvertedPixels &inverted);
     // Works out again the shown pixels in `shownArea`.
     void updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted);
+    // The tiles of the shown image that hold `shownPixels`, each row of
+    // tiles as few rectangles as it takes.
+    QRegion tilesHolding(const std::vector<QPoint> &shownPixels) const;
     // Counts again the inverted pixels in the blocks of `shownArea`.
     void findInvertedWithin(const QRect &shownArea, const InvertedPixels &inverted);
     std::size_t indexOf(QPoint shown) const

@@ -11,6 +11,8 @@
 #include "window/PictureSession.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -30,15 +32,34 @@ QImage shownClientArea(platform::PictureBox &view)
     return image.copy(QRect(view.clientOrigin(), view.shownClientSize()));
 }
 
-// The number of shown pixels that differ from the scaled-down image of the
-// whole view worked out afresh.
-int differingFromAFreshZoom(platform::PictureBox &view)
+// The pixels of the window that differ between what it holds as Qt last
+// painted it, the repaints of the changed parts included (the offscreen
+// screen grabs the window's backing store), and the whole window painted
+// afresh.
+int differingFromAFreshPaint(platform::PictureBox &view)
 {
-    const QImage shown = shownClientArea(view);
+    QWidget &window = *view.widget()->window();
+    const QImage painted =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage fresh(window.size(), QImage::Format_RGB32);
+    window.render(&fresh);
+    if (painted.size() != fresh.size())
+        return fresh.width() * fresh.height();
+    int differing = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            differing += testsupport::colourAt(painted, x, y) != testsupport::colourAt(fresh, x, y);
+    return differing;
+}
+
+// The number of pixels of `shown` that differ from the scaled-down image of
+// the whole view worked out afresh.
+int differingFromAFreshZoom(platform::PictureBox &view, const QImage &shown)
+{
     const QImage fresh = platform::zoomedImage(view.shown().raster(), view.invertedPixels(), view.shownClientSize(),
                                                QRect(QPoint(0, 0), view.shownClientSize()));
     if (shown.size() != fresh.size())
-        return shown.width() * shown.height();
+        return fresh.width() * fresh.height();
     int differing = 0;
     for (int y = 0; y < fresh.height(); ++y)
         for (int x = 0; x < fresh.width(); ++x)
@@ -79,8 +100,12 @@ TEST(ScaledDownViewTest, AfterEachClickTheViewShowsWhatAFreshZoomOfItGives)
         for (const auto &[name, click] : clicks) {
             SCOPED_TRACE(name);
             click();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(differingFromAFreshZoom(view), 0);
+            // The repaint is asked for once the click returns, and painted
+            // on the update request that follows.
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(differingFromAFreshZoom(view, shownClientArea(view)), 0);
+            EXPECT_EQ(differingFromAFreshPaint(view), 0);
         }
     }
 }

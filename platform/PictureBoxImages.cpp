@@ -161,7 +161,7 @@ void PictureBoxImages::Line(float x1, float y1, float x2, float y2, raster::Colo
     raster::Colour *pixels = raster.data();
     const std::ptrdiff_t width = raster.width();
     const auto at = [&](QPoint p) -> raster::Colour & { return pixels[std::ptrdiff_t(p.y()) * width + p.x()]; };
-    constexpr std::size_t Ahead = 16;
+    constexpr std::size_t Ahead = 48;
     const std::size_t count = linePixels.size();
     const bool invert = m_drawMode == raster::DrawMode::Invert;
     const raster::Colour pen = colour & raster::ColourMask;

@@ -17,7 +17,7 @@ InvertedPixels &InvertedPixels::operator=(const InvertedPixels &other)
     if (this == &other)
         return *this;
     clear();
-    other.forEach([&](QPoint p) { insert(key(p.x(), p.y())); });
+    other.forEach([&](QPoint p) { add(p.x(), p.y()); });
     return *this;
 }
 
@@ -30,12 +30,16 @@ InvertedPixels &InvertedPixels::operator=(InvertedPixels &&other) noexcept
 {
     if (this == &other)
         return *this;
+    m_rows = std::move(other.m_rows);
     m_slots = std::move(other.m_slots);
     m_generation = other.m_generation;
     m_count = other.m_count;
+    m_spilled = other.m_spilled;
+    other.m_rows.clear();
     other.m_slots.clear();
     other.m_generation = 1;
     other.m_count = 0;
+    other.m_spilled = 0;
     return *this;
 }
 
@@ -49,7 +53,7 @@ std::size_t InvertedPixels::home(std::uint64_t key) const
 
 std::size_t InvertedPixels::find(std::uint64_t key) const
 {
-    if (m_count == 0)
+    if (m_spilled == 0)
         return NotFound;
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = home(key);; slot = (slot + 1) & mask) {
@@ -62,7 +66,7 @@ std::size_t InvertedPixels::find(std::uint64_t key) const
 
 void InvertedPixels::insert(std::uint64_t key)
 {
-    if (2 * (m_count + 1) > m_slots.size())
+    if (2 * (m_spilled + 1) > m_slots.size())
         grow();
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = home(key);
@@ -72,6 +76,7 @@ void InvertedPixels::insert(std::uint64_t key)
         slot = (slot + 1) & mask;
     }
     m_slots[slot] = {key, m_generation};
+    ++m_spilled;
     ++m_count;
 }
 
@@ -95,15 +100,18 @@ void InvertedPixels::eraseSlot(std::size_t slot)
         slot = next;
     }
     m_slots[slot].generation = 0;
+    --m_spilled;
     --m_count;
 }
 
 void InvertedPixels::grow()
 {
-    const std::vector<std::uint64_t> held = keys();
+    std::vector<std::uint64_t> held;
+    held.reserve(m_spilled);
+    forEachSpilled([&](QPoint p) { held.push_back(key(p.x(), p.y())); });
     m_slots.assign(std::max<std::size_t>(64, 2 * m_slots.size()), Slot{});
-    m_generation = 1;
-    m_count = 0;
+    m_count -= m_spilled;
+    m_spilled = 0;
     for (const std::uint64_t key : held)
         insert(key);
 }
@@ -116,8 +124,58 @@ std::vector<std::uint64_t> InvertedPixels::keys() const
     return held;
 }
 
+InvertedPixels::Row &InvertedPixels::liveRow(int y)
+{
+    if (std::size_t(y) >= m_rows.size())
+        m_rows.resize(std::max<std::size_t>(std::size_t(y) + 1, 2 * m_rows.size()));
+    Row &row = m_rows[std::size_t(y)];
+    if (row.generation != m_generation)
+        row = Row{m_generation, 0, false, {}};
+    return row;
+}
+
+bool InvertedPixels::contains(int x, int y) const
+{
+    if (m_count == 0)
+        return false;
+    if (rowHeld(y)) {
+        if (std::size_t(y) >= m_rows.size())
+            return false;
+        const Row &row = m_rows[std::size_t(y)];
+        if (row.generation != m_generation)
+            return false;
+        if (std::find(row.xs, row.xs + row.count, x) != row.xs + row.count)
+            return true;
+        if (!row.spilled)
+            return false;
+    }
+    return find(key(x, y)) != NotFound;
+}
+
+void InvertedPixels::add(int x, int y)
+{
+    if (!contains(x, y))
+        toggle(x, y);
+}
+
 bool InvertedPixels::toggle(int x, int y)
 {
+    if (rowHeld(y)) {
+        Row &row = liveRow(y);
+        std::int32_t *const end = row.xs + row.count;
+        if (std::int32_t *const at = std::find(row.xs, end, x); at != end) {
+            *at = end[-1];
+            --row.count;
+            --m_count;
+            return false;
+        }
+        if (!row.spilled && row.count < PixelsInARow) {
+            row.xs[row.count++] = x;
+            ++m_count;
+            return true;
+        }
+        row.spilled = true;
+    }
     const std::uint64_t pixel = key(x, y);
     if (const std::size_t slot = find(pixel); slot != NotFound) {
         eraseSlot(slot);
@@ -127,22 +185,17 @@ bool InvertedPixels::toggle(int x, int y)
     return true;
 }
 
-void InvertedPixels::reserveFor(std::size_t more)
-{
-    while (2 * (m_count + more) > m_slots.size())
-        grow();
-}
-
 template <class Each> void InvertedPixels::forEachPrefetched(std::span<const QPoint> pixels, Each each)
 {
-    // Far enough ahead for the slot to arrive, near enough for the lookups
+    // Far enough ahead for the row to arrive, near enough for the lookups
     // in between to leave it in the cache.
     constexpr std::size_t Ahead = 8;
     const std::size_t count = pixels.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count && !m_slots.empty()) {
-            const QPoint later = pixels[i + Ahead];
-            __builtin_prefetch(&m_slots[home(key(later.x(), later.y()))]);
+        if (i + Ahead < count) {
+            const int later = pixels[i + Ahead].y();
+            if (later >= 0 && std::size_t(later) < m_rows.size())
+                __builtin_prefetch(&m_rows[std::size_t(later)]);
         }
         each(pixels[i]);
     }
@@ -150,8 +203,6 @@ template <class Each> void InvertedPixels::forEachPrefetched(std::span<const QPo
 
 void InvertedPixels::toggleEach(std::span<const QPoint> pixels, std::vector<std::uint8_t> *added)
 {
-    // No growing in the loop: the slots prefetched stay where they are.
-    reserveFor(pixels.size());
     forEachPrefetched(pixels, [&](QPoint p) {
         const bool putIn = toggle(p.x(), p.y());
         if (added)
@@ -166,8 +217,8 @@ void InvertedPixels::removeEach(std::span<const QPoint> pixels)
 
 void InvertedPixels::remove(int x, int y)
 {
-    if (const std::size_t slot = find(key(x, y)); slot != NotFound)
-        eraseSlot(slot);
+    if (contains(x, y))
+        toggle(x, y);
 }
 
 void InvertedPixels::clear()
@@ -175,8 +226,11 @@ void InvertedPixels::clear()
     if (m_count == 0)
         return;
     m_count = 0;
+    m_spilled = 0;
     if (m_generation == std::numeric_limits<std::uint32_t>::max()) {
         // Once in four billion clears: the old generations are wiped for real.
+        for (Row &row : m_rows)
+            row.generation = 0;
         for (Slot &slot : m_slots)
             slot.generation = 0;
         m_generation = 1;
@@ -191,7 +245,7 @@ void InvertedPixels::keepWithin(const QRect &area)
     clear();
     for (const std::uint64_t pixel : held)
         if (area.contains(int(std::uint32_t(pixel)), int(pixel >> 32)))
-            insert(pixel);
+            add(int(std::uint32_t(pixel)), int(pixel >> 32));
 }
 
 void InvertedPixels::replaceWithin(const QRect &area, const InvertedPixels &other)
@@ -200,10 +254,10 @@ void InvertedPixels::replaceWithin(const QRect &area, const InvertedPixels &othe
     clear();
     for (const std::uint64_t pixel : held)
         if (!area.contains(int(std::uint32_t(pixel)), int(pixel >> 32)))
-            insert(pixel);
+            add(int(std::uint32_t(pixel)), int(pixel >> 32));
     other.forEach([&](QPoint p) {
         if (area.contains(p))
-            insert(key(p.x(), p.y()));
+            add(p.x(), p.y());
     });
 }
 

@@ -26,22 +26,28 @@ TEST(InvertedPixelsTest, HoldsWhatASetOfTogglesWouldHold)
     {
         const char *name;
         int span;
+        int rowSpan;
         int steps;
     } rows[] = {
-        {"a few pixels toggled over and over", 6, 2000},
-        {"an outline's worth", 400, 20000},
-        {"far apart, negative too", 1 << 30, 5000},
+        {"a few pixels toggled over and over", 6, 6, 2000},
+        {"an outline's worth", 400, 400, 20000},
+        {"far apart, negative too", 1 << 30, 1 << 30, 5000},
+        // More pixels to a row than its own block holds, taken out again
+        // while others of the row are in the hash set.
+        {"crowded rows", 60, 6, 20000},
+        {"rows beyond those held by rows", 400, 1 << 19, 20000},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         std::mt19937 random(12345);
         std::uniform_int_distribution<int> coordinate(-row.span / 2, row.span / 2);
+        std::uniform_int_distribution<int> rowCoordinate(-row.rowSpan / 2, row.rowSpan / 2);
         std::uniform_int_distribution<int> action(0, 99);
         platform::InvertedPixels pixels;
         std::set<Pixel> model;
         for (int step = 0; step < row.steps; ++step) {
             const int x = coordinate(random);
-            const int y = coordinate(random);
+            const int y = rowCoordinate(random);
             const int what = action(random);
             if (what < 80) {
                 pixels.toggle(x, y);

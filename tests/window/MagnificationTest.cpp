@@ -320,6 +320,14 @@ TEST(SmallPictureTest, TheBuiltInPictureOpensAtActualSizeInFitMode)
     EXPECT_EQ(shown.session.window().zoom(), 1.0);
     EXPECT_TRUE(shown.session.window().zoomedToFit());
     EXPECT_LE(buttonsCover(shown.controls()), 0.5);
+    // What the screen shows: the defined client area, and the start-up view
+    // pixel for pixel, worked out from the picture.
+    EXPECT_EQ(shown.window()->size(), QSize(446, 276));
+    QWidget &view = *shown.controls().view.widget();
+    const QImage onScreen = testsupport::shownPixels(view);
+    const int border = shown.controls().view.borderWidth();
+    const raster::Raster expected = testsupport::expectedStartupView();
+    EXPECT_EQ(testsupport::rasterOf(onScreen.copy(border, border, expected.width(), expected.height())), expected);
 }
 
 } // namespace

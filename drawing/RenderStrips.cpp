@@ -19,7 +19,7 @@ constexpr std::int64_t MostWritesPerStrip = std::int64_t(4) << 20;
 // microseconds or more after the first), the strips come in rounds of one
 // per worker, each round's strips smaller than the last's: the shares of the
 // work of one strip in each round (see docs/performance-clicks.md).
-constexpr int StripSharesByRound[] = {4, 2, 1, 1};
+constexpr int StripSharesByRound[] = {2, 1, 1};
 constexpr std::int64_t TailedStripsPerWorker = std::size(StripSharesByRound);
 constexpr std::int64_t MostStrips = 1 << 16;
 // Source rows looked at to estimate where the work lies.

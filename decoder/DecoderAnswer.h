@@ -74,6 +74,7 @@ private:
 
     bool takeHeader();
     bool checkPixels(std::size_t from, std::size_t to);
+    bool checkSharedPixels();
     std::size_t pixelBytes() const;
 
     Stage m_stage = Stage::Header;

@@ -175,10 +175,13 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
             painter.drawImage(part.topLeft(), *scaledDownImage, inClient);
         else if (magnification > 1)
             painter.drawImage(part.topLeft(), magnifiedImage(shown, magnification, inClient));
-        else if (scaled)
+        else if (scaled && shownSize.width() <= shown.width() && shownSize.height() <= shown.height())
             painter.drawImage(part.topLeft(), zoomedImage(shown, m_images.invertedPixels(), shownSize, inClient));
-        else
-            painter.drawImage(part.topLeft(), raster::imageFromRaster(shown, inClient));
+        else if (const QRect inRaster = inClient & shown.rect(); !inRaster.isEmpty())
+            // Pixel for pixel, also while a resize has made the widget
+            // larger than the client area one way and smaller the other, a
+            // shown size no zoom gives, until the box is placed again.
+            painter.drawImage(part.topLeft(), raster::imageFromRaster(shown, inRaster));
     }
 }
 

@@ -187,9 +187,15 @@ protected:
             *client = connection.clientGeometry(window.toUInt());
             return clientDone(*client);
         });
-        const int expected = fittedViewSide(client->size());
+        // The window manager may still move or resize the window: the
+        // client area is read again with each screenshot.
         const QImage shot = x.screenshotWhen(
-            [&](const QImage &s) { return std::abs(shownViewWidth(s, *client) - expected) <= 3; });
+            [&](const QImage &s) {
+                *client = connection.clientGeometry(window.toUInt());
+                return clientDone(*client) &&
+                       std::abs(shownViewWidth(s, *client) - fittedViewSide(client->size())) <= 3;
+            },
+            std::chrono::seconds(20));
         return shownViewWidth(shot, *client);
     }
 

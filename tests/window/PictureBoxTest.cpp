@@ -152,6 +152,25 @@ TEST_F(PictureBoxTest, ResizedWindowRepaintsTheBoxAsTheSystemDoes)
     EXPECT_EQ(box->shown().raster(), Raster(60, 40, raster::Black));
 }
 
+// While the client area is resized one side at a time, the widget can be
+// wider than it and less tall, which no zoom shows: the box paints its
+// pixels as they are, without reading outside them or dividing by an empty
+// block.
+TEST_F(PictureBoxTest, AWidgetLargerOneWayAndSmallerTheOtherPaintsThePixelsAsTheyAre)
+{
+    box->Line(0, 5, 60, 5, Pen);
+    settle();
+    QWidget &shower = *box->widget();
+    for (const QSize size : {QSize(90, 30), QSize(50, 70)}) {
+        SCOPED_TRACE(size.width());
+        shower.resize(size);
+        const QImage image = shower.grab().toImage();
+        ASSERT_EQ(image.size(), size);
+        EXPECT_EQ(testsupport::colourAt(image, 10, 5), Pen);
+        EXPECT_EQ(testsupport::colourAt(image, 10, 6), raster::Black);
+    }
+}
+
 TEST(PictureBoxBorderTest, SunkenBorderTakesTwoPixelsASide)
 {
     QWidget window;

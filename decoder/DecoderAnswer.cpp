@@ -101,15 +101,13 @@ bool DecoderAnswerReader::checkPixels(std::size_t from, std::size_t to)
     return raster::isColour(all);
 }
 
-// checkPixels() of the whole picture taken from the shared memory: a large
-// one's in bands on the process's workers, which also take the faults that
-// map its pages in.
-bool DecoderAnswerReader::checkSharedPixels()
+// checkPixels() of the whole picture taken from the shared memory, a large
+// one's in bands on `pool`.
+bool DecoderAnswerReader::checkSharedPixels(threads::WorkerPool &pool)
 {
     constexpr std::size_t BytesWorthABand = std::size_t(4) << 20;
     constexpr std::size_t word = sizeof(raster::Colour);
     const std::size_t bytes = pixelBytes();
-    threads::WorkerPool &pool = threads::WorkerPool::shared();
     const int bands = int(std::clamp<std::size_t>(bytes / BytesWorthABand, 1, std::size_t(4 * pool.workers())));
     if (bands == 1)
         return checkPixels(0, bytes);
@@ -203,7 +201,7 @@ bool DecoderAnswerReader::consume(const char *data, std::size_t size)
     return m_stage != Stage::Malformed;
 }
 
-formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
+formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared, threads::WorkerPool *checkers)
 {
     if (m_stage != Stage::Done)
         return malformed();
@@ -215,7 +213,7 @@ formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &take
         if (!taken || taken->width() != m_shared->width() || taken->height() != m_shared->height())
             return malformed();
         m_picture = std::move(*taken);
-        if (!checkSharedPixels())
+        if (!(checkers ? checkSharedPixels(*checkers) : checkPixels(0, pixelBytes())))
             return malformed();
         return formats::DecodedPicture{std::move(m_picture), {}};
     }

@@ -1,6 +1,5 @@
 #include "FolderWalk.h"
 
-
 #include <QCoreApplication>
 #include <QFileInfo>
 

@@ -210,7 +210,8 @@ std::optional<Invocation> readPicturesAndAngle(const ProgramOptions &options, Pi
         const QString name = options.parser.value(options.background);
         if (name.isEmpty())
             return refuse(valueNeeded(QStringLiteral("background")));
-        if (name == QLatin1String("transparent")) {
+        // Colour names are case-blind (QColor's), and so is this one.
+        if (name.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0) {
             // Whether the format can hold it is known once the output is.
             read.background = raster::Transparent;
             return std::nullopt;

@@ -2,7 +2,8 @@
 // picture, as a person who starts the program waits for it: for the
 // built-in picture and for 12 and 48 MP JPEGs, against an empty Qt Widgets
 // window (empty-qt-window) started the same way and a plain QImageReader
-// decode of the same file, interleaved in one run. Both programs write the
+// decode of the same file, interleaved in one run; for the built-in
+// picture also against the empty window showing one line of text. Both programs write the
 // times of their steps to the descriptor named by KELVANE_FIRST_FRAME_FD
 // (platform/FirstFrameReport.h), from which the breakdown of the first frame is
 // taken: spawn, Qt's start, the decoder process (its start, the decode and
@@ -165,10 +166,20 @@ void BM_FirstFrame(benchmark::State &state)
         arguments.push_back(file);
     // As the decoder process allows the largest pictures, not Qt's 256 MB.
     QImageReader::setAllocationLimit(0);
-    std::vector<double> program, empty, emptySpawn, decode;
+    std::vector<double> program, empty, emptySpawn, decode, textWindow;
     std::vector<double> spawn, qtStart, waiting, decoderProcess, build, show, zoom, present;
     for (auto _ : state) {
         const StepTimes emptyWindow = startAndTime(KELVANE_EMPTY_QT_WINDOW, {});
+        // For the built-in picture, the empty window with one line of text
+        // too: what Qt's font database adds to any window that shows text.
+        if (file.empty()) {
+            const StepTimes withText = startAndTime(KELVANE_EMPTY_QT_WINDOW, {"--with-text"});
+            if (withText.empty()) {
+                state.SkipWithError("the empty window with text presented no first frame within 30 s");
+                return;
+            }
+            textWindow.push_back(withText.at("presented"));
+        }
         double decoded = 0;
         if (!file.empty()) {
             QElapsedTimer timer;
@@ -207,6 +218,10 @@ void BM_FirstFrame(benchmark::State &state)
     state.counters["first_frame_ms"] = median(program);
     state.counters["empty_window_ms"] = median(empty);
     state.counters["qimagereader_ms"] = median(decode);
+    if (file.empty()) {
+        state.counters["text_window_ms"] = median(textWindow);
+        state.counters["x_text_window"] = median(program) / median(textWindow);
+    }
     state.counters["target_ms"] = bound;
     state.counters["x_target"] = median(program) / bound;
     state.counters["spawn_ms"] = median(spawn);

@@ -1,9 +1,12 @@
 #include "DecoderAnswer.h"
 
 #include "RefusalRecord.h"
+#include "threads/WorkerPool.h"
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace decoder {
@@ -98,6 +101,27 @@ bool DecoderAnswerReader::checkPixels(std::size_t from, std::size_t to)
     return raster::isColour(all);
 }
 
+// checkPixels() of the whole picture taken from the shared memory, a large
+// one's in bands on `pool`.
+bool DecoderAnswerReader::checkSharedPixels(threads::WorkerPool &pool)
+{
+    constexpr std::size_t BytesWorthABand = std::size_t(4) << 20;
+    constexpr std::size_t word = sizeof(raster::Colour);
+    const std::size_t bytes = pixelBytes();
+    const int bands = int(std::clamp<std::size_t>(bytes / BytesWorthABand, 1, std::size_t(4 * pool.workers())));
+    if (bands == 1)
+        return checkPixels(0, bytes);
+    const std::size_t words = bytes / word;
+    std::atomic<bool> allColours{true};
+    pool.run(bands, [&](int band) {
+        const std::size_t from = words * std::size_t(band) / std::size_t(bands) * word;
+        const std::size_t to = words * std::size_t(band + 1) / std::size_t(bands) * word;
+        if (!checkPixels(from, to))
+            allColours.store(false, std::memory_order_relaxed);
+    });
+    return allColours.load(std::memory_order_relaxed);
+}
+
 std::size_t DecoderAnswerReader::pixelBytes() const
 {
     return std::size_t(m_picture.width()) * std::size_t(m_picture.height()) * sizeof(raster::Colour);
@@ -177,7 +201,7 @@ bool DecoderAnswerReader::consume(const char *data, std::size_t size)
     return m_stage != Stage::Malformed;
 }
 
-formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared)
+formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &takeShared, threads::WorkerPool *checkers)
 {
     if (m_stage != Stage::Done)
         return malformed();
@@ -189,7 +213,7 @@ formats::DecodedPicture DecoderAnswerReader::finish(const TakeSharedPixels &take
         if (!taken || taken->width() != m_shared->width() || taken->height() != m_shared->height())
             return malformed();
         m_picture = std::move(*taken);
-        if (!checkPixels(0, pixelBytes()))
+        if (!(checkers ? checkSharedPixels(*checkers) : checkPixels(0, pixelBytes())))
             return malformed();
         return formats::DecodedPicture{std::move(m_picture), {}};
     }

@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace threads {
+class WorkerPool;
+}
+
 namespace decoder {
 
 // What the decoder process writes back on its standard output: a 16-byte
@@ -59,8 +63,10 @@ public:
     // The picture or refusal, once the answer has ended and its decoder has
     // gone; a malformed or incomplete answer is refused as "its decoder gave
     // a malformed answer". A picture in the shared memory is taken with
-    // `takeShared`, and malformed without it.
-    formats::DecodedPicture finish(const TakeSharedPixels &takeShared = {});
+    // `takeShared`, and malformed without it; its pixels are checked in
+    // bands on `checkers` where given (which also take the faults that map
+    // its pages in), on the caller's thread otherwise.
+    formats::DecodedPicture finish(const TakeSharedPixels &takeShared = {}, threads::WorkerPool *checkers = nullptr);
 
     // Where the next bytes may be written straight in, and how many are
     // awaited there (0 when they must go through consume()). Lets the
@@ -74,6 +80,7 @@ private:
 
     bool takeHeader();
     bool checkPixels(std::size_t from, std::size_t to);
+    bool checkSharedPixels(threads::WorkerPool &checkers);
     std::size_t pixelBytes() const;
 
     Stage m_stage = Stage::Header;

@@ -156,7 +156,7 @@ void DecoderProcess::endProcess()
     }
 }
 
-formats::DecodedPicture DecoderProcess::finish(bool timedOut)
+formats::DecodedPicture DecoderProcess::finish(bool timedOut, threads::WorkerPool *checkers)
 {
     if (m_pid <= 0)
         return formats::refusedPicture(m_failure);
@@ -185,9 +185,8 @@ formats::DecodedPicture DecoderProcess::finish(bool timedOut)
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && !m_malformed)
         return formats::refusedPicture(exitFailure(WEXITSTATUS(status)));
     // The process has gone: nothing else can write the shared memory now.
-    return m_reader.finish([this](int width, int height) {
-        return m_shared ? m_shared->take(width, height) : std::nullopt;
-    });
+    return m_reader.finish(
+        [this](int width, int height) { return m_shared ? m_shared->take(width, height) : std::nullopt; }, checkers);
 }
 
 namespace {

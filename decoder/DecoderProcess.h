@@ -54,7 +54,9 @@ public:
 
     // Ends the process if it still runs, collects it and returns the
     // picture, or why there is none. `timedOut` says the deadline passed.
-    formats::DecodedPicture finish(bool timedOut = false);
+    // A picture handed over in shared memory has its pixels checked on
+    // `checkers` where given (DecoderAnswerReader::finish()).
+    formats::DecodedPicture finish(bool timedOut = false, threads::WorkerPool *checkers = nullptr);
 
 private:
     void start(pictures::PictureInput input);

@@ -19,11 +19,14 @@ namespace decoder {
 
 namespace {
 
-// About four times the processor time Qt's TIFF reader takes per byte of
-// the image it makes (a 100 million pixel picture of 32-bit floating-point
-// channels, 1.6 GB, decodes and turns upright in about 5 s): 20 s for that
-// picture, 5 s for one of 8 bits a channel.
+// About four times the processor time the slowest readers take, whichever
+// bound is larger: per byte of the image Qt makes, the TIFF reader's (a 100
+// million pixel picture of 32-bit floating-point channels, 1.6 GB, decodes
+// and turns upright in about 5 s), 20 s for that picture; per pixel, a
+// progressive JPEG's (100 million pixels decode and turn upright in about
+// 4.5 s), 18 s for the largest picture of 8 bits a channel.
 constexpr double SecondsPerDecodedByte = 4 * 5.0 / (16.0 * 100'000'000);
+constexpr double SecondsPerPixel = 4 * 4.5 / 100'000'000;
 
 std::atomic<bool> answerClaimed{false};
 std::atomic<int> limitSeconds{DecoderLeastCpuSeconds};
@@ -61,8 +64,9 @@ void answerWhenOutOfTime()
 
 int processorSecondsFor(QSize declared, int bytesPerPixel)
 {
-    const double bytes = double(formats::budgetedArea(declared)) * std::max(bytesPerPixel, 1);
-    const double seconds = std::ceil(bytes * SecondsPerDecodedByte);
+    const double pixels = double(formats::budgetedArea(declared));
+    const double bytes = pixels * std::max(bytesPerPixel, 1);
+    const double seconds = std::ceil(std::max(bytes * SecondsPerDecodedByte, pixels * SecondsPerPixel));
     return int(std::clamp(seconds, double(DecoderLeastCpuSeconds), double(DecoderCpuSeconds)));
 }
 

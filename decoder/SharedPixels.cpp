@@ -47,9 +47,10 @@ std::optional<raster::Raster> SharedPixels::take(int width, int height)
     struct stat status = {};
     if (fstat(descriptor, &status) != 0 || status.st_size < 0 || std::size_t(status.st_size) < bytes)
         return std::nullopt;
-    // Private: a change the program makes stays its own.
-    // Populated: the pixels are read whole next, without a fault a page.
-    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    // Private: a change the program makes stays its own. Not populated
+    // here: the pixels' check reads them whole next, in bands on several
+    // threads, which map the pages in as they go.
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, descriptor, 0);
     if (memory == MAP_FAILED)
         return std::nullopt;
     raster::placeNextPixelsIn({memory, bytes, unmap});

@@ -1,6 +1,7 @@
 #include "RenderStrips.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace drawing {
 
@@ -14,23 +15,19 @@ constexpr std::int64_t ClearCost = 1;
 // then; smaller strips cost more than they show (each source row that
 // crosses a strip edge is searched and clipped there).
 constexpr std::int64_t MostWritesPerStrip = std::int64_t(4) << 20;
-// Strips for each worker, so that one held up by the scheduler or woken late
-// (the workers wake in a tree, the last ones a hundred microseconds or more
-// after the first) holds up little: two from three workers on. One or two
-// workers wake at once and take one strip each: a second measured 8 %
-// slower on 2 cores, each source row that reaches a strip costing its line
-// equation and a few looked-at columns there. More than two measured no
-// faster on 15 cores (see docs/performance-clicks.md).
-int stripsPerWorker(int workers)
-{
-    return workers <= 2 ? 1 : 2;
-}
+// From three workers on, which wake in a tree (the last ones a hundred
+// microseconds or more after the first), the strips come in rounds of one
+// per worker, each round's strips smaller than the last's: the shares of the
+// work of one strip in each round (see docs/performance-clicks.md).
+constexpr int StripSharesByRound[] = {2, 1, 1};
+constexpr std::int64_t TailedStripsPerWorker = std::size(StripSharesByRound);
+constexpr std::int64_t MostStrips = 1 << 16;
 // Source rows looked at to estimate where the work lies.
 constexpr std::int64_t SampledRows = 256;
 
 } // namespace
 
-std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips)
+std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, const std::vector<int> &shares)
 {
     const int height = std::max(view.height(), 0);
     std::vector<int> edges{0};
@@ -63,21 +60,49 @@ std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips
         total += work[std::size_t(y)];
     }
 
-    // Strip j ends where the work before it first reaches j / strips of the
-    // whole, but after the last strip's end and early enough to leave a row
-    // for each strip after it.
-    strips = std::clamp(strips, 1, height);
+    // Strip j ends where the work before it first reaches the shares of the
+    // strips up to it, but after the last strip's end and early enough to
+    // leave a row for each strip after it.
+    const int strips = std::clamp(int(shares.size()), 1, height);
+    std::int64_t shareTotal = 0;
+    for (int j = 0; j < strips; ++j)
+        shareTotal += std::max(shares[std::size_t(j)], 1);
     std::int64_t done = 0;
+    std::int64_t sharesBefore = 0;
     int y = 0;
     for (int j = 1; j < strips; ++j) {
+        sharesBefore += std::max(shares[std::size_t(j - 1)], 1);
         const int earliest = edges.back() + 1;
         const int latest = height - (strips - j);
-        while (y < earliest || (y < latest && done * strips < total * j))
+        while (y < earliest || (y < latest && done * shareTotal < total * sharesBefore))
             done += work[std::size_t(y++)];
         edges.push_back(y);
     }
     edges.push_back(height);
     return edges;
+}
+
+std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips)
+{
+    return stripEdges(picture, view, std::vector<int>(std::size_t(std::max(strips, 1)), 1));
+}
+
+std::vector<int> stripShares(int workers, std::int64_t forProgress)
+{
+    // Equal strips where there are many for the progress, or one per worker
+    // on one or two workers (which wake at once).
+    if (workers <= 2 || forProgress >= std::int64_t(workers) * TailedStripsPerWorker)
+        return std::vector<int>(std::size_t(std::clamp<std::int64_t>(std::max<std::int64_t>(workers, forProgress), 1,
+                                                                     MostStrips)),
+                                1);
+    // Then one large strip per worker, for those there from the start, and
+    // smaller ones after them, for the workers that come late and to even
+    // out the end: a thread that takes the last strips holds the click only
+    // for a small one.
+    std::vector<int> shares;
+    for (const int share : StripSharesByRound)
+        shares.insert(shares.end(), std::size_t(workers), share);
+    return shares;
 }
 
 void drawInStrips(const TurnedPicture &picture, raster::RasterPixels view, std::optional<raster::Colour> clear,
@@ -87,9 +112,7 @@ void drawInStrips(const TurnedPicture &picture, raster::RasterPixels view, std::
     workers = std::clamp(workers, 1, pool.workers());
     const QSize size(int(view.width), int(view.height));
     const std::int64_t forProgress = 2 * picture.sourcePixels() / MostWritesPerStrip;
-    const int wanted =
-        int(std::clamp<std::int64_t>(std::max<std::int64_t>(stripsPerWorker(workers) * workers, forProgress), 1, 1 << 16));
-    const std::vector<int> edges = stripEdges(picture, size, wanted);
+    const std::vector<int> edges = stripEdges(picture, size, stripShares(workers, forProgress));
     const int strips = int(edges.size()) - 1;
     if (strips <= 0)
         return;

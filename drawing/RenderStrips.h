@@ -18,6 +18,15 @@ namespace drawing {
 // strips in a view of fewer rows.
 std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, int strips);
 
+// The same, with strip j holding about shares[j] / (the sum of the shares)
+// of the work (a share below 1 counts as 1).
+std::vector<int> stripEdges(const TurnedPicture &picture, QSize view, const std::vector<int> &shares);
+
+// The shares of the work of the strips, in the order they are handed out,
+// for a render on `workers` threads that wants at least `forProgress`
+// strips so that its progress can be shown.
+std::vector<int> stripShares(int workers, std::int64_t forProgress);
+
 // Called on the drawing's own thread, with no strip being drawn, for a band
 // of view rows that is now finished (as one rectangle) and the pixels set in it.
 using FinishedBand = std::function<void(const QRect &band, std::int64_t set)>;

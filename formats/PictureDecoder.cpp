@@ -10,6 +10,7 @@
 #include "LibtiffDecoder.h"
 #include "LibtiffMessages.h"
 #include "PackedChannelsBmp.h"
+#include "PagesInBackground.h"
 #include "PictureFormat.h"
 #include "PictureStructure.h"
 #include "ReadOnceDevice.h"
@@ -23,6 +24,9 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace formats {
 
@@ -94,6 +98,34 @@ qint64 pngPixelsStart(const QByteArray &png)
     return png.size();
 }
 
+// Turns `count` opaque pixels 0xFFRRGGBB into 0x00BBGGRR in place: a large
+// picture's in parts on threads of their own, as the pass is bound by the
+// memory and one thread does not reach its speed.
+void opaqueToColours(raster::Colour *pixels, std::size_t count)
+{
+    const auto convert = [pixels](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const raster::Colour pixel = pixels[i];
+            pixels[i] = (pixel >> 16 & 0xFFu) | (pixel & 0xFF00u) | (pixel & 0xFFu) << 16;
+        }
+    };
+    constexpr std::size_t PixelsWorthAThread = std::size_t(4) << 20;
+    const std::size_t parts = std::clamp<std::size_t>(count / PixelsWorthAThread, 1, 8);
+    std::vector<std::thread> threads;
+    // The parts from 1 on go to threads of their own, as long as there are.
+    std::size_t started = 1;
+    try {
+        for (; started < parts; ++started)
+            threads.emplace_back(convert, count * started / parts, count * (started + 1) / parts);
+    } catch (const std::system_error &) {
+    }
+    // The first part here, and those no thread was left for.
+    convert(0, count / parts);
+    convert(count * started / parts, count);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
 // An opaque PNG or JPEG of 8 bits a channel that needs no turn is decoded
 // straight into the raster handed over and converted there in place, so
 // that the process never holds it twice; none where Qt's reader makes
@@ -119,6 +151,9 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
         reader.transformation() != QImageIOHandler::TransformationNone)
         return std::nullopt;
     raster::Raster raster = raster::Raster::uninitialised(size.width(), size.height());
+    // The raster's pages come in on another thread while the reader decodes.
+    const PagesInBackground pages(raster.data(), std::size_t(size.width()) * std::size_t(size.height()) *
+                                                     sizeof(raster::Colour));
     QImage into(reinterpret_cast<uchar *>(raster.data()), size.width(), size.height(),
                 qsizetype(size.width()) * qsizetype(sizeof(raster::Colour)), QImage::Format_RGB32);
     // Moved in, so that the reader's image is the only one on these pixels
@@ -135,13 +170,7 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
         image.format() != QImage::Format_RGB32 || !colours.isIdentity())
         return DecodedPicture{raster::rasterOver(image, TransparencyBackground, colours), {}};
     decoded.image = QImage();
-    // 0xFFRRGGBB, opaque, to 0x00BBGGRR.
-    raster::Colour *pixels = raster.data();
-    const std::size_t count = std::size_t(size.width()) * std::size_t(size.height());
-    for (std::size_t i = 0; i < count; ++i) {
-        const QRgb pixel = pixels[i];
-        pixels[i] = raster::rgb(std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)), std::uint8_t(qBlue(pixel)));
-    }
+    opaqueToColours(raster.data(), std::size_t(size.width()) * std::size_t(size.height()));
     return DecodedPicture{std::move(raster), {}};
 }
 

@@ -38,9 +38,12 @@ QByteArray pictureFormat(const QByteArray &bytes)
     }
     // An icon directory that does not hold up, or no format at all: a TGA
     // without an image ID begins as a CUR directory with no images does,
-    // and Qt's content check takes an original TGA for none.
+    // and Qt's content check takes an original TGA for none. One whose
+    // header holds together is a TGA, whole or not, so that a damaged one
+    // is refused in the TGA's own words.
     const bool brokenIcon = (format == "cur" || format == "ico") && structuralProblem(bytes, format);
-    if ((format.isEmpty() || brokenIcon) && QImageReader::supportedImageFormats().contains("tga") && readableTga(bytes))
+    if ((format.isEmpty() || brokenIcon) && QImageReader::supportedImageFormats().contains("tga") &&
+        (readableTga(bytes) || hasTgaHeader(FileBytes(bytes))))
         return "tga";
     return format;
 }

@@ -63,6 +63,17 @@ Refusal tgaProblem(const FileBytes &tga, DeclaredSizes &sizes)
     return {};
 }
 
+bool hasTgaHeader(const FileBytes &bytes)
+{
+    if (!bytes.has(0, HeaderBytes))
+        return false;
+    const int imageType = bytes.u8(2);
+    const int pixelBits = bytes.u8(16);
+    return bytes.u8(1) <= 1 && ((imageType >= 1 && imageType <= 3) || (imageType >= 9 && imageType <= 11)) &&
+           (pixelBits == 8 || pixelBits == 15 || pixelBits == 16 || pixelBits == 24 || pixelBits == 32) &&
+           bytes.le16(12) > 0 && bytes.le16(14) > 0;
+}
+
 QByteArray asTga2(const QByteArray &tga)
 {
     if (hasFooter(FileBytes(tga)))

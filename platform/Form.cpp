@@ -7,6 +7,7 @@
 #include "SaveFileDialog.h"
 #include "SystemRepaintWatcher.h"
 #include "TextBox.h"
+#include "messages/EscapedText.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -406,16 +407,18 @@ void Form::setShownFile(const QString &path)
     m_window->setWindowFilePath(path);
 }
 
+// A file's name may hold line breaks or escape codes: the title stays one
+// line of plain text.
 void Form::setShownName(const QString &name)
 {
     m_window->setWindowFilePath(QString());
-    m_window->setWindowTitle(name);
+    m_window->setWindowTitle(messages::withControlsEscaped(name));
 }
 
 void Form::setShownFile(const QString &path, const QString &note)
 {
     m_window->setWindowFilePath(path);
-    m_window->setWindowTitle(QStringLiteral("%1 (%2)").arg(QFileInfo(path).fileName(), note));
+    m_window->setWindowTitle(messages::withControlsEscaped(QStringLiteral("%1 (%2)").arg(QFileInfo(path).fileName(), note)));
 }
 
 void Form::load()

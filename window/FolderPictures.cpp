@@ -1,6 +1,7 @@
 #include "FolderPictures.h"
 
 #include <QCollator>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -53,7 +54,9 @@ private:
 
 } // namespace
 
-QStringList picturesInFolder(const QString &folder)
+namespace {
+
+QStringList listedAndSorted(const QString &folder)
 {
     const QSet<QString> extensions = readableExtensions();
     QStringList names;
@@ -66,6 +69,36 @@ QStringList picturesInFolder(const QString &folder)
     for (const QString &name : names)
         paths << dir.filePath(name);
     return paths;
+}
+
+} // namespace
+
+// The last folder listed is kept while its modification time stays the
+// same (adding, removing or renaming an entry changes it), so that paging
+// through a folder of many thousand files does not list and sort it again
+// at every key. A file system keeps times in steps of a clock tick, so a
+// listing made within a second of the folder's last change is not kept: a
+// change in the same tick would leave the time as it was.
+QStringList picturesInFolder(const QString &folder)
+{
+    struct Listed
+    {
+        QString folder;
+        QDateTime modified;
+        QStringList pictures;
+    };
+    static Listed last;
+    const QFileInfo info(folder);
+    const QDateTime modified = info.lastModified();
+    if (modified.isValid() && last.folder == info.absoluteFilePath() && last.modified == modified)
+        return last.pictures;
+    const QDateTime listedAt = QDateTime::currentDateTime();
+    QStringList pictures = listedAndSorted(folder);
+    if (modified.isValid() && modified.secsTo(listedAt) >= 1)
+        last = {info.absoluteFilePath(), modified, pictures};
+    else
+        last = {};
+    return pictures;
 }
 
 QStringList picturesBeside(const QString &path, FolderDirection direction)

@@ -1,7 +1,5 @@
 #include "FolderWalk.h"
 
-#include "messages/EscapedText.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -23,7 +21,7 @@ std::optional<QString> FolderWalk::next()
 
 void FolderWalk::passOver()
 {
-    m_skipped << messages::withControlsEscaped(QFileInfo(m_opening).fileName());
+    m_skipped << QFileInfo(m_opening).fileName();
 }
 
 QString FolderWalk::skippedNote() const

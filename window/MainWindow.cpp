@@ -393,6 +393,15 @@ void MainWindow::drawOutline()
     m_state.outlineOnView = true;
 }
 
+std::optional<raster::Raster> MainWindow::renderedPixels() const
+{
+    if (!m_renderedAngle)
+        return std::nullopt;
+    drawing::ViewState atRender = m_state;
+    atRender.angle = *m_renderedAngle;
+    return renderedView(atRender, m_controls, m_renderPool ? *m_renderPool : threads::WorkerPool::shared());
+}
+
 void MainWindow::onRenderClicked()
 {
     renderClick(m_state, m_controls, m_renderPool ? *m_renderPool : threads::WorkerPool::shared());

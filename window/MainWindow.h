@@ -99,6 +99,9 @@ public:
     const drawing::ViewState &state() const { return m_state; }
     // The angle of the last render, if "Ren" was clicked.
     std::optional<std::int64_t> renderedAngle() const { return m_renderedAngle; }
+    // The view as the last render left it, drawn afresh (see
+    // renderedView()), if "Ren" was clicked.
+    std::optional<raster::Raster> renderedPixels() const;
     const MainWindowControls &controls() const { return m_controls; }
     const platform::Form &form() const { return m_form; }
     platform::Form &form() { return m_form; }

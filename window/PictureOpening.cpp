@@ -1,6 +1,7 @@
 #include "PictureOpening.h"
 
 #include "decoder/DecoderProcess.h"
+#include "threads/WorkerPool.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -64,7 +65,8 @@ void PictureOpening::complete(bool timedOut)
         QGuiApplication::restoreOverrideCursor();
         m_busy = false;
     }
-    formats::DecodedPicture decoded = m_process->finish(timedOut);
+    // The picture's check in bands on the workers the window draws with.
+    formats::DecodedPicture decoded = m_process->finish(timedOut, &threads::WorkerPool::shared());
     // `done` may destroy this object.
     auto done = std::move(m_done);
     m_done = nullptr;

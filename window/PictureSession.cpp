@@ -361,6 +361,8 @@ void PictureSession::copyView()
 
 raster::Raster PictureSession::viewPixels() const
 {
+    if (std::optional<raster::Raster> rendered = m_window->renderedPixels())
+        return std::move(*rendered);
     return m_window->controls().view.shownWithInversionsUndone();
 }
 

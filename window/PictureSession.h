@@ -141,9 +141,11 @@ private:
     bool takePasted(formats::DecodedPicture loaded);
     // The opening is done with: it goes once the call that says so is over.
     void dropOpening();
-    // What Ctrl+S saves and Ctrl+C copies: the view's pixels, the whole
-    // square without the buttons and without the outline, which is a
-    // preview and never part of the picture.
+    // What Ctrl+S saves and Ctrl+C copies: after a render the render's
+    // pixels, whatever a system repaint or a later outline did to the screen
+    // since; before one the view's pixels. Either way the whole square,
+    // without the buttons and without the outline, which is a preview and
+    // never part of the picture.
     raster::Raster viewPixels() const;
 
     // Starts decoding the file at `path`, under the title that says so.

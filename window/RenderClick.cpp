@@ -43,6 +43,26 @@ void drawTurnedIntoView(drawing::ViewState &state, platform::PictureBox &view, c
 
 } // namespace
 
+raster::Raster renderedView(drawing::ViewState state, const MainWindowControls &controls, threads::WorkerPool &pool)
+{
+    const platform::PictureBox &view = controls.view;
+    const platform::PictureBox &sourceBox = controls.sourceBox;
+    const QSize size(view.ScaleWidth(), view.ScaleHeight());
+    drawing::computeTurnGeometry(state, size);
+    raster::Raster raster(size.width(), size.height());
+    const raster::RasterPixels pixels{raster.data(), raster.width(), raster.height()};
+    const drawing::TurnedPicture picture(state, drawing::sourcePixelsOf(sourceBox.shown().raster()), size);
+    const drawing::RenderPlan plan =
+        drawing::planRender(std::int64_t(sourceBox.ScaleWidth()) * sourceBox.ScaleHeight(), pool);
+    // A render empties the view to its background colour, plain once the
+    // render has taken the picture away. Nothing is shown meanwhile, so the
+    // drawing never pauses to present.
+    constexpr std::chrono::hours NeverPresented(24);
+    drawing::drawTurnedPicture(picture, pixels, view.BackColor(), plan, pool, NeverPresented,
+                               [](const QRect &, std::int64_t) {});
+    return raster;
+}
+
 void renderClick(drawing::ViewState &state, const MainWindowControls &controls, threads::WorkerPool &pool)
 {
     // The pool's threads wake while this thread hides the buttons and

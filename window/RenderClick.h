@@ -2,6 +2,7 @@
 
 #include "MainWindowControls.h"
 #include "drawing/ViewState.h"
+#include "raster/Raster.h"
 #include "threads/WorkerPool.h"
 
 namespace window {
@@ -17,5 +18,11 @@ namespace window {
 // window's thread alone (drawing::planRender()). Either way it returns only
 // when every pixel is drawn.
 void renderClick(drawing::ViewState &state, const MainWindowControls &controls, threads::WorkerPool &pool);
+
+// The view as a click of "Ren" at `state`'s angle leaves it, drawn afresh
+// into a raster of its own, the view left as it is: the render's pixels
+// also once a system repaint has turned the screen black or an outline has
+// been drawn since.
+raster::Raster renderedView(drawing::ViewState state, const MainWindowControls &controls, threads::WorkerPool &pool);
 
 } // namespace window

@@ -562,6 +562,17 @@ std::vector<HostileCase> pluginHoles()
         {"tga_2_true_colour_without_an_image_id",
          opens("whole.tga", [flat] { return hostile::trueColourTga(flat, 0, 128, true); }, QSize(8, 16)),
          reads("tga") ? 0 : 2, reads("tga") ? QString() : CannotOpen + notAPicture, 2s, 100},
+        // Cut short, a TGA without an image ID still begins as an empty CUR
+        // directory does: refused in the TGA's words, with or without its
+        // footer.
+        {"tga_2_true_colour_without_an_image_id_holding_20_of_128_pixels",
+         file("cut.tga", [flat] { return hostile::trueColourTga(flat, 0, 20, true); }), 2,
+         CannotOpen + (reads("tga") ? QStringLiteral("the picture is damaged \\(part of it is missing\\)") : notAPicture),
+         2s, 100},
+        {"tga_original_true_colour_without_an_image_id_cut_short",
+         file("cut-original.tga", [flat] { return hostile::trueColourTga(flat, 0, 20, false); }), 2,
+         CannotOpen + (reads("tga") ? QStringLiteral("the picture is damaged \\(part of it is missing\\)") : notAPicture),
+         2s, 100},
         {"tga_original_true_colour_without_an_image_id_or_footer",
          opens("original.tga", [flat] { return hostile::trueColourTga(flat, 0, 128, false); }, QSize(8, 16)),
          reads("tga") ? 0 : 2, reads("tga") ? QString() : CannotOpen + notAPicture, 2s, 100},

@@ -11,8 +11,9 @@
 
 namespace testsupport {
 
-FileDialogAnswer::FileDialogAnswer(QStringList paths)
+FileDialogAnswer::FileDialogAnswer(QStringList paths, BeforeAnswer beforeAnswer)
     : m_paths(std::move(paths))
+    , m_beforeAnswer(std::move(beforeAnswer))
 {
     QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { answerIfUp(); });
     m_poll.start(20);
@@ -46,6 +47,8 @@ void FileDialogAnswer::answerIfUp()
                 dialog->reject();
                 return;
             }
+            if (m_beforeAnswer)
+                m_beforeAnswer(*dialog);
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
             return;

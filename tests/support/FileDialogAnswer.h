@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
+
+class QFileDialog;
 
 namespace testsupport {
 
@@ -14,12 +17,19 @@ namespace testsupport {
 // path cancels its dialog. After ten seconds without a dialog it gives up
 // and closes whatever modal window is up, so that a dialog that never comes
 // or never goes cannot hang the test. Both timers go with the helper. It
-// records what each dialog offered before its answer.
+// records what each dialog offered before its answer, and runs
+// `beforeAnswer`, if given, on each dialog just before the path is typed
+// (to make a choice of the dialog's own, say).
 class FileDialogAnswer
 {
 public:
-    explicit FileDialogAnswer(QString path) : FileDialogAnswer(QStringList{std::move(path)}) {}
-    explicit FileDialogAnswer(QStringList paths);
+    using BeforeAnswer = std::function<void(QFileDialog &dialog)>;
+
+    explicit FileDialogAnswer(QString path, BeforeAnswer beforeAnswer = {})
+        : FileDialogAnswer(QStringList{std::move(path)}, std::move(beforeAnswer))
+    {
+    }
+    explicit FileDialogAnswer(QStringList paths, BeforeAnswer beforeAnswer = {});
 
     // Whether every dialog came and was answered.
     bool answered() const { return m_offers.size() == std::size_t(m_paths.size()); }
@@ -39,6 +49,7 @@ private:
     void answerIfUp();
 
     QStringList m_paths;
+    BeforeAnswer m_beforeAnswer;
     std::vector<Offer> m_offers;
     QTimer m_poll;
     QTimer m_giveUp;

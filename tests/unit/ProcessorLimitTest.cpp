@@ -19,8 +19,9 @@ TEST(ProcessorLimitTest, GrowsWithThePixelsAndTheirDepthWithinTheLeastAndTheLarg
         int seconds;
     } table[] = {
         {"a small picture", QSize(640, 480), 4, decoder::DecoderLeastCpuSeconds},
-        {"the largest of 8 bits a channel", largest, 4, decoder::DecoderLeastCpuSeconds},
-        {"the largest of 16 bits a channel", largest, 8, 10},
+        {"a 12 megapixel photograph", QSize(4000, 3000), 4, decoder::DecoderLeastCpuSeconds},
+        {"the largest of 8 bits a channel, a progressive JPEG's", largest, 4, 18},
+        {"the largest of 16 bits a channel", largest, 8, 18},
         {"the largest of 32-bit floating-point channels", largest, 16, 20},
         {"a size declared by none, at the widest", QSize(), 16, 20},
         {"beyond any picture's decode", largest, 64, decoder::DecoderCpuSeconds},

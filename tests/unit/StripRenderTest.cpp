@@ -168,6 +168,9 @@ const PictureCase Pictures[] = {
     {"NotColoursInAWideView", 301, 40, 0, 0, true, 3},
     // Rows cut by the view's left and right edges in every strip.
     {"NarrowTallView", 150, 100, 40, 220, false, 3},
+    // From 3 workers on the strips shrink round by round: at 15 workers the
+    // last rounds' strips are a view row or two each.
+    {"ShrinkingStripsDownToAViewRow", 60, 45},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StripRenderTest, ::testing::ValuesIn(Pictures),
@@ -184,14 +187,22 @@ TEST(StripEdgesTest, EveryStripHoldsAViewRowAndTheyCoverTheView)
         drawing::computeTurnGeometry(state, view);
         const Raster &shown = sourceImages.shown().raster();
         const drawing::TurnedPicture picture(state, drawing::sourcePixelsOf(shown), view);
-        for (const int strips : {1, 2, 7, 30, 1000}) {
-            const std::vector<int> edges = drawing::stripEdges(picture, view, strips);
+        const auto expectCover = [&](const std::vector<int> &edges, int strips) {
             ASSERT_EQ(edges.front(), 0);
             ASSERT_EQ(edges.back(), view.height());
             EXPECT_EQ(int(edges.size()) - 1, std::min(strips, view.height())) << view.height() << " rows";
             for (std::size_t i = 1; i < edges.size(); ++i)
                 EXPECT_LT(edges[i - 1], edges[i]);
+        };
+        for (const int strips : {1, 2, 7, 30, 1000})
+            expectCover(drawing::stripEdges(picture, view, strips), strips);
+        // Strips of unequal shares, shares below 1 among them, as many as
+        // the workers' rounds make.
+        for (const int workers : {1, 2, 3, 15, 400}) {
+            const std::vector<int> shares = drawing::stripShares(workers, 0);
+            expectCover(drawing::stripEdges(picture, view, shares), int(shares.size()));
         }
+        expectCover(drawing::stripEdges(picture, view, std::vector<int>{0, -3, 5, 1}), 4);
     }
 }
 

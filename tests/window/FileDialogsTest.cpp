@@ -39,6 +39,26 @@ protected:
 
     void press(const QList<QKeySequence> &keys) { shown.press(keys.front()); }
 
+    // Saves with Ctrl+S, proposing `proposedName`, and copies with Ctrl+C;
+    // both must give `expected`.
+    void expectSaveAndCopyGive(const raster::Raster &expected, const QString &proposedName)
+    {
+        const QString saved = folder.filePath(QStringLiteral("render.png"));
+        const testsupport::FileDialogAnswer answer(saved);
+        press(window::keysOf(window::WindowCommand::SaveView));
+        ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
+        EXPECT_EQ(answer.offer().proposedName, proposedName);
+        EXPECT_EQ(testsupport::rasterOf(QImage(saved)), expected);
+
+        // The dialog took the focus: the window has it back first.
+        shown.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window()));
+        press(window::keysOf(window::WindowCommand::CopyView));
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(copied && copied->hasImage()) << "nothing was copied";
+        EXPECT_EQ(testsupport::rasterOf(qvariant_cast<QImage>(copied->imageData())), expected);
+    }
+
     QTemporaryDir folder;
     const QString picturePath = folder.filePath(QStringLiteral("cat.png"));
     testsupport::ShownSession shown;
@@ -80,21 +100,23 @@ TEST_F(FileDialogsTest, SaveAndCopyGiveTheRenderWithoutALaterOutline)
     ASSERT_EQ(shown.session.window().state().angle, 124);
     const raster::Raster expected = batch::renderedView(testsupport::rasterOf(testsupport::patterned(60, 40)),
                                                         window::SourceBox::FitsPicture, 30);
+    expectSaveAndCopyGive(expected, QStringLiteral("cat-30.png"));
+}
 
-    const QString saved = folder.filePath(QStringLiteral("render.png"));
-    const testsupport::FileDialogAnswer answer(saved);
-    press(window::keysOf(window::WindowCommand::SaveView));
-    ASSERT_TRUE(answer.answered()) << "no file dialog appeared";
-    EXPECT_EQ(answer.offer().proposedName, QStringLiteral("cat-30.png"));
-    EXPECT_EQ(testsupport::rasterOf(QImage(saved)), expected);
-
-    // The dialog took the focus: the window has it back first.
-    shown.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown.window()));
-    press(window::keysOf(window::WindowCommand::CopyView));
-    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
-    ASSERT_TRUE(copied && copied->hasImage()) << "nothing was copied";
-    EXPECT_EQ(testsupport::rasterOf(qvariant_cast<QImage>(copied->imageData())), expected);
+// A system repaint (here a resize by the user) turns the render on the
+// screen black, but Save and Copy still give the render, as the batch
+// draws it.
+TEST_F(FileDialogsTest, SaveAndCopyGiveTheRenderAfterASystemRepaintTurnedItBlack)
+{
+    for (int i = 0; i < 5; ++i)
+        press(window::keysOf(window::WindowCommand::TurnRight));
+    press(window::keysOf(window::WindowCommand::Render));
+    shown.window()->resize(shown.window()->size() + QSize(60, 40));
+    QTest::qWait(50);
+    const raster::Raster expected = batch::renderedView(testsupport::rasterOf(testsupport::patterned(60, 40)),
+                                                        window::SourceBox::FitsPicture, -10);
+    ASSERT_NE(shown.session.window().controls().view.shown().raster(), expected) << "the repaint kept the render";
+    expectSaveAndCopyGive(expected, QStringLiteral("cat-minus10.png"));
 }
 
 // Before any render they give the view as it is, again without the

@@ -25,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -131,10 +135,21 @@ protected:
 
 TEST_F(FolderWalkTest, TheFolderIsInNaturalOrderWithOnlyItsPictures)
 {
+    // Last changed a minute ago, so that its listing is kept.
+    const timespec aMinuteAgo{time(nullptr) - 60, 0};
+    const timespec times[2] = {aMinuteAgo, aMinuteAgo};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), times, 0), 0);
     QStringList listed;
     for (const QString &picture : window::picturesInFolder(folder.path()))
         listed << QFileInfo(picture).fileName();
     EXPECT_EQ(listed, withDamaged);
+
+    // Listed again once the folder changes, though it was just listed.
+    ASSERT_TRUE(QFile::rename(folder.filePath(withDamaged.front()), folder.filePath(QStringLiteral("zz-last.png"))));
+    listed.clear();
+    for (const QString &picture : window::picturesInFolder(folder.path()))
+        listed << QFileInfo(picture).fileName();
+    EXPECT_EQ(listed, withDamaged.mid(1) << QStringLiteral("zz-last.png"));
 }
 
 // Page Down from the first picture to the last shows each readable one in

@@ -1,4 +1,5 @@
 #include "support/ExpectedView.h"
+#include "support/LargePictureSession.h"
 #include "support/ShownWidgets.h"
 #include "support/ShownSession.h"
 
@@ -88,32 +89,17 @@ TEST(MagnificationTest, AnOutlineDrawnWhileMagnifiedShowsAsBlocks)
 
 // A session on a picture larger than the offscreen platform's 800 x 600
 // screen, opened at fit.
-class LargePictureZoomTest : public ::testing::Test
+class LargePictureZoomTest : public testsupport::LargePictureSession
 {
 protected:
     void SetUp() override
     {
-        testsupport::collectFailures(session, errors);
-        session.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        LargePictureSession::SetUp();
         ASSERT_TRUE(session.window().zoomedToFit());
         ASSERT_LT(session.window().zoom(), 1.0);
     }
 
-    QWidget *window() { return session.window().form().widget(); }
-    const window::MainWindowControls &controls() { return session.window().controls(); }
     QWidget &view() { return *controls().view.widget(); }
-    void press(QKeyCombination key)
-    {
-        QTest::keyClick(window(), key.key(), key.keyboardModifiers());
-        QCoreApplication::processEvents();
-    }
-
-    window::PictureSession session{testsupport::rasterOf(testsupport::patterned(900, 700)),
-                                   window::SourceBox::FitsPicture};
-    QStringList errors;
 };
 
 // From fit, each step changes the shown view by about √2, the first one
@@ -320,6 +306,14 @@ TEST(SmallPictureTest, TheBuiltInPictureOpensAtActualSizeInFitMode)
     EXPECT_EQ(shown.session.window().zoom(), 1.0);
     EXPECT_TRUE(shown.session.window().zoomedToFit());
     EXPECT_LE(buttonsCover(shown.controls()), 0.5);
+    // What the screen shows: the defined client area, and the start-up view
+    // pixel for pixel, worked out from the picture.
+    EXPECT_EQ(shown.window()->size(), QSize(446, 276));
+    QWidget &view = *shown.controls().view.widget();
+    const QImage onScreen = testsupport::shownPixels(view);
+    const int border = shown.controls().view.borderWidth();
+    const raster::Raster expected = testsupport::expectedStartupView();
+    EXPECT_EQ(testsupport::rasterOf(onScreen.copy(border, border, expected.width(), expected.height())), expected);
 }
 
 } // namespace

@@ -53,6 +53,19 @@ protected:
     QTemporaryDir folder;
 };
 
+// A name holding a line break or an escape code is shown as one line of
+// plain text, as the terminal shows it.
+TEST_F(OpeningTitleTest, ANameWithControlCharactersIsShownEscaped)
+{
+    ShownSession shown;
+    ASSERT_TRUE(shown.ready());
+    shown.session.openInBackground(
+        testsupport::writeFile(folder, QStringLiteral("two\nlines\x1b[31m.jpg"), slowJpeg()));
+    EXPECT_EQ(titleOf(shown.window()), QStringLiteral("Opening two\\nlines\\x1b[31m.jpg…"));
+    QTest::keyClick(shown.window(), Qt::Key_Escape);
+    EXPECT_FALSE(shown.session.opening());
+}
+
 // In the window: the title while a slow picture decodes, then Esc, which
 // gives the title back and leaves the window as it was; a second open
 // while one is under way replaces it.

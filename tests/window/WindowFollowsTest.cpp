@@ -207,9 +207,10 @@ TEST(WindowPlacementTest, TheNextStartRestoresThePlaceAndTheRoom)
         EXPECT_EQ(next.window()->size(), next.client());
         fittedInRoom = next.session.window().zoom();
         // The next picture in the same window fits the same room.
-        ASSERT_TRUE(testsupport::patterned(1000, 600).save(QDir::temp().filePath("kelvane-placement-test.png")));
-        ASSERT_TRUE(next.session.open(QDir::temp().filePath("kelvane-placement-test.png")));
-        QFile::remove(QDir::temp().filePath("kelvane-placement-test.png"));
+        const QTemporaryDir folder;
+        const QString nextPicture = folder.filePath(QStringLiteral("next.png"));
+        ASSERT_TRUE(testsupport::patterned(1000, 600).save(nextPicture));
+        ASSERT_TRUE(next.session.open(nextPicture));
         EXPECT_TRUE(fitsTightly(next, room));
         EXPECT_EQ(next.window()->pos(), QPoint(150, 60));
         next.window()->move(5000, 5000);

@@ -1,4 +1,5 @@
 #include "support/ExpectedView.h"
+#include "support/LargePictureSession.h"
 #include "support/ShownWidgets.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ShownSession.h"
@@ -32,43 +33,17 @@ using raster::Raster;
 using testsupport::onScreen;
 using testsupport::shownPixels;
 
-// Larger than the offscreen platform's 800 x 600 screen takes at actual
-// size: the view alone is 1146 pixels square.
-const QImage &largePicture()
-{
-    static const QImage picture = testsupport::patterned(900, 700);
-    return picture;
-}
-
-
+using testsupport::largePicture;
 
 // A session on the large picture, shown and active, its errors caught.
-class ZoomTest : public ::testing::Test
+class ZoomTest : public testsupport::LargePictureSession
 {
 protected:
-    void SetUp() override
-    {
-        testsupport::collectFailures(session, errors);
-        session.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    }
-
-    QWidget *window() { return session.window().form().widget(); }
-    const window::MainWindowControls &controls() { return session.window().controls(); }
     const Raster &view() { return controls().view.shown().raster(); }
-    void press(const QList<QKeySequence> &keys)
-    {
-        const QKeyCombination key = keys.front()[0];
-        QTest::keyClick(window(), key.key(), key.keyboardModifiers());
-        QCoreApplication::processEvents();
-    }
+    using LargePictureSession::press;
+    void press(const QList<QKeySequence> &keys) { press(keys.front()[0]); }
 
     void expectTheOutlineVisible();
-
-    window::PictureSession session{testsupport::rasterOf(largePicture()), window::SourceBox::FitsPicture};
-    QStringList errors;
 };
 
 TEST_F(ZoomTest, ALargePictureOpensFittedToTheScreenWithEveryControlOnIt)

@@ -42,21 +42,25 @@ TEST(LargePictureE2eTest, ATwelveMegapixelPictureOpensWithinTheScreenAndTurns)
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString window = x.waitForWindow(QStringLiteral("photo.bmp — Kelvane Bitmap"));
     ASSERT_FALSE(window.isEmpty()) << "no window; " << x.describe();
-    const QRect client = x.windowGeometry(window);
-    EXPECT_TRUE(screen.contains(client)) << client.x() << "," << client.y() << " " << client.width() << "x"
-                                         << client.height();
-
     // The start-up copy shows in the middle of the shown view, which lies
     // at the client area's top-left; then "L" draws the outline over it.
     // The client area is the shown view, 115 pixels, the shown source box
     // (4 pixels of border) and 21 more: the view takes 5000 / 9000 of what
-    // is scaled.
-    const int shownView = (client.width() - 115 - 4 - 21) * 5000 / 9000;
-    ASSERT_LT(shownView, 1000);
-    const QPoint middle = client.topLeft() + QPoint(shownView / 2, shownView / 2);
+    // is scaled. The window shown while the picture was decoded had the
+    // defined size: the client area is read again with each screenshot
+    // until the picture's own layout has reached the screen.
+    QRect client;
+    QPoint middle;
     const QImage before = x.screenshotWhen([&](const QImage &shot) {
-        return testsupport::colourAt(shot, middle.x(), middle.y()) != raster::Black;
+        client = x.windowGeometry(window);
+        const int shownView = (client.width() - 115 - 4 - 21) * 5000 / 9000;
+        middle = client.topLeft() + QPoint(shownView / 2, shownView / 2);
+        // Larger than the waiting window's 446 pixels at fit on this screen.
+        return client.width() > 446 && testsupport::colourAt(shot, middle.x(), middle.y()) != raster::Black;
     });
+    EXPECT_TRUE(screen.contains(client)) << client.x() << "," << client.y() << " " << client.width() << "x"
+                                         << client.height();
+    ASSERT_LT(middle.x() - client.left(), 500);
     ASSERT_NE(testsupport::colourAt(before, middle.x(), middle.y()), raster::Black) << "no picture in the view";
     x.click(client.topLeft() + QPoint(8, 8));
     const QRect belowTheButtons(client.topLeft() + QPoint(0, 20), QSize(client.width() / 2, client.height() / 2));

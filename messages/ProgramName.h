@@ -2,8 +2,9 @@
 
 namespace messages {
 
-// The program's name as people read it: the window's caption, the end of
-// every window title, and the About box's.
+// The program's name as people read it: the whole title of the window that
+// shows the built-in picture, the end of every other window title (after
+// the name of what it shows), and the About box's heading.
 inline constexpr char ProgramName[] = "Kelvane Bitmap";
 
 // The program's desktop id: its desktop entry is DesktopId.desktop, and the

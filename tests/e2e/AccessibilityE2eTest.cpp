@@ -1,7 +1,7 @@
 #include "AtSpiClient.h"
+#include "WindowTitles.h"
 #include "XSession.h"
 
-#include "messages/ProgramName.h"
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
@@ -45,13 +45,13 @@ TEST_F(AccessibilityE2eTest, AScreenReaderNamesTheButtonsReadsTheAngleAndPresses
     EXPECT_EQ(client.nextReport().value(QStringLiteral("readout")).toString().toStdString(), readout());
 
     // The same press as a mouse click on "L" of a window of our own.
-    clickL();
+    clickTurnLeft();
     EXPECT_EQ(client.nextReport().value(QStringLiteral("readout")).toString().toStdString(), readout());
     ASSERT_TRUE(client.nextReport().value(QStringLiteral("pressed")).toBool());
 
     // On screen: the start-up view with the outline at 2 degrees inverted,
     // worked out from a window that was never shown.
-    const QString window = x.waitForWindow(QString::fromUtf8(messages::ProgramName));
+    const QString window = x.waitForWindow(e2e::programTitle());
     ASSERT_FALSE(window.isEmpty()) << x.describe();
     const QRect area = x.windowGeometry(window);
     const Raster expected = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(2));

@@ -1,4 +1,5 @@
 #include "E2eFixture.h"
+#include "WindowTitles.h"
 
 #include "support/ShownSession.h"
 
@@ -84,7 +85,7 @@ TEST_F(CommandsE2eTest, APngPutOnTheClipboardByXclipOpensWithCtrlV)
 
     const QString before = windowId;
     pressKeys({QStringLiteral("ctrl+v")});
-    windowId = x.waitForWindow(QStringLiteral("Pasted picture — ") + e2e::Title);
+    windowId = x.waitForWindow(e2e::titleShowing(QStringLiteral("Pasted picture")));
     ASSERT_FALSE(windowId.isEmpty()) << x.describe();
     EXPECT_EQ(windowId, before) << "the paste made another top-level window";
     client = x.windowGeometry(windowId);
@@ -122,7 +123,7 @@ TEST_F(CommandsE2eTest, TooltipsAndMenusOverARenderedViewChangeNoPixel)
         std::function<void()> open;
         std::function<void()> close;
     } table[] = {
-        {"tooltip of L", [&] { mouseTo(e2e::LCentre); }, [&] { mouseTo(inView); }},
+        {"tooltip of L", [&] { mouseTo(e2e::TurnLeftButtonCentre); }, [&] { mouseTo(inView); }},
         {"menu by right click",
          [&] {
              mouseTo(inView);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XSession.h"
+#include "WindowTitles.h"
 
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
@@ -17,11 +18,11 @@ namespace e2e {
 
 using raster::Raster;
 
-const QString Title = QStringLiteral("Kelvane Bitmap");
+const QString Title = programTitle();
 const QRect ButtonAreas[] = {QRect(0, 0, 17, 17), QRect(70, 0, 33, 17), QRect(156, 0, 17, 17)};
-constexpr QPoint LCentre(8, 8);
-constexpr QPoint RenderCentre(86, 8);
-constexpr QPoint RCentre(164, 8);
+constexpr QPoint TurnLeftButtonCentre(8, 8);
+constexpr QPoint RenderButtonCentre(86, 8);
+constexpr QPoint TurnRightButtonCentre(164, 8);
 
 // The built program in a fresh X server, and an in-process program window on the
 // offscreen platform that is clicked the same way: what the real window

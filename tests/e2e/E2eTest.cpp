@@ -1,4 +1,5 @@
 #include "BatchProgram.h"
+#include "WindowTitles.h"
 #include "E2eFixture.h"
 #include "ProgramEnvironment.h"
 
@@ -17,9 +18,9 @@ namespace {
 
 using e2e::ButtonAreas;
 using e2e::E2eTest;
-using e2e::LCentre;
-using e2e::RCentre;
-using e2e::RenderCentre;
+using e2e::TurnLeftButtonCentre;
+using e2e::TurnRightButtonCentre;
+using e2e::RenderButtonCentre;
 using e2e::Title;
 using raster::Raster;
 
@@ -72,9 +73,9 @@ TEST_F(E2eTest, ClosingTheWindowEndsTheProgramWithStatusZero)
 TEST_F(E2eTest, ClickingLInvertsExactlyTheOutlinesPixels)
 {
     const Raster before = viewFrom(x.screenshot());
-    const Raster after = clickAndWait(LCentre, before);
+    const Raster after = clickAndWait(TurnLeftButtonCentre, before);
 
-    clickL();
+    clickTurnLeft();
     const std::vector<QPoint> outline = testsupport::differences(view(), testsupport::expectedStartupView());
     ASSERT_FALSE(outline.empty());
 
@@ -91,8 +92,8 @@ TEST_F(E2eTest, RenderShowsTheTurnedPictureAndKeepsTheClipboard)
 
     Raster shown = viewFrom(x.screenshot());
     for (int i = 0; i < 15; ++i)
-        shown = clickAndWait(LCentre, shown);
-    shown = clickAndWait(RenderCentre, shown);
+        shown = clickAndWait(TurnLeftButtonCentre, shown);
+    shown = clickAndWait(RenderButtonCentre, shown);
 
     clickSequence(std::string(15, 'L') + "N");
     const Raster &expected = view();
@@ -147,14 +148,14 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     // pointer; press "Ren" and release away from it.
     const QPoint inView = client.topLeft() + QPoint(86, 150);
     const auto mouse = [&](QStringList arguments) { x.runTool(QStringLiteral("xdotool"), arguments); };
-    for (const QPoint centre : {LCentre, RenderCentre, RCentre}) {
+    for (const QPoint centre : {TurnLeftButtonCentre, RenderButtonCentre, TurnRightButtonCentre}) {
         const QPoint on = client.topLeft() + centre;
         mouse({QStringLiteral("mousemove"), QString::number(on.x()), QString::number(on.y()),
                QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousemove"),
                QString::number(inView.x()), QString::number(inView.y()), QStringLiteral("sleep"),
                QStringLiteral("0.1")});
     }
-    const QPoint onRender = client.topLeft() + RenderCentre;
+    const QPoint onRender = client.topLeft() + RenderButtonCentre;
     mouse({QStringLiteral("mousemove"), QString::number(onRender.x()), QString::number(onRender.y()),
            QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.1"),
            QStringLiteral("mousemove"), QString::number(inView.x()), QString::number(inView.y()),
@@ -172,7 +173,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     // Ctrl+S saves the view, beneath the buttons too.
     const QString savedPath = folder.filePath(QStringLiteral("saved.png"));
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+s")});
-    ASSERT_FALSE(x.waitForWindow(QStringLiteral("Save view as — Kelvane Bitmap")).isEmpty());
+    ASSERT_FALSE(x.waitForWindow(e2e::titleShowing(QStringLiteral("Save view as"))).isEmpty());
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
                                           QStringLiteral("ctrl+a"), QStringLiteral("type"), savedPath});
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
@@ -209,7 +210,7 @@ protected:
         return {path};
     }
     // The file's name, then the program's, as Qt writes a window's file path.
-    QString title() override { return QStringLiteral("user picture.png — Kelvane Bitmap"); }
+    QString title() override { return e2e::titleShowing(QStringLiteral("user picture.png")); }
 
     QTemporaryDir folder;
 };

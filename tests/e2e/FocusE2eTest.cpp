@@ -1,4 +1,5 @@
 #include "AtSpiClient.h"
+#include "WindowTitles.h"
 #include "XSession.h"
 
 #include "support/MainWindowFixture.h"
@@ -44,10 +45,10 @@ TEST_F(FocusE2eTest, ARenderMovesNoFocusAndTheAngleIsTheReadoutsValue)
     // The client pressed "Turn left".
     const QJsonObject listening = client.nextReport();
     ASSERT_TRUE(listening.value(QStringLiteral("listening")).toBool());
-    clickL();
+    clickTurnLeft();
     EXPECT_EQ(listening.value(QStringLiteral("value")).toDouble(), double(state().angle));
 
-    const QString window = x.waitForWindow(QStringLiteral("Kelvane Bitmap"));
+    const QString window = x.waitForWindow(e2e::programTitle());
     ASSERT_FALSE(window.isEmpty()) << x.describe();
     focus(window);
     ASSERT_TRUE(client.nextReport().value(QStringLiteral("active")).toBool());

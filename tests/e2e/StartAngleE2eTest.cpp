@@ -23,7 +23,7 @@ TEST_F(StartAngleE2eTest, TheWindowOpensWithTheOutlineAtTheAngle)
 
     // A render clicked next draws at 30 too.
     clickRender();
-    const e2e::Raster rendered = clickAndWait(e2e::RenderCentre, viewFrom(shot));
+    const e2e::Raster rendered = clickAndWait(e2e::RenderButtonCentre, viewFrom(shot));
     EXPECT_EQ(differencesOutsideButtons(rendered, view()).size(), 0u)
         << testsupport::describeDifferences(rendered, view());
 }

@@ -1,4 +1,5 @@
 #include "XSession.h"
+#include "WindowTitles.h"
 
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
@@ -140,7 +141,7 @@ protected:
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {path});
         ASSERT_TRUE(program.waitForStarted(10000));
-        window = x.waitForWindow(QStringLiteral("photo.png — Kelvane Bitmap"));
+        window = x.waitForWindow(e2e::titleShowing(QStringLiteral("photo.png")));
         ASSERT_FALSE(window.isEmpty()) << "no window; " << x.describe();
     }
 

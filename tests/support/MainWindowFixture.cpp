@@ -36,8 +36,8 @@ void MainWindowFixture::clickSequence(const std::string &sequence)
 {
     for (const char letter : sequence) {
         switch (letter) {
-        case 'L': clickL(); break;
-        case 'R': clickR(); break;
+        case 'L': clickTurnLeft(); break;
+        case 'R': clickTurnRight(); break;
         case 'N': clickRender(); break;
         default: FAIL() << "unknown click '" << letter << "'";
         }

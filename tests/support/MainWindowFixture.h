@@ -24,11 +24,13 @@ protected:
 
     // A real mouse click on the button, followed by the events it causes.
     void click(const platform::CommandButton &button);
-    void clickL() { click(controls().turnLeftButton); }
-    void clickR() { click(controls().turnRightButton); }
+    void clickTurnLeft() { click(controls().turnLeftButton); }
+    void clickTurnRight() { click(controls().turnRightButton); }
     void clickRender() { click(controls().renderButton); }
 
-    // Clicks each letter of `sequence` in turn: 'L', 'R' or 'N' ("Ren").
+    // Clicks a button for each letter of `sequence` in turn, named by its
+    // caption: 'L' the turn-left button, 'R' the turn-right button, 'N' the
+    // render button ("Ren").
     void clickSequence(const std::string &sequence);
 
     // The pixels an outline at `angle` covers, from a start-up window of its own.

@@ -71,7 +71,7 @@ TEST_F(AccessibilityTest, PressingTurnLeftTurnsTheOutlineAsAClickDoes)
     press->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.session.window().state().angle == 2; }));
 
-    clickL();
+    clickTurnLeft();
     EXPECT_EQ(angle->text(QAccessible::Value), QString::fromStdString(readout()));
     EXPECT_EQ(angle->text(QAccessible::Value), QStringLiteral("   2 Degrees"));
     EXPECT_EQ(shown.controls().view.shown().raster(), view())

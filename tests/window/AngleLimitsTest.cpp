@@ -36,8 +36,8 @@ protected:
 TEST_F(AngleLimitsTest, RStopsAtTheLowestAngle)
 {
     window.setAngle(Min + 2);
-    clickR();
-    clickR();
+    clickTurnRight();
+    clickTurnRight();
     EXPECT_EQ(state().angle, Min);
     EXPECT_TRUE(state().outlineOnView);
     EXPECT_EQ(readout(), "  -9223372036854775808 Degrees");
@@ -51,7 +51,7 @@ TEST_F(AngleLimitsTest, TheHighestAnglesDrawAsTheirNeighboursInDoubles)
     // "R" from Max draws the outline at Max - 2, whose quarter turns are held
     // at Max: as doubles the same angles as NearMax's, which nothing holds.
     window.setAngle(Max);
-    clickR();
+    clickTurnRight();
     EXPECT_EQ(state().angle, Max - 2);
     const Raster outlined = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(NearMax));
     EXPECT_EQ(view(), outlined) << testsupport::describeDifferences(view(), outlined);

@@ -22,7 +22,7 @@ void HiDpiTest::TestBody()
     QWidget *form = window.form().widget();
     ASSERT_EQ(form->devicePixelRatio(), 2);
     clickSequence("LLLLLLLLLLN"); // a render at 20 degrees, and its outline state
-    clickL();
+    clickTurnLeft();
 
     const QImage painted = controls().view.widget()->grab().toImage();
     ASSERT_EQ(painted.size(), QSize(346, 346));

@@ -41,7 +41,7 @@ protected:
 
     const window::MainWindowControls &controls() { return session.window().controls(); }
     QWidget *window() { return session.window().form().widget(); }
-    void clickL() { QTest::mouseClick(controls().turnLeftButton.widget(), Qt::LeftButton); }
+    void clickTurnLeft() { QTest::mouseClick(controls().turnLeftButton.widget(), Qt::LeftButton); }
 
     // The window shows `image` as it would at start-up.
     void expectFreshWindowWith(const QImage &image)
@@ -64,8 +64,8 @@ protected:
 
 TEST_F(PictureSessionTest, OpeningAPictureGivesAFreshWindowWithIt)
 {
-    clickL();
-    clickL();
+    clickTurnLeft();
+    clickTurnLeft();
     ASSERT_TRUE(session.open(picturePath));
     expectFreshWindowWith(testsupport::patterned(300, 200));
     EXPECT_TRUE(errors.isEmpty());
@@ -115,8 +115,8 @@ TEST_F(PictureSessionTest, ALargerViewPushesTheSourceRightAndTheReadoutDown)
 
 TEST_F(PictureSessionTest, AFailedOpenKeepsThePictureAngleAndView)
 {
-    clickL();
-    clickL();
+    clickTurnLeft();
+    clickTurnLeft();
     const raster::Raster viewBefore = controls().view.shown().raster();
     window::MainWindow *before = &session.window();
 

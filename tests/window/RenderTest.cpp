@@ -201,7 +201,7 @@ TEST_F(RenderTest, FirstClickAfterARenderDrawsOverItAndErasesNothing)
 {
     clickRender();
     const Raster rendered = view();
-    clickL();
+    clickTurnLeft();
 
     EXPECT_EQ(view(), testsupport::withInverted(rendered, outlinePixelsAt(2)));
     EXPECT_TRUE(state().outlineOnView);
@@ -211,7 +211,7 @@ TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
 {
     clickSequence("L");
     clickRender();
-    clickL(); // an outline drawn straight to the screen as well
+    clickTurnLeft(); // an outline drawn straight to the screen as well
     // The window resized: Qt paints it afresh.
     QWidget *form = window.form().widget();
     form->resize(form->size() + QSize(40, 30));

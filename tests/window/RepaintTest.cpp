@@ -108,7 +108,7 @@ protected:
     void stepTo(std::int64_t angle)
     {
         while (state().angle < angle)
-            clickL();
+            clickTurnLeft();
     }
 };
 
@@ -116,7 +116,7 @@ TEST_F(RepaintTest, BeforeTheFirstRenderEverythingIsKept)
 {
     systemRepaint();
     EXPECT_EQ(view(), testsupport::expectedStartupView());
-    clickL();
+    clickTurnLeft();
     systemRepaint();
     EXPECT_EQ(view(), withInverted(testsupport::expectedStartupView(), outlinePixelsAt(2)));
 }
@@ -127,14 +127,14 @@ TEST_F(RepaintTest, AfterARenderDirectDrawingIsLostAndTheEraseInvertsWhatIsThere
     systemRepaint();
     EXPECT_EQ(view(), Black);
 
-    clickL(); // straight to the screen, over black
+    clickTurnLeft(); // straight to the screen, over black
     EXPECT_EQ(view(), withInverted(Black, outlinePixelsAt(2)));
     systemRepaint();
     EXPECT_EQ(view(), Black) << "the outline went with the repaint";
 
     // The next click still believes the outline is there: its erase inverts
     // what the repaint left, as the outline mechanism does by design.
-    clickL();
+    clickTurnLeft();
     EXPECT_EQ(view(), withInverted(withInverted(Black, outlinePixelsAt(2)), outlinePixelsAt(4)));
     EXPECT_EQ(state().angle, 4);
     EXPECT_TRUE(state().outlineOnView);
@@ -160,10 +160,10 @@ TEST_F(RepaintTest, AnOutlineDrawnAndErasedBeneathTheButtonsLeavesTheRender)
 {
     stepTo(54);
     clickRender();
-    clickL(); // at 56, over the render, reaching beneath the buttons
+    clickTurnLeft(); // at 56, over the render, reaching beneath the buttons
     deliverTheButtonsOwnRepaints();
-    clickR(); // erases 56, draws 54
-    clickL(); // erases 54, draws 56
+    clickTurnRight(); // erases 56, draws 54
+    clickTurnLeft(); // erases 54, draws 56
     deliverTheButtonsOwnRepaints();
     EXPECT_EQ(view(), withInverted(renderedView(54), outlinePixelsAt(56)));
 }
@@ -243,7 +243,7 @@ TEST_F(RepaintTest, WindowSurvivesBeingResizedTinyAndHuge)
         QCoreApplication::processEvents();
         EXPECT_EQ(controls().view.widget()->size(), QSize(173, 173)) << "the view keeps its size";
     }
-    clickL();
+    clickTurnLeft();
     EXPECT_EQ(state().angle, 6);
 }
 

@@ -71,7 +71,7 @@ TEST_F(SteppingTest, ClickingSetsInvertModeEvenAtTheLimit)
 {
     clickSequence(repeated('L', 181));
     controls().view.setDrawMode(raster::DrawMode::CopyPen);
-    clickL();
+    clickTurnLeft();
     EXPECT_EQ(controls().view.drawMode(), raster::DrawMode::Invert);
     EXPECT_EQ(view(), testsupport::expectedStartupView());
 }

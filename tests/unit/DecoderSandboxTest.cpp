@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -35,20 +36,51 @@ constexpr bool Sanitized = false;
 // A valid one-pixel picture: a decoder that went on unfiltered would answer it.
 const QByteArray OnePixel("P6\n1 1\n255\n\x10\x20\x30", 14);
 
+// The probe's facts, "NAME=VALUE;NAME=VALUE…", by name.
+QMap<QString, QString> factsOf(const QString &written)
+{
+    QMap<QString, QString> facts;
+    for (const QString &fact : written.split(QLatin1Char(';'))) {
+        const qsizetype equals = fact.indexOf(QLatin1Char('='));
+        facts.insert(fact.left(equals), equals < 0 ? QString() : fact.mid(equals + 1));
+    }
+    return facts;
+}
+
 QMap<QString, QString> probeTheDecoder()
 {
     setenv(testsupport::SandboxProbeVariable, "1", 1);
     const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
     unsetenv(testsupport::SandboxProbeVariable);
     EXPECT_FALSE(answer.picture) << "the probe decodes nothing";
-    QMap<QString, QString> facts;
     // The probe's facts, in its own words.
     EXPECT_EQ(answer.failure.kind, messages::FailureKind::Other);
-    for (const QString &fact : answer.failure.detail.split(QLatin1Char(';'))) {
-        const qsizetype equals = fact.indexOf(QLatin1Char('='));
-        facts.insert(fact.left(equals), equals < 0 ? QString() : fact.mid(equals + 1));
+    return factsOf(answer.failure.detail);
+}
+
+// What `inChild` returns, run in a forked child (which has one thread, as
+// unshare() wants), so that what it changes stays there. Empty if no
+// child could be made.
+QByteArray inForkedChild(const std::function<QByteArray()> &inChild)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const QByteArray answer = inChild();
+        write(ends[1], answer.constData(), std::size_t(answer.size()));
+        _exit(0);
     }
-    return facts;
+    close(ends[1]);
+    QByteArray written;
+    char buffer[4096];
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+        written.append(buffer, count);
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    return written;
 }
 
 TEST(DecoderSandboxTest, TheDecoderIsFilteredUnprivilegedAndLimitedFromInside)
@@ -179,51 +211,26 @@ bool writeFile(const char *path, const QByteArray &text)
 // namespace can be made here, with `skipped` saying why.
 QMap<QString, QString> probeAsRootWithoutNobody(std::string &skipped)
 {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        skipped = "no pipe";
-        return {};
-    }
     const uid_t user = geteuid();
     const gid_t group = getegid();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        // A child of a fork has one thread, as unshare() wants.
-        QByteArray facts;
+    const QByteArray written = inForkedChild([&]() -> QByteArray {
         if (unshare(CLONE_NEWUSER) != 0)
-            facts = "(no user namespace)";
-        else if (!writeFile("/proc/self/setgroups", "deny") ||
-                 !writeFile("/proc/self/uid_map", "0 " + QByteArray::number(user) + " 1") ||
-                 !writeFile("/proc/self/gid_map", "0 " + QByteArray::number(group) + " 1"))
-            facts = "(no identity map)";
-        else {
-            setenv(testsupport::SandboxProbeVariable, "1", 1);
-            const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
-            facts = answer.failure.detail.toUtf8();
-            if (answer.failure.kind != messages::FailureKind::Other)
-                facts = "(failed: " + messages::failureReason(answer.failure).toUtf8() + ")";
-        }
-        write(ends[1], facts.constData(), std::size_t(facts.size()));
-        _exit(0);
-    }
-    close(ends[1]);
-    QByteArray written;
-    char buffer[4096];
-    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
-        written.append(buffer, count);
-    close(ends[0]);
-    waitpid(child, nullptr, 0);
-    if (written.startsWith("(no ")) {
-        skipped = written.toStdString();
+            return "(no user namespace)";
+        if (!writeFile("/proc/self/setgroups", "deny") ||
+            !writeFile("/proc/self/uid_map", "0 " + QByteArray::number(user) + " 1") ||
+            !writeFile("/proc/self/gid_map", "0 " + QByteArray::number(group) + " 1"))
+            return "(no identity map)";
+        setenv(testsupport::SandboxProbeVariable, "1", 1);
+        const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
+        if (answer.failure.kind != messages::FailureKind::Other)
+            return "(failed: " + messages::failureReason(answer.failure).toUtf8() + ")";
+        return answer.failure.detail.toUtf8();
+    });
+    if (written.isEmpty() || written.startsWith("(no ")) {
+        skipped = written.isEmpty() ? "no child" : written.toStdString();
         return {};
     }
-    QMap<QString, QString> facts;
-    for (const QString &fact : QString::fromUtf8(written).split(QLatin1Char(';'))) {
-        const qsizetype equals = fact.indexOf(QLatin1Char('='));
-        facts.insert(fact.left(equals), equals < 0 ? QString() : fact.mid(equals + 1));
-    }
-    return facts;
+    return factsOf(QString::fromUtf8(written));
 }
 
 // Root that cannot become the unprivileged user (a container's user
@@ -258,31 +265,14 @@ TEST(DecoderSandboxTest, WithoutProcTheAddressSpaceLimitIsFoundByTrial)
     };
     const long long withProc = limitOf(probeTheDecoder());
     ASSERT_GT(withProc, 0);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        QByteArray limit = "(no empty /proc)";
-        if (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            mount("none", "/proc", "tmpfs", 0, nullptr) == 0) {
-            setenv(testsupport::SandboxProbeVariable, "1", 1);
-            const formats::DecodedPicture answer = decoder::decodeInChild(OnePixel);
-            limit = answer.failure.detail.toUtf8();
-        }
-        write(ends[1], limit.constData(), std::size_t(limit.size()));
-        _exit(0);
-    }
-    close(ends[1]);
-    QByteArray written;
-    char buffer[4096];
-    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
-        written.append(buffer, count);
-    close(ends[0]);
-    waitpid(child, nullptr, 0);
-    QMap<QString, QString> facts;
-    for (const QString &fact : QString::fromUtf8(written).split(QLatin1Char(';')))
-        facts.insert(fact.section(QLatin1Char('='), 0, 0), fact.section(QLatin1Char('='), 1));
+    const QByteArray written = inForkedChild([]() -> QByteArray {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            return "(no empty /proc)";
+        setenv(testsupport::SandboxProbeVariable, "1", 1);
+        return decoder::decodeInChild(OnePixel).failure.detail.toUtf8();
+    });
+    const QMap<QString, QString> facts = factsOf(QString::fromUtf8(written));
     const long long byTrial = limitOf(facts);
     ASSERT_GT(byTrial, 0) << written.toStdString();
     EXPECT_NEAR(double(byTrial), double(withProc), double(16 << 20)) << written.toStdString();

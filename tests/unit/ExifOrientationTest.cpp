@@ -85,10 +85,9 @@ class ExifOrientationTest : public ::testing::TestWithParam<OrientationCase>
 {
 };
 
-TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
+// Whether `decoded` is the upright picture, W x H, every pixel its grey.
+void expectUpright(const formats::DecodedPicture &decoded)
 {
-    const OrientationCase &orientation = GetParam();
-    const formats::DecodedPicture decoded = decoder::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
     ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
     const raster::Raster &picture = *decoded.picture;
     ASSERT_EQ(QSize(picture.width(), picture.height()), QSize(W, H));
@@ -100,6 +99,13 @@ TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
         }
     }
     EXPECT_EQ(wrong, 0) << "pixels not upright";
+}
+
+TEST_P(ExifOrientationTest, ThePictureComesOutUpright)
+{
+    const OrientationCase &orientation = GetParam();
+    const formats::DecodedPicture decoded = decoder::decodeInChild(hostile::withExifOrientation(greyJpeg(stored(orientation)), orientation.tag));
+    expectUpright(decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExifOrientationTest, ::testing::ValuesIn(Orientations),
@@ -140,17 +146,7 @@ TEST_P(OtherFormatsExifOrientationTest, ThePictureComesOutUpright)
         GTEST_SKIP() << format.format << " is not installed";
     const QByteArray file = format.withOrientation(losslessOf(stored(orientation), format.format), orientation.tag);
     const formats::DecodedPicture decoded = decoder::decodeInChild(file);
-    ASSERT_TRUE(decoded.picture) << messages::failureReason(decoded.failure).toStdString();
-    const raster::Raster &picture = *decoded.picture;
-    ASSERT_EQ(QSize(picture.width(), picture.height()), QSize(W, H));
-    int wrong = 0;
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const auto grey = std::uint8_t(greyAt(x, y));
-            wrong += picture.pixel(x, y) != raster::rgb(grey, grey, grey);
-        }
-    }
-    EXPECT_EQ(wrong, 0) << "pixels not upright";
+    expectUpright(decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OtherFormatsExifOrientationTest,

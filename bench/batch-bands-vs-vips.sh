@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A large one-picture batch render against libvips, whole processes taking
-# turns in one run (see batch-vs-vips.sh): PICTURE turned by 30 degrees and
+# A one-picture batch render against libvips, whole processes taking turns
+# in one run, so that a machine whose load changes slows each alike: PICTURE turned by 30 degrees and
 # written as PNG, keeping CROP (view, picture or inside), by each build
 # named and by `vips similarity --interpolate nearest`. Prints each one's
 # median wall-clock, user and system time, peak memory (/usr/bin/time: the

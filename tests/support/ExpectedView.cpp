@@ -26,6 +26,17 @@ raster::Raster rasterOf(const QImage &image)
     return raster;
 }
 
+QImage imageOf(const raster::Raster &raster)
+{
+    QImage image(raster.width(), raster.height(), QImage::Format_RGB32);
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            const raster::Colour c = raster.pixel(x, y);
+            image.setPixel(x, y, qRgb(raster::redOf(c), raster::greenOf(c), raster::blueOf(c)));
+        }
+    return image;
+}
+
 raster::Raster expectedStartupView()
 {
     const QImage source = builtInImage();

@@ -21,6 +21,9 @@ raster::Colour colourAt(const QImage &image, int x, int y);
 // `image`'s pixels as a raster, read with QImage, apart from the program's
 // own conversion.
 raster::Raster rasterOf(const QImage &image);
+// `raster` as an RGB32 image, set pixel by pixel (not through the
+// program's own conversion).
+QImage imageOf(const raster::Raster &raster);
 
 // What the view shows right after start-up, worked out from the built-in
 // picture: black, with rows 0 to 98 of the source's 133 x 101 client area

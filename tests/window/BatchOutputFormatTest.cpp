@@ -15,18 +15,6 @@ namespace {
 // with the same format's encoding of the window's view instead.
 const QSet<QByteArray> LossyFormats = {"jpeg", "jpg", "pbm", "pgm", "xbm", "wbmp", "webp", "jp2"};
 
-// `raster` as an image, set pixel by pixel.
-QImage imageOf(const raster::Raster &raster)
-{
-    QImage image(raster.width(), raster.height(), QImage::Format_RGB32);
-    for (int y = 0; y < raster.height(); ++y)
-        for (int x = 0; x < raster.width(); ++x) {
-            const raster::Colour c = raster.pixel(x, y);
-            image.setPixel(x, y, qRgb(raster::redOf(c), raster::greenOf(c), raster::blueOf(c)));
-        }
-    return image;
-}
-
 // `image` written in `format` and read back.
 QImage throughFormat(const QImage &image, const QByteArray &format)
 {
@@ -65,7 +53,7 @@ protected:
 TEST_F(BatchOutputFormatTest, EveryFormatHoldsTheView)
 {
     clickSequence(std::string(15, 'L') + 'N');
-    const QImage view = imageOf(this->view());
+    const QImage view = testsupport::imageOf(this->view());
 
     const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
     ASSERT_TRUE(formats.contains("png"));

@@ -30,20 +30,6 @@ using raster::Raster;
 using testsupport::onScreen;
 using testsupport::shownPixels;
 
-
-// The raster as an image, pixel by pixel.
-QImage imageOfRaster(const Raster &raster)
-{
-    QImage image(raster.width(), raster.height(), QImage::Format_RGB32);
-    for (int y = 0; y < raster.height(); ++y)
-        for (int x = 0; x < raster.width(); ++x) {
-            const raster::Colour c = raster.pixel(x, y);
-            image.setPixel(x, y, qRgb(raster::redOf(c), raster::greenOf(c), raster::blueOf(c)));
-        }
-    return image;
-}
-
-
 // Shown at 200 % and 800 %, the built-in picture's start-up view is what
 // Qt's own nearest-pixel scaling makes of the view worked out from the
 // picture, pixel for pixel, and the buttons keep their size on the shown
@@ -58,7 +44,7 @@ TEST(MagnificationTest, EachPixelIsAnExactBlockAt200And800Percent)
         QWidget &view = *shown.controls().view.widget();
         const int side = 173 * magnification;
         ASSERT_EQ(view.size(), QSize(side, side));
-        const QImage expected = imageOfRaster(testsupport::expectedStartupView())
+        const QImage expected = testsupport::imageOf(testsupport::expectedStartupView())
                                     .scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         const QImage actual = shownPixels(view);
         int wrong = 0;
@@ -83,7 +69,7 @@ TEST(MagnificationTest, AnOutlineDrawnWhileMagnifiedShowsAsBlocks)
     shown.press(window::keysOf(window::WindowCommand::TurnLeft).front());
     QCoreApplication::processEvents();
     const Raster &view = shown.controls().view.shown().raster();
-    const QImage expected = imageOfRaster(view).scaled(173 * 4, 173 * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage expected = testsupport::imageOf(view).scaled(173 * 4, 173 * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     EXPECT_TRUE(shownPixels(*shown.controls().view.widget()) == expected);
 }
 

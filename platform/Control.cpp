@@ -120,9 +120,26 @@ void Control::setHeight(float height)
 void Control::setVisible(bool visible)
 {
     m_visible = visible;
-    if (!m_widget)
-        return;
-    m_widget->setVisible(visible);
+    if (m_container)
+        m_container->followsVisible(*this);
+    if (m_widget)
+        m_widget->setVisible(visible);
+}
+
+void Control::setVisibleFromNextFrame(bool visible)
+{
+    m_visible = visible;
+    // A control on no picture box has no frame to wait for.
+    if (m_container)
+        m_container->followVisibleFromNextFrame(*this);
+    else
+        showAsVisible();
+}
+
+void Control::showAsVisible()
+{
+    if (m_widget && m_widget->isHidden() == m_visible)
+        m_widget->setVisible(m_visible);
 }
 
 void Control::lieOn(PictureBox &container)

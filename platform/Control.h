@@ -41,6 +41,14 @@ public:
 
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
+    // Sets Visible() at once but leaves the widget as it is until the
+    // picture box the control lies on next presents a frame, or until the
+    // next setVisible() (at once for a control on no box): a handler that hides a control only while it draws
+    // and presents nothing meanwhile then costs no hiding and showing, and
+    // every frame it does present shows the control as Visible() says.
+    void setVisibleFromNextFrame(bool visible);
+    // Shows or hides the widget as Visible() says.
+    void showAsVisible();
 
     // What the control tells its user: the tooltip shown when the pointer
     // rests on it, and the name and description that assistive technologies
@@ -89,7 +97,7 @@ private:
     QRect shownGeometry() const;
 
     QPoint m_containerOrigin;
-    const PictureBox *m_container = nullptr;
+    PictureBox *m_container = nullptr;
     QRect m_outer;
     bool m_visible = true;
     QPointer<QWidget> m_widget;

@@ -25,7 +25,14 @@ PictureBox::PictureBox(const ControlDefinition &definition, QWidget *container, 
     , Control(definition, containerOrigin)
     , m_borderStyle(definition.borderStyle)
 {
-    attachWidget(new PictureBoxWidget(*this, borderWidth(), container));
+    auto *shower = new PictureBoxWidget(*this, borderWidth(), container);
+    // A frame presented while a handler draws shows the controls lying on
+    // the box as their Visible says.
+    shower->setBeforePresenting([this] {
+        for (Control *control : std::exchange(m_visibleFromNextFrame, {}))
+            control->showAsVisible();
+    });
+    attachWidget(shower);
 }
 
 int PictureBox::borderWidth() const
@@ -98,6 +105,17 @@ QRect PictureBox::shownClientPartInSight() const
 QPoint PictureBox::shownClientPosition() const
 {
     return (widget() ? widget()->pos() : QPoint(int(Left()), int(Top()))) + clientOrigin();
+}
+
+void PictureBox::followVisibleFromNextFrame(Control &control)
+{
+    if (std::find(m_visibleFromNextFrame.begin(), m_visibleFromNextFrame.end(), &control) == m_visibleFromNextFrame.end())
+        m_visibleFromNextFrame.push_back(&control);
+}
+
+void PictureBox::followsVisible(const Control &control)
+{
+    std::erase(m_visibleFromNextFrame, &control);
 }
 
 // The controls lying on the box keep their share of its room.

@@ -65,6 +65,11 @@ public:
 
     // Called by a control when it starts lying on the box.
     void addControlLyingOn(Control &control) { m_lyingOn.push_back(&control); }
+    // Called by a control lying on the box whose widget is to follow its
+    // Visible from the next frame presented on the box, and by one whose
+    // widget follows it again.
+    void followVisibleFromNextFrame(Control &control);
+    void followsVisible(const Control &control);
 
 private:
     using PictureBoxImages::resizeClient;
@@ -76,6 +81,9 @@ private:
     double m_zoom = 1.0;
     std::function<QRect()> m_containerPartInSight;
     std::vector<Control *> m_lyingOn;
+    // Controls whose widgets wait for the next frame, in the order their
+    // Visible changed.
+    std::vector<Control *> m_visibleFromNextFrame;
 };
 
 } // namespace platform

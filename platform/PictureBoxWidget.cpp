@@ -140,6 +140,8 @@ void PictureBoxWidget::requestRepaintOfChanges()
 
 void PictureBoxWidget::presentChangesNow()
 {
+    if (m_beforePresenting)
+        m_beforePresenting();
     const QRegion changed = takeChangesInWidget();
     if (!changed.isEmpty())
         repaint(changed);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -39,6 +40,9 @@ public:
     // presented; one frame of the widget's screen unless set.
     void setPresentInterval(std::chrono::milliseconds interval) { m_presentInterval = interval; }
     std::chrono::milliseconds presentInterval() const;
+    // Called before the widget presents what drawing changed while the
+    // drawing goes on.
+    void setBeforePresenting(std::function<void()> beforePresenting) { m_beforePresenting = std::move(beforePresenting); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -64,6 +68,7 @@ private:
     bool m_repaintRequested = false;
     QElapsedTimer m_sinceLastPresent;
     std::optional<std::chrono::milliseconds> m_presentInterval;
+    std::function<void()> m_beforePresenting;
     // What the box shows while scaled down, updated where its pixels change.
     ScaledDownImage m_scaledDown;
 };

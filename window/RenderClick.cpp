@@ -72,10 +72,12 @@ void renderClick(drawing::ViewState &state, const MainWindowControls &controls, 
     const drawing::RenderPlan plan = drawing::planRender(sourcePixels, pool);
     drawing::wakeWorkers(plan, pool);
 
+    // The buttons' Visible reads False while the picture is drawn; their
+    // widgets are hidden only if a frame is presented meanwhile.
     state.outlineOnView = false;
-    controls.renderButton.setVisible(false);
-    controls.turnRightButton.setVisible(false);
-    controls.turnLeftButton.setVisible(false);
+    controls.renderButton.setVisibleFromNextFrame(false);
+    controls.turnRightButton.setVisibleFromNextFrame(false);
+    controls.turnLeftButton.setVisibleFromNextFrame(false);
     drawTurnedIntoView(state, controls.view, controls.sourceBox, plan, pool);
     controls.renderButton.setVisible(true);
     controls.turnLeftButton.setVisible(true);

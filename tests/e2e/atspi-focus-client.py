@@ -15,8 +15,8 @@ it, the client reports
 The caller presses Return (a render) and then Left. The client reports
     {"focus_during_render": ["focused NAME", "unfocused NAME" or "focus NAME", ...],
      "value": the readout's value after Left}
-where the focus events are those heard from then to the moment "Turn
-right", the last button shown again by the render, is.
+where the focus events are those heard from then until the value change
+that Left makes, which the window handles after the render.
 """
 
 import sys
@@ -81,14 +81,14 @@ def steps(deadline):
     # Qt tells of a new focus by a state change and then a focus event.
     events.wait("focus on Render", lambda kind, name, _: kind.startswith("focus:") and name == "Render")
     report(active=True)
-    during = events.wait("Turn right shown again",
-                         lambda kind, name, shown: kind == "object:state-changed:showing" and name == "Turn right"
-                         and shown)
+    # Left is handled after the render, so its value change ends what the
+    # render may have made heard.
+    during = events.wait("value change of the readout after Left",
+                         lambda kind, name, _: kind.startswith("object:property-change:accessible-value")
+                         and name == "Angle")
     focus = [("focus " if kind.startswith("focus:") else "focused " if detail else "unfocused ") + name
              for kind, name, detail in during
              if kind == "object:state-changed:focused" or kind.startswith("focus:")]
-    events.wait("value change of the readout after Left",
-                lambda kind, name, _: kind.startswith("object:property-change:accessible-value") and name == "Angle")
     report(focus_during_render=focus, value=angle.queryValue().currentValue)
 
 

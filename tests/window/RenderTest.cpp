@@ -1,8 +1,10 @@
+#include "platform/PictureBoxWidget.h"
 #include "drawing/TurnGeometry.h"
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 #include "support/OneAfterAnother.h"
 
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -219,8 +221,10 @@ TEST_F(RenderTest, SystemRepaintAfterARenderShowsBlack)
     EXPECT_EQ(view(), Raster(173, 173, raster::Black));
 }
 
-// Watches the buttons: each time one is hidden or shown, records what the
-// view showed by then.
+// Watches the buttons and the view: each time a button is hidden or shown,
+// records what the view showed by then, and each time the view is painted,
+// whether the buttons were hidden (their Visible and their widgets) or
+// shown, once for a run of paints alike.
 class ButtonWatcher : public QObject
 {
 public:
@@ -229,8 +233,9 @@ public:
         , m_before(std::move(before))
         , m_rendered(std::move(rendered))
     {
-        for (const platform::CommandButton *button : {&controls.renderButton, &controls.turnLeftButton, &controls.turnRightButton})
+        for (const platform::CommandButton *button : buttons())
             button->widget()->installEventFilter(this);
+        controls.view.widget()->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -240,8 +245,18 @@ public:
                                : watched == m_controls.turnLeftButton.widget() ? "L"
                                                                     : "R";
             const Raster &shown = m_controls.view.shown().raster();
-            const char *view = shown == m_before ? "start-up view" : shown == m_rendered ? "rendered" : "something else";
-            log += std::string(event->type() == QEvent::Hide ? "hide " : "show ") + name + " over " + view + "; ";
+            const char *view = shown == m_before ? "start-up view" : shown == m_rendered ? "rendered" : "part drawn";
+            add(std::string(event->type() == QEvent::Hide ? "hide " : "show ") + name + " over " + view);
+        } else if (event->type() == QEvent::Paint && watched == m_controls.view.widget()) {
+            const auto hidden = [](const platform::CommandButton *button) {
+                return !button->Visible() && button->widget()->isHidden();
+            };
+            const auto shown = [](const platform::CommandButton *button) {
+                return button->Visible() && !button->widget()->isHidden();
+            };
+            const auto watched = buttons();
+            const auto all = [&](auto test) { return std::all_of(watched.begin(), watched.end(), test); };
+            add(all(hidden) ? "paint, buttons hidden" : all(shown) ? "paint, buttons shown" : "paint, buttons mixed");
         }
         return false;
     }
@@ -249,30 +264,46 @@ public:
     std::string log;
 
 private:
+    std::array<const platform::CommandButton *, 3> buttons() const
+    {
+        return {&m_controls.renderButton, &m_controls.turnLeftButton, &m_controls.turnRightButton};
+    }
+
+    void add(const std::string &entry)
+    {
+        if (entry != m_last)
+            log += entry + "; ";
+        m_last = entry;
+    }
+
     const window::MainWindowControls &m_controls;
     const Raster m_before;
     const Raster m_rendered;
+    std::string m_last;
 };
 
-// The order in which every render hides and shows the buttons, over what.
-constexpr const char *HiddenWhileItDraws =
-    "hide Ren over start-up view; hide R over start-up view; hide L over start-up view; "
-    "show Ren over rendered; show L over rendered; show R over rendered; ";
-
-TEST_F(RenderTest, ButtonsAreHiddenWhileItDraws)
+// A render shorter than a frame presents nothing while it draws, so its
+// buttons' widgets are never hidden: the view is next painted with the
+// render and the buttons shown.
+TEST_F(RenderTest, ButtonsAreNotHiddenAndShownForAFrameNeverPresented)
 {
     ButtonWatcher watcher(controls(), testsupport::expectedStartupView(), expectedRender(RenderedQuarterTurns[0].shows));
-    clickRender();
-    // Hidden before the view is touched, shown once the picture is drawn.
-    EXPECT_EQ(watcher.log, HiddenWhileItDraws);
-    for (const platform::CommandButton *button : {&controls().renderButton, &controls().turnLeftButton, &controls().turnRightButton})
-        EXPECT_TRUE(button->widget()->isVisible());
+    controls().renderButton.click();
+    EXPECT_EQ(watcher.log, "");
+    QElapsedTimer waited;
+    waited.start();
+    while (watcher.log.empty() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.log, "paint, buttons shown; ");
+    EXPECT_EQ(view(), expectedRender(RenderedQuarterTurns[0].shows));
 }
 
-// A picture large enough to be drawn in strips on the workers: the click
-// still hides the buttons before the view is touched and shows them once
-// every pixel is what the writes made one after another give, and a system
-// repaint afterwards still loses it all.
+// A picture large enough to be drawn in strips on the workers, its progress
+// presented as it goes: every frame presented while it draws shows the
+// buttons hidden, Visible and widget alike, and they are hidden in the
+// order Ren, R, L and shown again in the order Ren, L, R once every pixel
+// is what the writes made one after another give. A system repaint
+// afterwards still loses it all.
 TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsHiddenMeanwhile)
 {
     Raster picture(720, 540);
@@ -285,6 +316,9 @@ TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsH
     QCoreApplication::processEvents();
     window.setAngle(30);
     const platform::PictureBox &view = window.controls().view;
+    auto *shower = dynamic_cast<platform::PictureBoxWidget *>(view.widget());
+    ASSERT_NE(shower, nullptr);
+    shower->setPresentInterval(std::chrono::milliseconds(0));
 
     drawing::ViewState turned = window.state();
     const QSize viewSize(view.ScaleWidth(), view.ScaleHeight());
@@ -292,10 +326,17 @@ TEST(ThreadedRenderTest, ALargePictureLooksAsOneWriteAfterAnotherWithTheButtonsH
     const Raster expected = testsupport::renderOneWriteAfterAnother(turned, window.controls().sourceBox, viewSize);
     ButtonWatcher watcher(window.controls(), view.shown().raster(), expected);
     QTest::mouseClick(window.controls().renderButton.widget(), Qt::LeftButton);
-    QCoreApplication::processEvents();
 
-    EXPECT_EQ(watcher.log, HiddenWhileItDraws);
+    // The press itself repaints the view beneath the button first.
+    const std::string hiddenWhileItDraws = "hide Ren over part drawn; hide R over part drawn; hide L over part drawn; "
+                                           "paint, buttons hidden; "
+                                           "show Ren over rendered; show L over rendered; show R over rendered; ";
+    EXPECT_TRUE(watcher.log == hiddenWhileItDraws || watcher.log == "paint, buttons shown; " + hiddenWhileItDraws)
+        << watcher.log;
     EXPECT_EQ(view.shown().raster(), expected) << testsupport::describeDifferences(view.shown().raster(), expected);
+    for (const platform::CommandButton *button : {&window.controls().renderButton, &window.controls().turnLeftButton,
+                                                  &window.controls().turnRightButton})
+        EXPECT_TRUE(button->Visible() && button->widget()->isVisible());
 
     QWidget *form = window.form().widget();
     form->resize(form->size() + QSize(40, 30));

@@ -7,6 +7,7 @@
 #include "window/MainWindowDefinition.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
@@ -224,6 +225,12 @@ TEST_F(RepaintTest, ARenderShorterThanAFrameIsPresentedOnceAtTheEnd)
     QCoreApplication::processEvents();
     controls().renderButton.click(); // the handler runs to completion here
     EXPECT_TRUE(paints.shownAtPaint.empty()) << paints.shownAtPaint.size() << " paints while the render drew";
+    // The repaint asked for at the end of the render comes in the event
+    // loop's next turns.
+    QElapsedTimer waited;
+    waited.start();
+    while (paints.shownAtPaint.empty() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     rotWidget->removeEventFilter(&paints);
     const Raster expected = renderedView(0);

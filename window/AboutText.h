@@ -4,7 +4,7 @@
 
 namespace window {
 
-// The About box's title, "About Kelvane Bitmap", and its text: the
+// The About box's title, "About" and the program's name, and its text: the
 // program's name and version, what it does, its licence, where the built-in
 // photograph comes from and under what licence, and the version of Qt.
 QString aboutTitle();

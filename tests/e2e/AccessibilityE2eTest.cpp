@@ -1,5 +1,5 @@
 #include "AtSpiClient.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 #include "XSession.h"
 
 #include "support/ExpectedView.h"
@@ -51,7 +51,7 @@ TEST_F(AccessibilityE2eTest, AScreenReaderNamesTheButtonsReadsTheAngleAndPresses
 
     // On screen: the start-up view with the outline at 2 degrees inverted,
     // worked out from a window that was never shown.
-    const QString window = x.waitForWindow(e2e::programTitle());
+    const QString window = x.waitForWindow(testsupport::programTitle());
     ASSERT_FALSE(window.isEmpty()) << x.describe();
     const QRect area = x.windowGeometry(window);
     const Raster expected = testsupport::withInverted(testsupport::expectedStartupView(), outlinePixelsAt(2));

@@ -1,5 +1,5 @@
 #include "E2eFixture.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 
 #include "support/ShownSession.h"
 
@@ -85,7 +85,7 @@ TEST_F(CommandsE2eTest, APngPutOnTheClipboardByXclipOpensWithCtrlV)
 
     const QString before = windowId;
     pressKeys({QStringLiteral("ctrl+v")});
-    windowId = x.waitForWindow(e2e::titleShowing(QStringLiteral("Pasted picture")));
+    windowId = x.waitForWindow(testsupport::titleShowing(QStringLiteral("Pasted picture")));
     ASSERT_FALSE(windowId.isEmpty()) << x.describe();
     EXPECT_EQ(windowId, before) << "the paste made another top-level window";
     client = x.windowGeometry(windowId);

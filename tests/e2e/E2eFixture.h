@@ -1,7 +1,7 @@
 #pragma once
 
 #include "XSession.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
@@ -18,7 +18,7 @@ namespace e2e {
 
 using raster::Raster;
 
-const QString Title = programTitle();
+const QString Title = testsupport::programTitle();
 const QRect ButtonAreas[] = {QRect(0, 0, 17, 17), QRect(70, 0, 33, 17), QRect(156, 0, 17, 17)};
 constexpr QPoint TurnLeftButtonCentre(8, 8);
 constexpr QPoint RenderButtonCentre(86, 8);

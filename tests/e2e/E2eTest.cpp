@@ -1,5 +1,5 @@
 #include "BatchProgram.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 #include "E2eFixture.h"
 #include "ProgramEnvironment.h"
 
@@ -173,7 +173,7 @@ TEST_F(E2eTest, HoveringTheButtonsAfterARenderKeepsTheRenderAndCtrlSSavesIt)
     // Ctrl+S saves the view, beneath the buttons too.
     const QString savedPath = folder.filePath(QStringLiteral("saved.png"));
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+s")});
-    ASSERT_FALSE(x.waitForWindow(e2e::titleShowing(QStringLiteral("Save view as"))).isEmpty());
+    ASSERT_FALSE(x.waitForWindow(testsupport::titleShowing(QStringLiteral("Save view as"))).isEmpty());
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
                                           QStringLiteral("ctrl+a"), QStringLiteral("type"), savedPath});
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
@@ -210,7 +210,7 @@ protected:
         return {path};
     }
     // The file's name, then the program's, as Qt writes a window's file path.
-    QString title() override { return e2e::titleShowing(QStringLiteral("user picture.png")); }
+    QString title() override { return testsupport::titleShowing(QStringLiteral("user picture.png")); }
 
     QTemporaryDir folder;
 };

@@ -1,5 +1,5 @@
 #include "AtSpiClient.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 #include "XSession.h"
 
 #include "support/MainWindowFixture.h"
@@ -48,7 +48,7 @@ TEST_F(FocusE2eTest, ARenderMovesNoFocusAndTheAngleIsTheReadoutsValue)
     clickTurnLeft();
     EXPECT_EQ(listening.value(QStringLiteral("value")).toDouble(), double(state().angle));
 
-    const QString window = x.waitForWindow(e2e::programTitle());
+    const QString window = x.waitForWindow(testsupport::programTitle());
     ASSERT_FALSE(window.isEmpty()) << x.describe();
     focus(window);
     ASSERT_TRUE(client.nextReport().value(QStringLiteral("active")).toBool());

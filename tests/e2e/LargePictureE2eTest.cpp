@@ -1,5 +1,5 @@
 #include "AtSpiClient.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 #include "XSession.h"
 
 #include "support/ExpectedView.h"
@@ -41,7 +41,7 @@ TEST(LargePictureE2eTest, ATwelveMegapixelPictureOpensWithinTheScreenAndTurns)
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {path});
     ASSERT_TRUE(program.waitForStarted(10000));
-    const QString window = x.waitForWindow(e2e::titleShowing(QStringLiteral("photo.bmp")));
+    const QString window = x.waitForWindow(testsupport::titleShowing(QStringLiteral("photo.bmp")));
     ASSERT_FALSE(window.isEmpty()) << "no window; " << x.describe();
     // The start-up copy shows in the middle of the shown view, which lies
     // at the client area's top-left; then "L" draws the outline over it.

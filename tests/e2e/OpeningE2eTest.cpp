@@ -2,7 +2,7 @@
 // the picture still decodes, and says so in its title; Esc stops the
 // decoding, and the same window shows the built-in photograph.
 #include "ProgramEnvironment.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 #include "XSession.h"
 
 #include "hostile/HostileFiles.h"
@@ -33,7 +33,7 @@ TEST(OpeningE2eTest, ASlowPictureGetsItsWindowAtOnceAndEscGivesTheBuiltInPhotogr
     program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {path});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    const QString window = x.waitForWindow(e2e::titleShowing(QStringLiteral("Opening slow.jpg…")));
+    const QString window = x.waitForWindow(testsupport::titleShowing(QStringLiteral("Opening slow.jpg…")));
     ASSERT_FALSE(window.isEmpty()) << "no window while the picture decodes; " << x.describe();
     EXPECT_EQ(program.state(), QProcess::Running);
     // The server has no window manager: the window is given the focus.
@@ -42,9 +42,9 @@ TEST(OpeningE2eTest, ASlowPictureGetsItsWindowAtOnceAndEscGivesTheBuiltInPhotogr
 
     QElapsedTimer waited;
     waited.start();
-    while (x.windowName(window) != e2e::programTitle() && waited.elapsed() < 5000)
+    while (x.windowName(window) != testsupport::programTitle() && waited.elapsed() < 5000)
         QThread::msleep(50);
-    EXPECT_EQ(x.windowName(window), e2e::programTitle()) << "the same window, now the built-in photograph's";
+    EXPECT_EQ(x.windowName(window), testsupport::programTitle()) << "the same window, now the built-in photograph's";
     x.closeWindow(window);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);

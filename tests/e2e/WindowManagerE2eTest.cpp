@@ -1,5 +1,5 @@
 #include "XSession.h"
-#include "WindowTitles.h"
+#include "support/WindowTitles.h"
 
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
@@ -141,7 +141,7 @@ protected:
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(KELVANE_BITMAP_EXECUTABLE), {path});
         ASSERT_TRUE(program.waitForStarted(10000));
-        window = x.waitForWindow(e2e::titleShowing(QStringLiteral("photo.png")));
+        window = x.waitForWindow(testsupport::titleShowing(QStringLiteral("photo.png")));
         ASSERT_FALSE(window.isEmpty()) << "no window; " << x.describe();
     }
 

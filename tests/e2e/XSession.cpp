@@ -128,8 +128,8 @@ QByteArray XSession::runTool(const QString &program, const QStringList &argument
 QString XSession::waitForWindow(const QString &title) const
 {
     // Qt's WM_NAME, which xdotool searches, may differ from the title it
-    // sets in _NET_WM_NAME (a UTF-8 name, "cat.png — Kelvane Bitmap"): every
-    // visible window's title is compared whole.
+    // sets in _NET_WM_NAME (a UTF-8 name with a dash before the program's
+    // name): every visible window's title is compared whole.
     QElapsedTimer waited;
     waited.start();
     do {

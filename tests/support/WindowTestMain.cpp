@@ -1,3 +1,4 @@
+#include "support/WindowTitles.h"
 #include "decoder/DecoderChild.h"
 #include "platform/FormsApplication.h"
 
@@ -27,6 +28,6 @@ int main(int argc, char **argv)
     platform::FormsApplication application(argc, argv);
     // As the program names itself, which its messages begin with.
     QCoreApplication::setApplicationName(QStringLiteral("kelvane-bitmap"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvane Bitmap"));
+    QGuiApplication::setApplicationDisplayName(testsupport::programTitle());
     return RUN_ALL_TESTS();
 }

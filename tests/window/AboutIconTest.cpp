@@ -1,3 +1,4 @@
+#include "support/WindowTitles.h"
 #include "support/ShownSession.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ TEST(AboutIconTest, TheAboutBoxShowsTheProgramsIcon)
         }
     });
     poll.start(10);
-    shown.action(QStringLiteral("About Kelvane Bitmap"))->trigger();
+    shown.action(testsupport::aboutTitle())->trigger();
 
     ASSERT_FALSE(shownIcon.isNull()) << "the About box shows no icon";
     const QImage installed = QIcon(QStringLiteral(KELVANE_ICON_FILE)).pixmap(shownIcon.size()).toImage();

@@ -1,3 +1,4 @@
+#include "support/WindowTitles.h"
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 #include "support/ShownSession.h"
@@ -85,7 +86,7 @@ TEST_F(AccessibilityTest, TheWindowIsAWindowAndTheReadoutOnlyReadOnly)
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shown.window());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
-    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Kelvane Bitmap"));
+    EXPECT_EQ(window->text(QAccessible::Name), testsupport::programTitle());
 
     QAccessibleInterface *box = interfaceOf(shown.controls().angleReadout);
     EXPECT_TRUE(box->state().readOnly);

@@ -1,3 +1,4 @@
+#include "support/WindowTitles.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
@@ -200,7 +201,7 @@ TEST(FailureDialogTest, SaysWhatFailedAndWhyInPlainWords)
     notes.close();
     const testsupport::DialogCanceller dialogs;
     EXPECT_FALSE(session.open(notes.fileName()));
-    EXPECT_EQ(dialogs.titles(), QStringList{QStringLiteral("Kelvane Bitmap")});
+    EXPECT_EQ(dialogs.titles(), QStringList{testsupport::programTitle()});
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Cannot open “notes.png”.")});
     EXPECT_EQ(dialogs.informativeTexts(), QStringList{QStringLiteral("The file is not a picture.")});
 }

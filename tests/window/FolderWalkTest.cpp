@@ -3,6 +3,7 @@
 // a note in the title instead of a dialog, stop at the folder's ends, and
 // keep the angle: each picture comes with the outline at the angle of the
 // last, as a window that was never shown draws it after "Turn to".
+#include "support/WindowTitles.h"
 #include "hostile/HostileFiles.h"
 #include "support/FolderFiles.h"
 #include "support/ShownSession.h"
@@ -226,7 +227,7 @@ TEST_F(FolderWalkTest, APictureFromNoFileHasNoFolderToWalk)
     shown.press(QKeySequence(Qt::Key_PageDown));
     shown.press(QKeySequence(Qt::Key_PageUp));
     EXPECT_EQ(&shown.session.window(), before);
-    EXPECT_EQ(title(), QStringLiteral("Kelvane Bitmap"));
+    EXPECT_EQ(title(), testsupport::programTitle());
 
     testsupport::putOnClipboard(QStringLiteral("image/png"), testsupport::pngOf(testsupport::patterned(40, 30)));
     ASSERT_TRUE(shown.session.paste());

@@ -4,6 +4,7 @@
 // it: GermanWindowTest under LANG=de_DE.UTF-8, EnglishFirstWindowTest under
 // LANGUAGE=en_US:de.
 
+#include "support/WindowTitles.h"
 #include "support/ShownSession.h"
 
 #include "platform/CommandButton.h"
@@ -54,10 +55,12 @@ TEST_F(GermanWindowTest, TheMenuIsGerman)
     ASSERT_NE(menu, nullptr);
     const QStringList items = testsupport::menuTexts(*menu);
     menu->close();
-    for (const char *item : {"Nach links drehen", "Nach rechts drehen", "Rendern", "Öffnen…",
-                             "Ansicht speichern unter…", "Ansicht kopieren", "Bild einfügen", "Über Kelvane Bitmap",
-                             "Beenden"})
-        EXPECT_TRUE(items.contains(QString::fromUtf8(item))) << item << " not in " << items.join(", ").toStdString();
+    for (const QString &item : {QStringLiteral("Nach links drehen"), QStringLiteral("Nach rechts drehen"),
+                                QStringLiteral("Rendern"), QStringLiteral("Öffnen…"),
+                                QStringLiteral("Ansicht speichern unter…"), QStringLiteral("Ansicht kopieren"),
+                                QStringLiteral("Bild einfügen"), QStringLiteral("Über ") + testsupport::programTitle(),
+                                QStringLiteral("Beenden")})
+        EXPECT_TRUE(items.contains(item)) << item.toStdString() << " not in " << items.join(", ").toStdString();
 }
 
 // Alt with a letter picks one item only.
@@ -114,7 +117,7 @@ TEST_F(GermanWindowTest, CaptionsAndReadoutStayAsDefined)
     EXPECT_EQ(controls.turnRightButton.Caption(), "R");
     EXPECT_EQ(controls.renderButton.Caption(), "Ren");
     EXPECT_EQ(controls.angleReadout.Text(), "   0   Degrees");
-    EXPECT_TRUE(shown.window()->windowTitle().contains(QStringLiteral("Kelvane Bitmap")))
+    EXPECT_TRUE(shown.window()->windowTitle().contains(testsupport::programTitle()))
         << shown.window()->windowTitle().toStdString();
 }
 
@@ -122,8 +125,8 @@ TEST_F(GermanWindowTest, DialogsAreGerman)
 {
     const testsupport::DialogCanceller canceller;
     shown.press(QKeySequence(Qt::CTRL | Qt::Key_O));
-    shown.action(QStringLiteral("Über Kelvane Bitmap"))->trigger();
-    ASSERT_EQ(canceller.titles(), QStringList({QStringLiteral("Öffnen"), QStringLiteral("Über Kelvane Bitmap")}));
+    shown.action(QStringLiteral("Über ") + testsupport::programTitle())->trigger();
+    ASSERT_EQ(canceller.titles(), QStringList({QStringLiteral("Öffnen"), QStringLiteral("Über ") + testsupport::programTitle()}));
     ASSERT_EQ(canceller.messages().size(), 1);
     EXPECT_TRUE(canceller.messages()[0].contains(QStringLiteral("dreht ein Bild um einen Winkel")))
         << canceller.messages()[0].toStdString();

@@ -3,6 +3,7 @@
 // stops it and a new open takes its place. The command line's picture gets
 // a window at once, which becomes the picture's window once it is decoded,
 // or the built-in picture's if the user stops the opening.
+#include "support/WindowTitles.h"
 #include "hostile/HostileFiles.h"
 #include "support/FolderFiles.h"
 #include "support/ShownSession.h"
@@ -164,7 +165,7 @@ TEST_F(OpeningTitleTest, TheFirstPictureFailsOrIsStoppedByEsc)
     EXPECT_FALSE(session.opening());
     EXPECT_FALSE(busy());
     EXPECT_FALSE(failure);
-    EXPECT_EQ(titleOf(shownWindow), QStringLiteral("Kelvane Bitmap"));
+    EXPECT_EQ(titleOf(shownWindow), testsupport::programTitle());
 
     window::MainWindow unshown(window::builtInPicture());
     unshown.load();

@@ -1,3 +1,4 @@
+#include "support/WindowTitles.h"
 #include "support/ExpectedView.h"
 #include "support/MainWindowFixture.h"
 
@@ -28,7 +29,7 @@ using StartupTest = MainWindowFixture;
 TEST_F(StartupTest, WindowHasItsCaptionAndClientArea)
 {
     const QWidget *form = window.form().widget();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelvane Bitmap"));
+    EXPECT_EQ(form->windowTitle(), testsupport::programTitle());
     EXPECT_EQ(form->size(), QSize(446, 276));
 }
 

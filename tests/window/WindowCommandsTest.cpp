@@ -1,3 +1,4 @@
+#include "support/WindowTitles.h"
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
 
@@ -106,7 +107,7 @@ const CommandRow Commands[] = {
     // The built-in picture is at actual size, so zooming in or to fit has
     // nothing to do; zooming out has.
     {"ZoomOut", QStringLiteral("Zoom out"), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-    {"About", QStringLiteral("About Kelvane Bitmap"), std::nullopt},
+    {"About", testsupport::aboutTitle(), std::nullopt},
     {"QuitWithCtrlQ", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q)},
     {"QuitWithCtrlW", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_W), false},
 };
@@ -202,7 +203,7 @@ TEST_F(WindowCommandsTest, EachWayOpensTheMenuWithEveryCommand)
                                QStringLiteral("-"),
                                QStringLiteral("Keep the render when the window repaints"),
                                QStringLiteral("-"),             QStringLiteral("Keys and commands…"),
-                               QStringLiteral("About Kelvane Bitmap"), QStringLiteral("Quit")};
+                               testsupport::aboutTitle(), QStringLiteral("Quit")};
     const struct
     {
         const char *way;
@@ -295,10 +296,10 @@ TEST_F(WindowCommandsTest, FocusStartsOnRenAndTabGoesLeftToRight)
 TEST_F(WindowCommandsTest, AboutNamesTheProgramItsLicenceThePhotographAndQt)
 {
     const testsupport::DialogCanceller canceller;
-    shown.action(QStringLiteral("About Kelvane Bitmap"))->trigger();
+    shown.action(testsupport::aboutTitle())->trigger();
     ASSERT_EQ(canceller.messages().size(), 1);
     const QString text = canceller.messages().front();
-    for (const QString &part : {QStringLiteral("Kelvane Bitmap " KELVANE_VERSION), QStringLiteral("Licence: MIT"),
+    for (const QString &part : {testsupport::programTitle() + QStringLiteral(" " KELVANE_VERSION), QStringLiteral("Licence: MIT"),
                                 QStringLiteral("chelsea.png"), QStringLiteral("scikit-image"),
                                 QStringLiteral("CC0"), QStringLiteral("Stefan van der Walt"),
                                 QStringLiteral("Qt ") + QString::fromLatin1(qVersion())})
@@ -311,7 +312,7 @@ TEST_F(WindowCommandsTest, AboutNamesTheProgramItsLicenceThePhotographAndQt)
 TEST_F(WindowCommandsTest, TitleNamesTheOpenedFile)
 {
     const auto title = [&] { return shown.window()->windowHandle()->title(); };
-    EXPECT_EQ(title(), QStringLiteral("Kelvane Bitmap"));
+    EXPECT_EQ(title(), testsupport::programTitle());
     EXPECT_EQ(shown.window()->windowFilePath(), QString());
 
     QTemporaryDir folder;

@@ -4,13 +4,20 @@
 
 #include <QString>
 
-namespace e2e {
+namespace testsupport {
 
 // The title of the program's window showing the built-in picture: the
 // program's name alone.
 inline QString programTitle()
 {
     return QString::fromUtf8(messages::ProgramName);
+}
+
+// The title of the About box and its menu item: "About" and the program's
+// name.
+inline QString aboutTitle()
+{
+    return QStringLiteral("About ") + programTitle();
 }
 
 // The title of a window that shows `name` (a file's name, say): the name,
@@ -20,4 +27,4 @@ inline QString titleShowing(const QString &name)
     return name + QStringLiteral(" — ") + programTitle();
 }
 
-} // namespace e2e
+} // namespace testsupport

@@ -42,12 +42,10 @@ struct PieceSlot
 BandedView::BandedView(const raster::Raster &picture, std::int64_t angle, drawing::ViewCrop crop,
                        std::uint32_t background)
     : m_picture(picture)
-    , m_angle(angle)
     , m_background(background)
+    , m_turned(viewFor(picture, angle))
+    , m_kept(drawing::viewCropRect(crop, m_turned.state, QSize(picture.width(), picture.height()), m_turned.view))
 {
-    const drawing::TurnedView turned = viewFor(picture, angle);
-    m_view = turned.view;
-    m_kept = drawing::viewCropRect(crop, turned.state, QSize(picture.width(), picture.height()), m_view);
 }
 
 bool BandedView::writesInBands(const QByteArray &format)
@@ -61,8 +59,7 @@ std::optional<messages::Failure> BandedView::writePng(QIODevice &device, threads
     using messages::FailureKind;
     if (m_kept.isEmpty())
         return Failure::withDetail(FailureKind::Other, QStringLiteral("the picture is empty"));
-    const drawing::TurnedView turned = viewFor(m_picture, m_angle);
-    const drawing::TurnedPicture picture(turned.state, drawing::sourcePixelsOf(m_picture), m_view);
+    const drawing::TurnedPicture picture(m_turned.state, drawing::sourcePixelsOf(m_picture), m_turned.view);
 
     const raster::PngChannels channels =
         m_background == raster::Transparent ? raster::PngChannels::RgbaWithTransparent : raster::PngChannels::Rgb;
@@ -73,7 +70,7 @@ std::optional<messages::Failure> BandedView::writePng(QIODevice &device, threads
     // written in order.
     const int wave = std::clamp(pool.workers(), 1, pieces);
     std::vector<PieceSlot> inHand(static_cast<std::size_t>(wave));
-    const std::size_t slotPixels = std::size_t(rowsPerPiece) * std::size_t(m_view.width());
+    const std::size_t slotPixels = std::size_t(rowsPerPiece) * std::size_t(m_turned.view.width());
     for (PieceSlot &slot : inHand)
         slot.rows = std::make_unique_for_overwrite<raster::Colour[]>(slotPixels);
 
@@ -87,8 +84,8 @@ std::optional<messages::Failure> BandedView::writePng(QIODevice &device, threads
             const int piece = first + i;
             const int top = m_kept.top() + piece * rowsPerPiece;
             const int rows = std::min(rowsPerPiece, m_kept.bottom() + 1 - top);
-            drawing::drawViewBand(picture, slot.rows.get(), m_view, top, top + rows, m_background);
-            slot.deflater.deflate(slot.rows.get() + m_kept.left(), m_view.width(), m_kept.width(), rows, channels,
+            drawing::drawViewBand(picture, slot.rows.get(), m_turned.view, top, top + rows, m_background);
+            slot.deflater.deflate(slot.rows.get() + m_kept.left(), m_turned.view.width(), m_kept.width(), rows, channels,
                                   piece == pieces - 1, slot.piece);
         });
         for (int i = 0; i < count; ++i) {

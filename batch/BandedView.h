@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/TurnedView.h"
 #include "drawing/ViewCrop.h"
 #include "messages/Failure.h"
 #include "raster/Raster.h"
@@ -42,9 +43,8 @@ public:
 
 private:
     const raster::Raster &m_picture;
-    std::int64_t m_angle;
     std::uint32_t m_background;
-    QSize m_view;
+    drawing::TurnedView m_turned;
     QRect m_kept;
 };
 

@@ -9,8 +9,8 @@
 namespace decoder {
 
 // The option that starts the program as its own decoder process, followed
-// by the token of processes/ChildHandshake.h and the starting process's
-// id. Only DecoderProcess passes it.
+// by the starting process's id; the token of processes/ChildHandshake.h
+// comes in its environment. Only DecoderProcess passes it.
 inline constexpr char DecoderOption[] = "--decode-picture-from-stdin";
 
 // Processor seconds the decoder process may use at most: the kernel's limit

@@ -4,6 +4,7 @@
 #include "DecoderChild.h"
 #include "formats/PictureDecoder.h"
 #include "messages/SystemReason.h"
+#include "pictures/WriteAll.h"
 
 #include <unistd.h>
 
@@ -46,17 +47,9 @@ void answerWhenOutOfTime()
     messages::Failure failure = messages::Failure::of(messages::FailureKind::OutOfTime);
     failure.limit = seconds;
     const QByteArray answer = encodeDecoderAnswer(formats::refusedPicture(failure));
-    if (answerClaimed.exchange(true))
+    if (!claimAnswer())
         return;
-    std::size_t written = 0;
-    while (written < std::size_t(answer.size())) {
-        const ssize_t count = write(STDOUT_FILENO, answer.constData() + written, std::size_t(answer.size()) - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        written += std::size_t(count);
-    }
+    pictures::writeAll(STDOUT_FILENO, answer.constData(), std::size_t(answer.size()));
     _exit(0);
 }
 

@@ -29,12 +29,6 @@ struct SourcePixels
                    ? pixels[y * width + x]
                    : ~raster::Colour(0);
     }
-
-    // Row y from column 0, when it holds `columns` columns; else null.
-    const raster::Colour *row(std::int64_t y, std::int64_t columns) const
-    {
-        return std::uint64_t(y) < std::uint64_t(height) && columns <= width ? pixels + y * width : nullptr;
-    }
 };
 
 // The pixels of `shown`, the raster the source box shows, as the render

@@ -204,12 +204,6 @@ std::int64_t drawTurnedRowOneByOne(const RowTurn &turn, Columns columns, const r
     return drawColumns(turn, columns, source, view.pixels, view.width);
 }
 
-std::int64_t drawTurnedRowWithinOneByOne(const RowTurn &turn, Columns columns, const raster::Colour *source,
-                                         raster::RasterPixels view, ViewRows rows)
-{
-    return drawColumnsWithin(turn, columns, source, view, rows);
-}
-
 std::int64_t drawTurnedRowWithin(const RowTurn &turn, Columns columns, Columns inside,
                                  const raster::Colour *source, raster::RasterPixels view, ViewRows rows,
                                  std::ptrdiff_t prefetchAhead)
@@ -228,7 +222,7 @@ std::int64_t drawTurnedRowWithin(const RowTurn &turn, Columns columns, Columns i
     (void)inside;
     (void)prefetchAhead;
 #endif
-    return drawTurnedRowWithinOneByOne(turn, columns, source, view, rows);
+    return drawColumnsWithin(turn, columns, source, view, rows);
 }
 
 std::int64_t drawTurnedRow(const RowTurn &turn, Columns columns, const raster::Colour *source,

@@ -95,9 +95,4 @@ std::int64_t drawTurnedRowWithin(const RowTurn &turn, Columns columns, Columns i
                                  const raster::Colour *source, raster::RasterPixels view, ViewRows rows,
                                  std::ptrdiff_t prefetchAhead = 0);
 
-// The same, one column at a time, looking at every write: the reference for
-// drawTurnedRowWithin().
-std::int64_t drawTurnedRowWithinOneByOne(const RowTurn &turn, Columns columns, const raster::Colour *source,
-                                         raster::RasterPixels view, ViewRows rows);
-
 } // namespace drawing

@@ -104,10 +104,8 @@ qint64 pngPixelsStart(const QByteArray &png)
 void opaqueToColours(raster::Colour *pixels, std::size_t count)
 {
     const auto convert = [pixels](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            const raster::Colour pixel = pixels[i];
-            pixels[i] = (pixel >> 16 & 0xFFu) | (pixel & 0xFF00u) | (pixel & 0xFFu) << 16;
-        }
+        for (std::size_t i = from; i < to; ++i)
+            pixels[i] = raster::fromQRgb(pixels[i]);
     };
     constexpr std::size_t PixelsWorthAThread = std::size_t(4) << 20;
     const std::size_t parts = std::clamp<std::size_t>(count / PixelsWorthAThread, 1, 8);
@@ -206,13 +204,10 @@ DecodedPicture decodePicture(const QByteArray &bytes, const BeforeDecoding &befo
     if (format == "tga")
         data = asTga2(bytes);
     QSize declared;
-    if (const Refusal problem = structuralProblem(bytes, format, declared))
-        return refusedPicture(*problem);
     TiffLayout tiff;
+    if (const Refusal problem = structuralProblem(bytes, format, declared, &tiff))
+        return refusedPicture(*problem);
     if (format == "tiff") {
-        DeclaredSizes sizes;
-        if (const Refusal problem = tiffProblem(bytes, sizes, tiff))
-            return refusedPicture(*problem);
         if (const Refusal unsupported = tiffUnsupportedByQt(tiff))
             return refusedPicture(*unsupported);
     }

@@ -19,7 +19,7 @@ Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format)
     return structuralProblem(bytes, format, declared);
 }
 
-Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared)
+Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared, TiffLayout *tiff)
 {
     DeclaredSizes sizes;
     const Refusal problem = [&] {
@@ -39,7 +39,10 @@ Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSi
             return tgaProblem(FileBytes(bytes), sizes);
         if (format == "tiff") {
             TiffLayout layout;
-            return tiffProblem(bytes, sizes, layout);
+            const Refusal tiffRefusal = tiffProblem(bytes, sizes, layout);
+            if (tiff)
+                *tiff = layout;
+            return tiffRefusal;
         }
         return Refusal();
     }();

@@ -7,6 +7,8 @@
 
 namespace formats {
 
+struct TiffLayout;
+
 // Reads what a picture file's own structure declares, without decoding any
 // pixels, for the formats whose decoders allocate more than the one size
 // QImageReader::size() reports, or accept a file that ends early. Each
@@ -21,9 +23,11 @@ namespace formats {
 Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format);
 // The same, and `declared` is the largest size (by area) the walk met
 // within the limits, or 0 x 0 when it met none (PNG and JPEG, whose size
-// QImageReader reports, and the formats it does not walk).
+// QImageReader reports, and the formats it does not walk); for a TIFF,
+// `tiff` (when given) is the layout of its first directory.
 //
 // pictureFormat() chooses the format by the file's content.
-Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared);
+Refusal structuralProblem(const QByteArray &bytes, const QByteArray &format, QSize &declared,
+                          TiffLayout *tiff = nullptr);
 
 } // namespace formats

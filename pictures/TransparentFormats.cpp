@@ -45,19 +45,20 @@ const QList<QByteArray> &transparentFormats()
     return formats;
 }
 
-} // namespace
-
-bool holdsTransparency(const QByteArray &format)
-{
-    return transparentFormats().contains(format.toLower());
-}
-
+// Their names, in capitals as formats are written: "PNG", "TIFF", ...
 QStringList transparentFormatNames()
 {
     QStringList names;
     for (const QByteArray &format : transparentFormats())
         names << QString::fromLatin1(format.toUpper());
     return names;
+}
+
+} // namespace
+
+bool holdsTransparency(const QByteArray &format)
+{
+    return transparentFormats().contains(format.toLower());
 }
 
 QString transparencyProblem(const QByteArray &format)

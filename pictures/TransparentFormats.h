@@ -12,9 +12,6 @@ namespace pictures {
 
 bool holdsTransparency(const QByteArray &format);
 
-// Their names, in capitals as formats are written: "PNG", "TIFF", ...
-QStringList transparentFormatNames();
-
 // Why a transparent background cannot be written in `format` (lower case),
 // naming the formats that can hold it: "BMP pictures hold no transparency;
 // these formats can: PNG, ...". Empty where it can.

@@ -1,19 +1,11 @@
 #include "MagnifiedImage.h"
 
+#include "raster/ImageConversion.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace platform {
-
-namespace {
-
-// Qt's RGB32 pixel, 0xFFRRGGBB, of a colour 0x00BBGGRR.
-QRgb rgbOf(raster::Colour colour)
-{
-    return qRgb(raster::redOf(colour), raster::greenOf(colour), raster::blueOf(colour));
-}
-
-} // namespace
 
 QImage magnifiedImage(const raster::Raster &raster, int magnification, const QRect &part)
 {
@@ -39,21 +31,21 @@ QImage magnifiedImage(const raster::Raster &raster, int magnification, const QRe
         const int firstWhole = (part.left() + magnification - 1) / magnification;
         const int endOfWhole = std::max(firstWhole, end / magnification);
         if (x < firstWhole)
-            shown = std::fill_n(shown, std::min(firstWhole * magnification, end) - part.left(), rgbOf(row[x]));
+            shown = std::fill_n(shown, std::min(firstWhole * magnification, end) - part.left(), raster::toQRgb(row[x]));
         x = firstWhole;
         if (magnification == 2) {
             for (; x < endOfWhole; ++x) {
-                const QRgb colour = rgbOf(row[x]);
+                const QRgb colour = raster::toQRgb(row[x]);
                 shown[0] = colour;
                 shown[1] = colour;
                 shown += 2;
             }
         } else {
             for (; x < endOfWhole; ++x)
-                shown = std::fill_n(shown, magnification, rgbOf(row[x]));
+                shown = std::fill_n(shown, magnification, raster::toQRgb(row[x]));
         }
         if (const int left = int(line + part.width() - shown); left > 0)
-            std::fill_n(shown, left, rgbOf(row[x]));
+            std::fill_n(shown, left, raster::toQRgb(row[x]));
     }
     return image;
 }

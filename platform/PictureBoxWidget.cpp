@@ -101,31 +101,24 @@ QRegion PictureBoxWidget::takeChangesInWidget()
     if (changed.isEmpty())
         return {};
     // A hidden widget is painted whole when it is shown again; nothing to ask for.
-    if (!isVisible()) {
-        m_scaledDown.clear();
-        return {};
-    }
-    if (const int magnification = this->magnification(); magnification > 1) {
-        // Each changed pixel is shown as a block.
-        m_scaledDown.clear();
-        changed = QRect(changed.topLeft() * magnification, changed.size() * magnification);
-    } else if (scaledDown()) {
+    if (isVisible() && scaledDown()) {
         // The shown pixels whose blocks the change touches, worked out again.
         return m_scaledDown
             .update(changes, m_images.shown().raster(), m_images.invertedPixels(), shownClientSize())
             .translated(m_borderWidth, m_borderWidth);
+    }
+    m_scaledDown.clear();
+    if (!isVisible())
+        return {};
+    if (const int magnification = this->magnification(); magnification > 1) {
+        // Each changed pixel is shown as a block.
+        changed = QRect(changed.topLeft() * magnification, changed.size() * magnification);
     } else if (zoomed()) {
         // The shown pixels whose blocks the change touches.
-        m_scaledDown.clear();
         const QSize shown = shownClientSize();
         if (shown.isEmpty())
             return {};
-        const ZoomAxis across{m_images.ScaleWidth(), shown.width()};
-        const ZoomAxis down{m_images.ScaleHeight(), shown.height()};
-        changed = QRect(QPoint(across.shownAt(changed.left()), down.shownAt(changed.top())),
-                        QPoint(across.shownAt(changed.right()), down.shownAt(changed.bottom())));
-    } else {
-        m_scaledDown.clear();
+        changed = shownArea(changed, QSize(m_images.ScaleWidth(), m_images.ScaleHeight()), shown);
     }
     return changed.translated(m_borderWidth, m_borderWidth);
 }
@@ -168,12 +161,12 @@ void PictureBoxWidget::paintEvent(QPaintEvent *event)
             update(pending);
         scaledDownImage = &m_scaledDown.image(shown, m_images.invertedPixels(), shownSize);
     }
+    const int magnification = this->magnification();
     for (const QRect &area : event->region()) {
         const QRect part = area & client;
         if (part.isEmpty())
             continue;
         const QRect inClient = part.translated(-clientOrigin);
-        const int magnification = this->magnification();
         if (scaledDownImage)
             painter.drawImage(part.topLeft(), *scaledDownImage, inClient);
         else if (magnification > 1)

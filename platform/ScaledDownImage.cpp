@@ -119,21 +119,15 @@ QRegion ScaledDownImage::update(const DeviceContextChanges &changes, const raste
     const QRect area = changes.area & raster.rect();
     if (area.isEmpty() || shownSize.isEmpty())
         return {};
+    const QRect shown = shownArea(area, raster.rect().size(), shownSize);
     if (!holds(raster, shownSize)) {
         clear();
-        const ZoomAxis across{raster.width(), shownSize.width()};
-        const ZoomAxis down{raster.height(), shownSize.height()};
-        return QRect(QPoint(across.shownAt(area.left()), down.shownAt(area.top())),
-                     QPoint(across.shownAt(area.right()), down.shownAt(area.bottom())));
+        return shown;
     }
     if (changes.pixelsListed)
         return updatePixels(changes, raster, inverted);
-    const ZoomAxis across{raster.width(), shownSize.width()};
-    const ZoomAxis down{raster.height(), shownSize.height()};
-    const QRect shownArea(QPoint(across.shownAt(area.left()), down.shownAt(area.top())),
-                          QPoint(across.shownAt(area.right()), down.shownAt(area.bottom())));
-    updateArea(shownArea, raster, inverted);
-    return shownArea;
+    updateArea(shown, raster, inverted);
+    return shown;
 }
 
 void ScaledDownImage::updateArea(const QRect &shownArea, const raster::Raster &raster, const InvertedPixels &inverted)

@@ -1,17 +1,13 @@
 #include "ZoomedImage.h"
 
+#include "raster/ImageConversion.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-// Qt's RGB32 pixel, 0xFFRRGGBB, of a colour 0x00BBGGRR.
-QRgb rgbOf(raster::Colour colour)
-{
-    return qRgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
 
 // The sums of each channel down a block's rows, one per column of pixels:
 // a block is no taller than the largest view (about 23,200 rows), whose
@@ -116,7 +112,7 @@ QImage zoomedImage(const raster::Raster &raster, const InvertedPixels &inverted,
         for (int shownX = part.left(); shownX <= part.right(); ++shownX) {
             const std::size_t i = std::size_t(shownX - part.left());
             const raster::Colour mean = sums.mean(blockStarts[i], blockStarts[i + 1], std::uint64_t(endRow - firstRow));
-            line[i] = rgbOf(holdsInverted[partRow * std::size_t(part.width()) + i] ? raster::inverted(mean) : mean);
+            line[i] = raster::toQRgb(holdsInverted[partRow * std::size_t(part.width()) + i] ? raster::inverted(mean) : mean);
         }
     }
     return image;

@@ -25,6 +25,16 @@ struct ZoomAxis
     }
 };
 
+// The shown pixels that cover `area` of a client area `size` shown at
+// `shownSize` (not empty).
+inline QRect shownArea(const QRect &area, QSize size, QSize shownSize)
+{
+    const ZoomAxis across{size.width(), shownSize.width()};
+    const ZoomAxis down{size.height(), shownSize.height()};
+    return QRect(QPoint(across.shownAt(area.left()), down.shownAt(area.top())),
+                 QPoint(across.shownAt(area.right()), down.shownAt(area.bottom())));
+}
+
 // The `part` of `raster` shown scaled down to `shownSize`, as an opaque
 // QImage::Format_RGB32 image of part's size. Each shown pixel is the mean of
 // the block of pixels it covers, except that a block holding any of

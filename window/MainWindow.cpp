@@ -50,18 +50,6 @@ MainWindow::MainWindow(const MainWindowDefinition &definition)
     connectHandlers();
 }
 
-MainWindow::MainWindow(raster::Raster sourcePicture, SourceBox box, MainWindow &replaced)
-    : MainWindow(mainWindowDefinition(std::move(sourcePicture), box), replaced)
-{
-}
-
-MainWindow::MainWindow(const MainWindowDefinition &definition, MainWindow &replaced)
-    : m_form(definition.form, replaced.m_form)
-    , m_controls(addControls(m_form, definition))
-{
-    connectHandlers();
-}
-
 MainWindow::MainWindow(raster::Raster sourcePicture, SourceBox box, platform::Form &replaced)
     : MainWindow(mainWindowDefinition(std::move(sourcePicture), box), replaced)
 {

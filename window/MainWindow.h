@@ -28,10 +28,9 @@ public:
     // A window made from another definition with the same controls.
     explicit MainWindow(const MainWindowDefinition &definition);
     // A window with `sourcePicture` that takes over the top-level window of
-    // `replaced` (see platform::Form), which is then only to be destroyed.
-    MainWindow(raster::Raster sourcePicture, SourceBox box, MainWindow &replaced);
-    // The same for the top-level window of a form without controls, shown
-    // while the first picture was still on its way.
+    // `replaced` (see platform::Form): another picture's window, or the form
+    // without controls shown while the first picture was on its way. The
+    // replaced form is then only to be destroyed.
     MainWindow(raster::Raster sourcePicture, SourceBox box, platform::Form &replaced);
 
     // Raises Load (the first time), without showing the window.
@@ -112,7 +111,6 @@ public:
     void setRenderPool(threads::WorkerPool &pool) { m_renderPool = &pool; }
 
 private:
-    MainWindow(const MainWindowDefinition &definition, MainWindow &replaced);
     MainWindow(const MainWindowDefinition &definition, platform::Form &replaced);
 
     void onLoad();

@@ -259,7 +259,7 @@ void PictureSession::openedBeside(const QString &path, formats::DecodedPicture l
     const std::optional<std::int64_t> angle =
         shown.angle != 0 || shown.outlineOnView ? std::optional<std::int64_t>(shown.angle) : std::nullopt;
     m_name = nameOf(path);
-    replaceWindow(std::move(*loaded.picture), m_name, angle);
+    replaceWindow(std::move(*loaded.picture), angle);
     shownFile(path);
     if (!note.isEmpty())
         m_window->form().setShownFile(path, note);
@@ -296,7 +296,7 @@ bool PictureSession::take(const QString &path, formats::DecodedPicture loaded)
         return false;
     }
     m_name = nameOf(path);
-    replaceWindow(std::move(*loaded.picture), m_name);
+    replaceWindow(std::move(*loaded.picture));
     shownFile(path);
     return true;
 }
@@ -332,18 +332,17 @@ bool PictureSession::takePasted(formats::DecodedPicture loaded)
         return false;
     }
     m_name = [](platform::Form &form) { form.setShownName(tr("Pasted picture")); };
-    replaceWindow(std::move(*loaded.picture), m_name);
+    replaceWindow(std::move(*loaded.picture));
     m_filePath.clear();
     return true;
 }
 
 // The new picture's MainWindow takes over the top-level window, which keeps its
 // place and state.
-void PictureSession::replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name,
-                                   std::optional<std::int64_t> angle)
+void PictureSession::replaceWindow(raster::Raster picture, std::optional<std::int64_t> angle)
 {
-    auto replacement = std::make_unique<MainWindow>(std::move(picture), SourceBox::FitsPicture, *m_window);
-    name(replacement->form());
+    auto replacement = std::make_unique<MainWindow>(std::move(picture), SourceBox::FitsPicture, m_window->form());
+    m_name(replacement->form());
     attachTo(*replacement);
     m_placement.placeNext(*replacement);
     if (angle) {

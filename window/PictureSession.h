@@ -132,9 +132,9 @@ public:
 
 private:
     void attachTo(MainWindow &window);
-    // Turned to `angle` as turnTo() turns, if there is one, before it shows.
-    void replaceWindow(raster::Raster picture, const std::function<void(platform::Form &)> &name,
-                       std::optional<std::int64_t> angle = std::nullopt);
+    // The new window is titled by m_name and turned to `angle` as turnTo()
+    // turns, if there is one, before it shows.
+    void replaceWindow(raster::Raster picture, std::optional<std::int64_t> angle = std::nullopt);
     void report(const FailureText &failure);
     void openLater(const QString &path);
     bool take(const QString &path, formats::DecodedPicture loaded);

@@ -35,9 +35,6 @@ public:
     // window the first MainWindow then takes over.
     void placeWaiting(platform::Form &form) const;
 
-    std::optional<QPoint> position() const { return m_position; }
-    std::optional<QSize> room() const { return m_room; }
-
 private:
     void follow(MainWindow &window);
     void save() const;

@@ -2,6 +2,7 @@
 // whichever way it comes in, through the sandboxed decoder process: opened
 // in the window, pasted, or rendered by the batch, and these agree exactly.
 #include "support/ExpectedView.h"
+#include "support/FolderFiles.h"
 #include "support/ShownSession.h"
 
 #include "batch/OnePictureRender.h"
@@ -11,7 +12,6 @@
 #include "window/MainWindow.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -39,19 +39,14 @@ protected:
         ASSERT_TRUE(shown.ready());
         const QByteArray profile = testpictures::profileAt(testpictures::AdobeRgbProfilePath);
         ASSERT_FALSE(profile.isEmpty()) << "no Adobe RGB profile (Debian's colord-data)";
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(picture.save(&buffer, "PNG"));
-        file = testpictures::withPngProfile(png, profile);
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        file = testpictures::withPngProfile(testsupport::pngOf(picture), profile);
+        path = testsupport::writeFile(folder, QStringLiteral("adobe.png"), file);
     }
 
     const QImage picture = testpictures::widelyColouredPicture(120, 80);
     QByteArray file;
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("adobe.png"));
+    QString path;
     testsupport::ShownSession shown;
 };
 
@@ -94,10 +89,7 @@ TEST_F(ColourProfileWindowTest, APictureWithADamagedProfileOpensAsStored)
     ASSERT_TRUE(picture.save(&buffer, "JPEG"));
     const QByteArray cutShort = testpictures::profileAt(testpictures::AdobeRgbProfilePath).left(200);
     const QByteArray withCutShort = testpictures::withJpegProfile(jpeg, cutShort);
-    const QString damagedPath = folder.filePath(QStringLiteral("damaged.jpg"));
-    QFile out(damagedPath);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(withCutShort) == withCutShort.size());
-    out.close();
+    const QString damagedPath = testsupport::writeFile(folder, QStringLiteral("damaged.jpg"), withCutShort);
 
     ASSERT_TRUE(shown.session.open(damagedPath)) << shown.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(shown.errors.isEmpty()) << shown.errors.join(QLatin1Char('\n')).toStdString();

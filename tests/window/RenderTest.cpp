@@ -4,7 +4,6 @@
 #include "support/MainWindowFixture.h"
 #include "support/OneAfterAnother.h"
 
-#include <QElapsedTimer>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -290,10 +289,7 @@ TEST_F(RenderTest, ButtonsAreNotHiddenAndShownForAFrameNeverPresented)
     ButtonWatcher watcher(controls(), testsupport::expectedStartupView(), expectedRender(RenderedQuarterTurns[0].shows));
     controls().renderButton.click();
     EXPECT_EQ(watcher.log, "");
-    QElapsedTimer waited;
-    waited.start();
-    while (watcher.log.empty() && waited.elapsed() < 1000)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watcher.log.empty(); }, 1000)) << "the view was never painted";
     EXPECT_EQ(watcher.log, "paint, buttons shown; ");
     EXPECT_EQ(view(), expectedRender(RenderedQuarterTurns[0].shows));
 }

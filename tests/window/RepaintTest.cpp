@@ -7,7 +7,6 @@
 #include "window/MainWindowDefinition.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
@@ -227,10 +226,7 @@ TEST_F(RepaintTest, ARenderShorterThanAFrameIsPresentedOnceAtTheEnd)
     EXPECT_TRUE(paints.shownAtPaint.empty()) << paints.shownAtPaint.size() << " paints while the render drew";
     // The repaint asked for at the end of the render comes in the event
     // loop's next turns.
-    QElapsedTimer waited;
-    waited.start();
-    while (paints.shownAtPaint.empty() && waited.elapsed() < 1000)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.shownAtPaint.empty(); }, 1000));
     QCoreApplication::processEvents();
     rotWidget->removeEventFilter(&paints);
     const Raster expected = renderedView(0);

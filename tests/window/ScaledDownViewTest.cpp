@@ -3,6 +3,7 @@
 // out afresh, whatever the zoom and whatever drew.
 #include "support/ExpectedView.h"
 #include "support/ShownSession.h"
+#include "support/ShownWidgets.h"
 
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
@@ -26,10 +27,20 @@ namespace {
 // What the view's widget shows inside its border, as Qt paints it.
 QImage shownClientArea(platform::PictureBox &view)
 {
-    QWidget &widget = *view.widget();
-    QImage image(widget.size(), QImage::Format_RGB32);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    return image.copy(QRect(view.clientOrigin(), view.shownClientSize()));
+    return testsupport::shownPixels(*view.widget()).copy(QRect(view.clientOrigin(), view.shownClientSize()));
+}
+
+// The number of pixels in which two images differ, or all of them when
+// their sizes do.
+int differingPixels(const QImage &one, const QImage &other)
+{
+    if (one.size() != other.size())
+        return other.width() * other.height();
+    int differing = 0;
+    for (int y = 0; y < other.height(); ++y)
+        for (int x = 0; x < other.width(); ++x)
+            differing += testsupport::colourAt(one, x, y) != testsupport::colourAt(other, x, y);
+    return differing;
 }
 
 // The pixels of the window that differ between what it holds as Qt last
@@ -43,13 +54,7 @@ int differingFromAFreshPaint(platform::PictureBox &view)
         window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     QImage fresh(window.size(), QImage::Format_RGB32);
     window.render(&fresh);
-    if (painted.size() != fresh.size())
-        return fresh.width() * fresh.height();
-    int differing = 0;
-    for (int y = 0; y < fresh.height(); ++y)
-        for (int x = 0; x < fresh.width(); ++x)
-            differing += testsupport::colourAt(painted, x, y) != testsupport::colourAt(fresh, x, y);
-    return differing;
+    return differingPixels(painted, fresh);
 }
 
 // The number of pixels of `shown` that differ from the scaled-down image of
@@ -58,13 +63,7 @@ int differingFromAFreshZoom(platform::PictureBox &view, const QImage &shown)
 {
     const QImage fresh = platform::zoomedImage(view.shown().raster(), view.invertedPixels(), view.shownClientSize(),
                                                QRect(QPoint(0, 0), view.shownClientSize()));
-    if (shown.size() != fresh.size())
-        return fresh.width() * fresh.height();
-    int differing = 0;
-    for (int y = 0; y < fresh.height(); ++y)
-        for (int x = 0; x < fresh.width(); ++x)
-            differing += testsupport::colourAt(shown, x, y) != testsupport::colourAt(fresh, x, y);
-    return differing;
+    return differingPixels(shown, fresh);
 }
 
 TEST(ScaledDownViewTest, AfterEachClickTheViewShowsWhatAFreshZoomOfItGives)

@@ -1,7 +1,7 @@
 #include "DecoderAnswer.h"
 
 #include "RefusalRecord.h"
-#include "threads/WorkerPool.h"
+#include "threads/EvenParts.h"
 
 #include <QtEndian>
 
@@ -108,15 +108,11 @@ bool DecoderAnswerReader::checkSharedPixels(threads::WorkerPool &pool)
     constexpr std::size_t BytesWorthABand = std::size_t(4) << 20;
     constexpr std::size_t word = sizeof(raster::Colour);
     const std::size_t bytes = pixelBytes();
-    const int bands = int(std::clamp<std::size_t>(bytes / BytesWorthABand, 1, std::size_t(4 * pool.workers())));
-    if (bands == 1)
-        return checkPixels(0, bytes);
-    const std::size_t words = bytes / word;
+    const std::int64_t words = std::int64_t(bytes / word);
+    const int bands = threads::partsFor(pool, words, std::int64_t(bytes), BytesWorthABand);
     std::atomic<bool> allColours{true};
-    pool.run(bands, [&](int band) {
-        const std::size_t from = words * std::size_t(band) / std::size_t(bands) * word;
-        const std::size_t to = words * std::size_t(band + 1) / std::size_t(bands) * word;
-        if (!checkPixels(from, to))
+    threads::runInEvenParts(pool, bands, words, [&](std::int64_t from, std::int64_t to) {
+        if (!checkPixels(std::size_t(from) * word, std::size_t(to) * word))
             allColours.store(false, std::memory_order_relaxed);
     });
     return allColours.load(std::memory_order_relaxed);

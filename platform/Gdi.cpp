@@ -1,6 +1,6 @@
 #include "Gdi.h"
 
-#include "threads/WorkerPool.h"
+#include "threads/EvenParts.h"
 
 #include <algorithm>
 
@@ -29,20 +29,16 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
         return true;
     raster::Raster &target = destination->raster();
     const raster::Raster &from = source->raster();
-    const std::int64_t pixels = std::int64_t(changed.width()) * changed.height();
-    threads::WorkerPool &pool = threads::WorkerPool::shared();
-    const int bands = &target == &from ? 1
-                                       : int(std::clamp<std::int64_t>(pixels / PixelsWorthABand, 1,
-                                                                      std::min(changed.height(), 4 * pool.workers())));
-    if (bands == 1) {
+    if (&target == &from) {
         target.copyFrom(from, sourceArea, QPoint(x, y));
     } else {
         // Rows of two different rasters: no band reads what another writes.
         const QRect moved = changed.translated(-shift);
-        pool.run(bands, [&](int band) {
-            const int top = moved.top() + int(std::int64_t(moved.height()) * band / bands);
-            const int bottom = moved.top() + int(std::int64_t(moved.height()) * (band + 1) / bands);
-            const QRect rows(moved.left(), top, moved.width(), bottom - top);
+        threads::WorkerPool &pool = threads::WorkerPool::shared();
+        const int bands = threads::partsFor(pool, moved.height(), std::int64_t(moved.width()) * moved.height(),
+                                            PixelsWorthABand);
+        threads::runInEvenParts(pool, bands, moved.height(), [&](std::int64_t top, std::int64_t bottom) {
+            const QRect rows(moved.left(), moved.top() + int(top), moved.width(), int(bottom - top));
             target.copyFrom(from, rows, rows.topLeft() + shift);
         });
     }

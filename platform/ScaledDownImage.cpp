@@ -2,7 +2,7 @@
 
 #include "ZoomedImage.h"
 #include "raster/ImageConversion.h"
-#include "threads/WorkerPool.h"
+#include "threads/EvenParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,19 +68,17 @@ QImage zoomedWhole(const raster::Raster &raster, const InvertedPixels &inverted,
     const QRect whole(QPoint(0, 0), shownSize);
     constexpr std::int64_t PixelsWorthABand = std::int64_t(1) << 20;
     threads::WorkerPool &pool = threads::WorkerPool::shared();
-    const std::int64_t pixels = std::int64_t(raster.width()) * raster.height();
-    const int bands = int(std::clamp<std::int64_t>(pixels / PixelsWorthABand, 1,
-                                                   std::min(shownSize.height(), 4 * pool.workers())));
+    const int bands = threads::partsFor(pool, shownSize.height(), std::int64_t(raster.width()) * raster.height(),
+                                        PixelsWorthABand);
     if (bands == 1)
         return zoomedImage(raster, inverted, shownSize, whole);
     QImage image(shownSize, QImage::Format_RGB32);
     uchar *bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     const std::size_t rowBytes = std::size_t(shownSize.width()) * sizeof(QRgb);
-    pool.run(bands, [&](int band) {
-        const int top = int(std::int64_t(shownSize.height()) * band / bands);
-        const int bottom = int(std::int64_t(shownSize.height()) * (band + 1) / bands);
-        const QImage part = zoomedImage(raster, inverted, shownSize, QRect(0, top, shownSize.width(), bottom - top));
+    threads::runInEvenParts(pool, bands, shownSize.height(), [&](std::int64_t top, std::int64_t bottom) {
+        const QImage part =
+            zoomedImage(raster, inverted, shownSize, QRect(0, int(top), shownSize.width(), int(bottom - top)));
         for (int y = top; y < bottom; ++y)
             std::memcpy(bits + qsizetype(y) * bytesPerLine, part.constScanLine(y - top), rowBytes);
     });

@@ -19,15 +19,6 @@
 
 namespace testsupport {
 
-namespace {
-
-QString withoutMnemonic(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
-
-} // namespace
-
 ShownSession::ShownSession()
 {
     collectFailures(session, errors);
@@ -123,6 +114,19 @@ QByteArray clipboardPng()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     return data ? data->data(QStringLiteral("image/png")) : QByteArray();
+}
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+QAction *menuItem(const QMenu &menu, const QString &text)
+{
+    for (QAction *item : menu.actions())
+        if (withoutMnemonic(item->text()) == text)
+            return item;
+    return nullptr;
 }
 
 QStringList menuTexts(const QMenu &menu)

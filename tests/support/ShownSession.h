@@ -83,4 +83,10 @@ QByteArray clipboardPng();
 // The menu's items' texts, without their mnemonics; "-" for a separator.
 QStringList menuTexts(const QMenu &menu);
 
+// A menu item's text as a user reads it: without its mnemonic's '&'.
+QString withoutMnemonic(QString text);
+
+// The item of `menu` whose text reads `text`; null when there is none.
+QAction *menuItem(const QMenu &menu, const QString &text);
+
 } // namespace testsupport

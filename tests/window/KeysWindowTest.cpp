@@ -47,7 +47,7 @@ TEST(KeysWindowTest, F1ListsEveryMenuItemWithTheKeyTheMenuNames)
         if (item->isSeparator())
             continue;
         ++items;
-        const QString text = QString(item->text()).remove(QLatin1Char('&'));
+        const QString text = testsupport::withoutMnemonic(item->text());
         SCOPED_TRACE(text.toStdString());
         ASSERT_TRUE(keysOf.count(text)) << "not in the list";
         const QStringList listed = keysOf[text].split(QStringLiteral(", "), Qt::SkipEmptyParts);

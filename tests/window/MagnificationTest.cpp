@@ -5,7 +5,6 @@
 
 #include "platform/CommandButton.h"
 #include "platform/PictureBox.h"
-#include "platform/ZoomedImage.h"
 #include "window/MainWindow.h"
 #include "window/PictureSession.h"
 #include "window/WindowCommandTable.h"
@@ -151,17 +150,22 @@ TEST_F(LargePictureZoomTest, CtrlWheelZoomsAboutThePointer)
     const QSize windowSize = window()->size();
     const Raster &pixels = controls().view.shown().raster();
     const QPoint pointer = view().mapToGlobal(QPoint(view().width() / 3, view().height() / 4));
-    // The pixels of the view that the shown pixel under the pointer shows.
+    // The pixels of the view that the shown pixel under the pointer shows,
+    // from the proportion alone: those from where the shown pixel starts
+    // to where it ends, each end widened to the pixel it falls in.
     const auto underPointer = [&] {
         const QPoint at = view().mapFromGlobal(pointer);
-        const platform::ZoomAxis across{pixels.width(), view().width()};
-        const platform::ZoomAxis down{pixels.height(), view().height()};
-        if (view().width() >= pixels.width()) {
-            const int magnification = view().width() / pixels.width();
-            return QRect(at.x() / magnification, at.y() / magnification, 1, 1);
-        }
-        return QRect(QPoint(across.blockStart(at.x()), down.blockStart(at.y())),
-                     QPoint(across.blockStart(at.x() + 1) - 1, down.blockStart(at.y() + 1) - 1));
+        const auto first = [](int shownAt, int length, int shownLength) {
+            return int(std::int64_t(shownAt) * length / shownLength);
+        };
+        const auto last = [](int shownAt, int length, int shownLength) {
+            return int((std::int64_t(shownAt + 1) * length + shownLength - 1) / shownLength) - 1;
+        };
+        const int width = pixels.width();
+        const int height = pixels.height();
+        return QRect(QPoint(first(at.x(), width, view().width()), first(at.y(), height, view().height())),
+                     QPoint(std::max(first(at.x(), width, view().width()), last(at.x(), width, view().width())),
+                            std::max(first(at.y(), height, view().height()), last(at.y(), height, view().height()))));
     };
     const QRect before = underPointer();
     // Where a wheel turn over the view arrives once the view and the

@@ -42,13 +42,12 @@ protected:
         QMenu *menu = shown->openMenuByRightClick();
         if (!menu)
             return nullptr;
-        for (QAction *item : menu->actions())
-            if (item->menu() && item->text().remove(QLatin1Char('&')) == QStringLiteral("Recent pictures")) {
-                menu->setActiveAction(item);
-                item->menu()->popup(menu->mapToGlobal(menu->actionGeometry(item).topRight()));
-                return item->menu();
-            }
-        return nullptr;
+        QAction *item = testsupport::menuItem(*menu, QStringLiteral("Recent pictures"));
+        if (!item || !item->menu())
+            return nullptr;
+        menu->setActiveAction(item);
+        item->menu()->popup(menu->mapToGlobal(menu->actionGeometry(item).topRight()));
+        return item->menu();
     }
 
     QStringList recentMenuTexts()

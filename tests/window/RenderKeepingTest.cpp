@@ -40,10 +40,8 @@ bool checkedInMenu(ShownSession &shown)
 {
     QMenu *menu = shown.openMenuByRightClick();
     EXPECT_NE(menu, nullptr);
-    bool checked = false;
-    for (const QAction *item : menu->actions())
-        if (QString(item->text()).remove(QLatin1Char('&')) == KeepRender)
-            checked = item->isCheckable() && item->isChecked();
+    const QAction *item = testsupport::menuItem(*menu, KeepRender);
+    const bool checked = item && item->isCheckable() && item->isChecked();
     menu->close();
     return checked;
 }

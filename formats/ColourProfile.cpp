@@ -1,6 +1,7 @@
 #include "ColourProfile.h"
 
 #include "FileBytes.h"
+#include "PngStructure.h"
 
 #include <QColorSpace>
 
@@ -46,24 +47,17 @@ QByteArray inflated(QByteArrayView compressed)
 // zero, the compression method (0, zlib) and the compressed profile.
 QByteArray pngProfile(const QByteArray &png)
 {
-    const FileBytes bytes(png);
-    for (qsizetype at = 8; bytes.has(at, 12);) {
-        const qsizetype length = bytes.be32(at);
-        if (!bytes.has(at + 12, length))
-            return {};
-        const QByteArrayView type = bytes.view(at + 4, 4);
-        if (type == "PLTE" || type == "IDAT")
-            return {};
-        if (type == "iCCP") {
-            const QByteArrayView data = bytes.view(at + 8, length);
-            const qsizetype nameEnd = data.indexOf('\0');
-            if (nameEnd < 1 || nameEnd + 2 > data.size() || data[nameEnd + 1] != 0)
-                return {};
-            return inflated(data.sliced(nameEnd + 2));
+    QByteArray profile;
+    forEachPngChunk(FileBytes(png), [&](const PngChunk &chunk) {
+        if (chunk.type == "iCCP") {
+            const qsizetype nameEnd = chunk.data.indexOf('\0');
+            if (nameEnd >= 1 && nameEnd + 2 <= chunk.data.size() && chunk.data[nameEnd + 1] == 0)
+                profile = inflated(chunk.data.sliced(nameEnd + 2));
+            return false;
         }
-        at += 12 + length;
-    }
-    return {};
+        return chunk.type != "PLTE" && chunk.type != "IDAT";
+    });
+    return profile;
 }
 
 // The colour space the picture's own embedded profile gives it; invalid when

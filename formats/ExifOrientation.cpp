@@ -1,5 +1,7 @@
 #include "ExifOrientation.h"
 
+#include "PngStructure.h"
+
 #include <QTransform>
 #include <QtEndian>
 
@@ -68,20 +70,15 @@ int exifOrientation(QByteArrayView exif)
     return 1;
 }
 
-int pngExifOrientation(QByteArrayView png)
+int pngExifOrientation(const QByteArray &png)
 {
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const auto length = qsizetype(qFromBigEndian<std::uint32_t>(png.data() + at));
-        if (length > png.size() - at - 12)
-            return 1;
-        const QByteArrayView type = png.sliced(at + 4, 4);
-        if (type == "eXIf")
-            return exifOrientation(png.sliced(at + 8, length));
-        if (type == "IEND")
-            return 1;
-        at += 12 + length;
-    }
-    return 1;
+    int orientation = 1;
+    forEachPngChunk(FileBytes(png), [&](const PngChunk &chunk) {
+        if (chunk.type == "eXIf")
+            orientation = exifOrientation(chunk.data);
+        return chunk.type != "eXIf" && chunk.type != "IEND";
+    });
+    return orientation;
 }
 
 int webpExifOrientation(QByteArrayView webp)

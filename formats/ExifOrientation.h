@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
 
@@ -16,7 +17,7 @@ int exifOrientation(QByteArrayView exif);
 
 // The orientation a PNG's eXIf chunk or a WebP's EXIF chunk declares, or 1;
 // `bytes` is a whole file whose structure has been walked.
-int pngExifOrientation(QByteArrayView png);
+int pngExifOrientation(const QByteArray &png);
 int webpExifOrientation(QByteArrayView webp);
 
 // `stored` shown as `orientation` (1 to 8) says: turned and mirrored

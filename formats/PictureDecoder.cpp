@@ -4,8 +4,8 @@
 #include "ColourProfile.h"
 #include "DecoderMessages.h"
 #include "DeclaredSizes.h"
-#include "FileBytes.h"
 #include "ExifOrientation.h"
+#include "FileBytes.h"
 #include "LibpngDecoder.h"
 #include "LibtiffDecoder.h"
 #include "LibtiffMessages.h"
@@ -13,6 +13,7 @@
 #include "PagesInBackground.h"
 #include "PictureFormat.h"
 #include "PictureStructure.h"
+#include "PngStructure.h"
 #include "ReadOnceDevice.h"
 #include "Refusals.h"
 #include "TgaStructure.h"
@@ -88,14 +89,7 @@ Decode decodeOnce(QBuffer &buffer, const QByteArray &format, const LibtiffMessag
 // no walk from chunk to chunk finds one.
 qint64 pngPixelsStart(const QByteArray &png)
 {
-    const FileBytes bytes(png);
-    for (qsizetype at = 8; bytes.has(at, 12);) {
-        const qsizetype length = bytes.be32(at);
-        if (bytes.view(at + 4, 4) == "IDAT" || !bytes.has(at + 12, length))
-            return at;
-        at += 12 + length;
-    }
-    return png.size();
+    return forEachPngChunk(FileBytes(png), [](const PngChunk &chunk) { return chunk.type != "IDAT"; });
 }
 
 // Turns `count` opaque pixels 0xFFRRGGBB into 0x00BBGGRR in place: a large

@@ -8,6 +8,17 @@
 
 namespace formats {
 
+qsizetype forEachPngChunk(const FileBytes &png, const std::function<bool(const PngChunk &chunk)> &visit)
+{
+    for (qsizetype at = 8; png.has(at, 12);) {
+        const qsizetype length = png.be32(at);
+        if (!png.has(at + 12, length) || !visit({at, png.view(at + 4, 4), png.view(at + 8, length)}))
+            return at;
+        at += 12 + length;
+    }
+    return png.size();
+}
+
 Refusal pngProblem(const FileBytes &png)
 {
     qsizetype at = 8;

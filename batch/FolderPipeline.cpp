@@ -153,13 +153,9 @@ private:
             // Drawn and written band by band from the writing thread: only
             // the picture is held.
             // The render pool is used from the writing threads: its threads
-            // are started here first, by an empty job, so that they are
-            // this thread's kind (a thread takes its name from the one that
-            // starts it), as when this thread renders.
-            if (!m_renderPoolStarted) {
-                m_renderPool.run(m_renderPool.workers(), [](int) {});
-                m_renderPoolStarted = true;
-            }
+            // are started from this thread, as when this thread renders,
+            // not from a writing thread.
+            m_renderPool.startThreads();
             const raster::Raster &picture = *finished.decoded.picture;
             const std::size_t pictureBytes =
                 std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(raster::Colour);
@@ -278,7 +274,6 @@ private:
     const std::vector<FolderOutput> &m_outputs;
     const FolderTarget &m_target;
     threads::WorkerPool &m_renderPool;
-    bool m_renderPoolStarted = false;
     FolderReport &m_report;
     const bool m_inline;
     FinishedQueue m_queue;

@@ -65,10 +65,13 @@ public:
     // Processors this process may run on (its affinity), at least 1.
     static int availableProcessors();
 
-private:
-    // Starts the pool's own threads, once: a pool never asked for help
-    // starts none, so that a process whose renders are all small has none.
+    // Starts the pool's own threads, once, from the calling thread, whose
+    // signal mask they take: done by the first job that asks for help, so
+    // that a pool never asked for help starts none and a process whose
+    // renders are all small has none.
     void startThreads();
+
+private:
     // What a thread of the pool does from when the signal was `seen`.
     void work(std::uint32_t seen);
     // Takes the next task if one may be taken: none once the job is all

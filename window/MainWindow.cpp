@@ -223,8 +223,13 @@ void MainWindow::fitForOpening()
     QSize room = m_form.roomForClient();
     if (m_openingRoom && !m_form.sizedByWindowSystem())
         room = room.boundedTo(*m_openingRoom);
-    m_zoom = fitsAtActualSize() ? ActualSize : std::min(fittingZoomIn(room), ActualSize);
+    m_zoom = fitsAtActualSize() ? ActualSize : fittingZoomIn(room);
     layOut(platform::Form::WindowSizing::FollowsClient);
+}
+
+QSize MainWindow::roomInWindow() const
+{
+    return m_form.windowRoom().boundedTo(m_form.roomForClient());
 }
 
 // A form shown at actual size keeps its size; any other picture is fitted
@@ -233,14 +238,14 @@ void MainWindow::followWindow()
 {
     if (!m_zoomedToFit || fitsAtActualSize())
         return;
-    m_zoom = fittingZoomIn(m_form.windowRoom().boundedTo(m_form.roomForClient()));
+    m_zoom = fittingZoomIn(roomInWindow());
     layOut(platform::Form::WindowSizing::Kept);
 }
 
 void MainWindow::zoomToFit()
 {
     m_zoomedToFit = true;
-    m_zoom = fitsAtActualSize() ? ActualSize : fittingZoomIn(m_form.windowRoom().boundedTo(m_form.roomForClient()));
+    m_zoom = fitsAtActualSize() ? ActualSize : fittingZoomIn(roomInWindow());
     layOut(platform::Form::WindowSizing::FollowsClient);
 }
 

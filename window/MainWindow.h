@@ -120,6 +120,9 @@ private:
     void layOut(platform::Form::WindowSizing sizing);
     // The largest zoom up to 1 at which the client area fits `room`.
     double fittingZoomIn(QSize room) const;
+    // The room the window's client area has within the window as it is and
+    // on its screen.
+    QSize roomInWindow() const;
     // Whether the window fits the room the screen has for it at actual size.
     bool fitsAtActualSize() const;
     // Fit mode at opening, into the opening room, the window following.

@@ -26,14 +26,7 @@ inline const QImage &largePicture()
 class LargePictureSession : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        collectFailures(session, errors);
-        session.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    }
+    void SetUp() override { ASSERT_TRUE(shown.ready()); }
 
     QWidget *window() { return session.window().form().widget(); }
     const window::MainWindowControls &controls() { return session.window().controls(); }
@@ -44,8 +37,9 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    window::PictureSession session{rasterOf(largePicture()), window::SourceBox::FitsPicture};
-    QStringList errors;
+    ShownSession shown{rasterOf(largePicture())};
+    window::PictureSession &session = shown.session;
+    QStringList &errors = shown.errors;
 };
 
 } // namespace testsupport

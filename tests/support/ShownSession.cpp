@@ -17,9 +17,17 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace testsupport {
 
 ShownSession::ShownSession()
+    : ShownSession(window::builtInPicture(), window::SourceBox::AsDefined)
+{
+}
+
+ShownSession::ShownSession(raster::Raster picture, window::SourceBox box)
+    : session(std::move(picture), box)
 {
     collectFailures(session, errors);
     session.show();

@@ -14,12 +14,14 @@ class QWidget;
 
 namespace testsupport {
 
-// A picture session on the built-in picture, shown and active on the
-// offscreen platform, its error messages caught instead of shown.
+// A picture session, shown and active on the offscreen platform, its error
+// messages caught instead of shown: on the built-in picture, or on
+// `picture` in a source box that fits it.
 class ShownSession
 {
 public:
     ShownSession();
+    explicit ShownSession(raster::Raster picture, window::SourceBox box = window::SourceBox::FitsPicture);
     // Whether the window came up and is active.
     bool ready() const { return m_ready; }
 
@@ -35,7 +37,7 @@ public:
     // The window's action whose text, without its mnemonic, is `text`.
     QAction *action(const QString &text);
 
-    window::PictureSession session{window::builtInPicture(), window::SourceBox::AsDefined};
+    window::PictureSession session;
     QStringList errors;
 
 private:

@@ -1,4 +1,5 @@
 #include "support/ExpectedView.h"
+#include "support/LargePictureSession.h"
 #include "support/ShownSession.h"
 #include "support/TemporarySettings.h"
 
@@ -22,25 +23,14 @@ namespace {
 
 using raster::Raster;
 
-QImage pictureLargerThanTheScreen()
+// The large picture's session, shown and active, its errors caught.
+struct Shown : testsupport::ShownSession
 {
-    return testsupport::patterned(900, 700);
-}
-
-// A session shown and active, its errors caught.
-struct Shown
-{
-    explicit Shown(const QImage &picture)
-        : session(testsupport::rasterOf(picture), window::SourceBox::FitsPicture)
+    Shown()
+        : ShownSession(testsupport::rasterOf(testsupport::largePicture()))
     {
-        testsupport::collectFailures(session, errors);
-        session.show();
-        ready = QTest::qWaitForWindowExposed(window());
-        window()->activateWindow();
-        ready = ready && QTest::qWaitForWindowActive(window());
     }
 
-    QWidget *window() { return session.window().form().widget(); }
     QSize client() { return session.window().form().clientSize(); }
     void press(window::WindowCommand command)
     {
@@ -54,10 +44,6 @@ struct Shown
         window()->resize(size);
         QCoreApplication::processEvents();
     }
-
-    window::PictureSession session;
-    QStringList errors;
-    bool ready = false;
 };
 
 // Whether the client area fits `room` and fills it along one side, up to
@@ -83,8 +69,8 @@ struct Shown
 // the user gave it.
 TEST(WindowFollowsTest, AResizeOrMaximiseRefitsAPictureShownBelowActualSize)
 {
-    Shown shown(pictureLargerThanTheScreen());
-    ASSERT_TRUE(shown.ready);
+    Shown shown;
+    ASSERT_TRUE(shown.ready());
     window::MainWindow &window = shown.session.window();
     const double opening = window.zoom();
     ASSERT_LT(opening, 1.0);
@@ -132,8 +118,8 @@ TEST(WindowFollowsTest, AFormAtActualSizeKeepsItsSize)
 // to the fit.
 TEST(WindowFollowsTest, CtrlZeroFitsTheWindowAsItIsNow)
 {
-    Shown shown(pictureLargerThanTheScreen());
-    ASSERT_TRUE(shown.ready);
+    Shown shown;
+    ASSERT_TRUE(shown.ready());
     window::MainWindow &window = shown.session.window();
     const QSize chosen(520, 380);
     shown.resizeByUser(chosen);
@@ -164,8 +150,8 @@ TEST(WindowFollowsTest, CtrlZeroFitsTheWindowAsItIsNow)
 // F11 makes the window full screen and Esc, or F11 again, brings it back.
 TEST(WindowFollowsTest, F11IsFullScreenAndEscLeavesIt)
 {
-    Shown shown(pictureLargerThanTheScreen());
-    ASSERT_TRUE(shown.ready);
+    Shown shown;
+    ASSERT_TRUE(shown.ready());
     const QSize before = shown.window()->size();
     for (const auto leave : {Qt::Key_Escape, Qt::Key_F11}) {
         shown.press(window::WindowCommand::FullScreen);
@@ -191,16 +177,16 @@ TEST(WindowPlacementTest, TheNextStartRestoresThePlaceAndTheRoom)
     const testsupport::TemporarySettings settings;
     const QSize room(560, 420);
     {
-        Shown first(pictureLargerThanTheScreen());
-        ASSERT_TRUE(first.ready);
+        Shown first;
+        ASSERT_TRUE(first.ready());
         first.window()->move(150, 60);
         first.resizeByUser(room);
         first.session.window().form().close();
     }
     double fittedInRoom = 0;
     {
-        Shown next(pictureLargerThanTheScreen());
-        ASSERT_TRUE(next.ready);
+        Shown next;
+        ASSERT_TRUE(next.ready());
         EXPECT_EQ(next.window()->pos(), QPoint(150, 60));
         EXPECT_TRUE(next.session.window().zoomedToFit());
         EXPECT_TRUE(fitsTightly(next, room));
@@ -228,8 +214,8 @@ TEST(WindowPlacementTest, TheNextStartRestoresThePlaceAndTheRoom)
     {
         // Without settings the fit takes the screen's room.
         const testsupport::TemporarySettings none;
-        Shown fresh(pictureLargerThanTheScreen());
-        ASSERT_TRUE(fresh.ready);
+        Shown fresh;
+        ASSERT_TRUE(fresh.ready());
         EXPECT_GT(fresh.session.window().zoom(), fittedInRoom);
     }
 }

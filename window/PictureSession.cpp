@@ -87,11 +87,7 @@ PictureSession::PictureSession(const std::filesystem::path &path, const QString 
     platform::setWindowCommands(*m_waitingForm, {commandOf(WindowCommand::StopOpening, [this] { stopOpening(); }),
                                                  commandOf(WindowCommand::ShowKeys, [this] { showKeys(); }),
                                                  commandOf(WindowCommand::Quit, [this] { m_waitingForm->close(); })});
-    m_opening = std::make_unique<PictureOpening>(path, [this, name](formats::DecodedPicture loaded) {
-        dropOpening();
-        openedFirst(name, std::move(loaded));
-    });
-    m_waitingForm->setShownName(tr("Opening %1…").arg(QFileInfo(name).fileName()));
+    startOpening(path, name);
     m_placement.placeWaiting(*m_waitingForm);
 }
 
@@ -178,11 +174,16 @@ void PictureSession::openInBackground(const QString &path)
 
 void PictureSession::startOpening(const QString &path)
 {
-    m_opening = std::make_unique<PictureOpening>(pictures::picturePath(path), [this, path](formats::DecodedPicture loaded) {
+    startOpening(pictures::picturePath(path), path);
+}
+
+void PictureSession::startOpening(const std::filesystem::path &file, const QString &name)
+{
+    m_opening = std::make_unique<PictureOpening>(file, [this, name](formats::DecodedPicture loaded) {
         dropOpening();
-        opened(path, std::move(loaded));
+        opened(name, std::move(loaded));
     });
-    form().setShownName(tr("Opening %1…").arg(QFileInfo(path).fileName()));
+    form().setShownName(tr("Opening %1…").arg(QFileInfo(name).fileName()));
 }
 
 void PictureSession::opened(const QString &path, formats::DecodedPicture loaded)

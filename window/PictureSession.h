@@ -150,6 +150,8 @@ private:
 
     // Starts decoding the file at `path`, under the title that says so.
     void startOpening(const QString &path);
+    // The same for `file`, known to the user as `name`.
+    void startOpening(const std::filesystem::path &file, const QString &name);
     void opened(const QString &path, formats::DecodedPicture loaded);
     void openedFirst(const QString &path, formats::DecodedPicture loaded);
     void openedBeside(const QString &path, formats::DecodedPicture loaded);

@@ -131,10 +131,10 @@ std::optional<DecodedPicture> decodeInPlace(QBuffer &buffer, const QByteArray &f
     buffer.seek(0);
     // A PNG is read once, from the start on, so that its bytes can go as
     // they are read; all before its pixels stay, for its colour profile.
-    ReadOnceDevice readOnce(buffer.data(), png ? pngPixelsStart(buffer.data()) : 0);
+    std::optional<ReadOnceDevice> readOnce;
     QIODevice *device = &buffer;
     if (input == InputMemory::GivenBackAsRead && png)
-        device = &readOnce;
+        device = &readOnce.emplace(buffer.data(), pngPixelsStart(buffer.data()));
     QImageReader reader(device, format);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -43,7 +43,7 @@ QByteArray pictureFormat(const QByteArray &bytes)
     // is refused in the TGA's own words.
     const bool brokenIcon = (format == "cur" || format == "ico") && structuralProblem(bytes, format);
     if ((format.isEmpty() || brokenIcon) && QImageReader::supportedImageFormats().contains("tga") &&
-        (readableTga(bytes) || hasTgaHeader(FileBytes(bytes))))
+        (hasTgaHeader(FileBytes(bytes)) || readableTga(bytes)))
         return "tga";
     return format;
 }

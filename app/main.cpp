@@ -10,12 +10,9 @@
 #include "pictures/PathNames.h"
 #include "pictures/StandardInput.h"
 #include "pictures/StandardStreams.h"
-#include "platform/CommandButton.h"
 #include "platform/FailureBox.h"
 #include "platform/FirstFrameReport.h"
 #include "platform/FormsApplication.h"
-#include "platform/PictureBox.h"
-#include "window/MainWindow.h"
 #include "window/FailureText.h"
 #include "window/PictureSession.h"
 #include "window/ProgramIcon.h"
@@ -56,14 +53,7 @@ int openWindow(const std::optional<std::filesystem::path> &picture, std::optiona
     if (!picture) {
         window::PictureSession session(window::builtInPicture(), window::SourceBox::AsDefined);
         platform::markStartupStep("window built");
-        if (angle) {
-            session.window().load();
-            session.window().turnTo(*angle);
-        }
-        const window::MainWindowControls &controls = session.window().controls();
-        platform::watchFirstFrame(*controls.view.widget(), *controls.renderButton.widget());
-        session.show();
-        platform::markStartupStep("shown");
+        session.showFirstWindow(angle);
         return QCoreApplication::exec();
     }
     std::filesystem::path file = *picture;

@@ -59,6 +59,16 @@ void applyRenderKeeping(platform::Form &form)
                                                               : SystemRepaintWatcher::ScreenPixels::LostOnSystemRepaint);
 }
 
+// A window turned to `angle` as turnTo() turns, if there is one, before it
+// is first shown.
+void turnedBeforeShown(MainWindow &window, std::optional<std::int64_t> angle)
+{
+    if (angle) {
+        window.load();
+        window.turnTo(*angle);
+    }
+}
+
 } // namespace
 
 PictureSession::PictureSession(raster::Raster picture, SourceBox box, const QString &filePath)
@@ -136,6 +146,15 @@ void PictureSession::openedFirst(const QString &path, formats::DecodedPicture lo
     shownFile(path);
 }
 
+void PictureSession::showFirstWindow(std::optional<std::int64_t> angle)
+{
+    turnedBeforeShown(*m_window, angle);
+    const MainWindowControls &controls = m_window->controls();
+    platform::watchFirstFrame(*controls.view.widget(), *controls.renderButton.widget());
+    show();
+    platform::markStartupStep("shown");
+}
+
 // The first window takes over the one shown while waiting.
 void PictureSession::takeFirstWindow(raster::Raster picture, SourceBox box, std::optional<std::int64_t> angle)
 {
@@ -144,14 +163,7 @@ void PictureSession::takeFirstWindow(raster::Raster picture, SourceBox box, std:
     m_name(m_window->form());
     attachTo(*m_window);
     m_placement.placeNext(*m_window);
-    if (angle) {
-        m_window->load();
-        m_window->turnTo(*angle);
-    }
-    const MainWindowControls &controls = m_window->controls();
-    platform::watchFirstFrame(*controls.view.widget(), *controls.renderButton.widget());
-    show();
-    platform::markStartupStep("shown");
+    showFirstWindow(angle);
     m_waitingForm.reset();
 }
 
@@ -346,10 +358,7 @@ void PictureSession::replaceWindow(raster::Raster picture, std::optional<std::in
     m_name(replacement->form());
     attachTo(*replacement);
     m_placement.placeNext(*replacement);
-    if (angle) {
-        replacement->load();
-        replacement->turnTo(*angle);
-    }
+    turnedBeforeShown(*replacement, angle);
     m_window.swap(replacement);
     show();
 }

@@ -65,6 +65,10 @@ public:
     ~PictureSession();
 
     void show();
+    // Shows the window made with the session for the first time, turned to
+    // `angle` as turnTo() turns, if there is one, and watches for its first
+    // frame (platform/FirstFrameReport.h).
+    void showFirstWindow(std::optional<std::int64_t> angle);
 
     // Opens the picture at `path` in place of the current one; false, after
     // reporting why, if it cannot be opened. Waits for the decoder.

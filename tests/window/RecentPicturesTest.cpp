@@ -56,10 +56,23 @@ protected:
         if (!recent)
             return {QStringLiteral("no Recent menu")};
         const QStringList texts = testsupport::menuTexts(*recent);
-        QApplication::activePopupWidget()->close();
-        if (QApplication::activePopupWidget())
-            QApplication::activePopupWidget()->close();
+        closeMenus();
         return texts;
+    }
+
+    // Item `index` of the Recent submenu chosen, and the menus closed.
+    void chooseRecent(int index)
+    {
+        QMenu *recent = openRecentMenu();
+        ASSERT_NE(recent, nullptr);
+        (index < 0 ? recent->actions().last() : recent->actions().at(index))->trigger();
+        closeMenus();
+    }
+
+    static void closeMenus()
+    {
+        while (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
     }
 
     const testsupport::TemporarySettings settings;
@@ -106,22 +119,15 @@ TEST_F(RecentPicturesTest, AGoneFileIsLeftOutAndAnItemOpensItsPicture)
     EXPECT_EQ(recentMenuTexts(), (QStringList{QStringLiteral("1 last.png"), QStringLiteral("2 kept.png"),
                                               QStringLiteral("-"), QStringLiteral("Clear the list")}));
 
-    QMenu *recent = openRecentMenu();
-    ASSERT_NE(recent, nullptr);
-    recent->actions().at(1)->trigger();
-    while (QApplication::activePopupWidget())
-        QApplication::activePopupWidget()->close();
+    ASSERT_NO_FATAL_FAILURE(chooseRecent(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown->window()->windowFilePath() == paths[0] && !shown->session.opening(); },
                                 10000));
     EXPECT_TRUE(shown->errors.isEmpty());
     EXPECT_EQ(recentMenuTexts(), (QStringList{QStringLiteral("1 kept.png"), QStringLiteral("2 last.png"),
                                               QStringLiteral("-"), QStringLiteral("Clear the list")}));
 
-    recent = openRecentMenu();
-    ASSERT_NE(recent, nullptr);
-    recent->actions().last()->trigger();
-    while (QApplication::activePopupWidget())
-        QApplication::activePopupWidget()->close();
+    // The last item: "Clear the list".
+    ASSERT_NO_FATAL_FAILURE(chooseRecent(-1));
     EXPECT_EQ(recentMenuTexts(), QStringList{QStringLiteral("No pictures yet")});
 }
 

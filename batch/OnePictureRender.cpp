@@ -51,9 +51,7 @@ raster::Raster renderedView(raster::Raster picture, window::SourceBox box, std::
     // a copy would be a second full-size raster on fresh pages.
     if (kept == view.rect())
         return std::move(view);
-    raster::Raster cut(kept.width(), kept.height());
-    cut.copyFrom(view, kept, QPoint(0, 0));
-    return cut;
+    return view.copied(kept);
 }
 
 int renderOnePicture(const OnePictureRender &batch)

@@ -91,7 +91,9 @@ void setWindowCommands(Form &form, const std::vector<Command> &commands)
         window->addAction(action);
     }
 
-    new HeldKeyPresses(*window, std::move(heldKeyCommands), owner);
+    // Only a window with commands whose key may be held watches its keys.
+    if (!heldKeyCommands.empty())
+        new HeldKeyPresses(*window, std::move(heldKeyCommands), owner);
 
     // Right clicks and the Menu key reach the window from any control that
     // has no menu of its own.

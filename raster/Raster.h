@@ -91,6 +91,15 @@ public:
     // Copies the common part of both rasters, anchored at the top-left.
     void copyFrom(const Raster &source) { copyFrom(source, source.rect(), QPoint(0, 0)); }
 
+    // A raster of `area`'s size holding that part of this one (black where
+    // it lies outside).
+    Raster copied(const QRect &area) const
+    {
+        Raster part(area.width(), area.height());
+        part.copyFrom(*this, area, QPoint(0, 0));
+        return part;
+    }
+
     bool operator==(const Raster &other) const;
 
 private:

@@ -386,13 +386,21 @@ void MainWindow::drawOutline()
     m_state.outlineOnView = true;
 }
 
-std::optional<raster::Raster> MainWindow::renderedPixels() const
+std::optional<drawing::ViewState> MainWindow::stateAtRender() const
 {
     if (!m_renderedAngle)
         return std::nullopt;
     drawing::ViewState atRender = m_state;
     atRender.angle = *m_renderedAngle;
-    return renderedView(atRender, m_controls, m_renderPool ? *m_renderPool : threads::WorkerPool::shared());
+    return atRender;
+}
+
+std::optional<raster::Raster> MainWindow::renderedPixels() const
+{
+    const std::optional<drawing::ViewState> atRender = stateAtRender();
+    if (!atRender)
+        return std::nullopt;
+    return renderedView(*atRender, m_controls, m_renderPool ? *m_renderPool : threads::WorkerPool::shared());
 }
 
 void MainWindow::onRenderClicked()

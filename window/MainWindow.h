@@ -98,6 +98,9 @@ public:
     const drawing::ViewState &state() const { return m_state; }
     // The angle of the last render, if "Ren" was clicked.
     std::optional<std::int64_t> renderedAngle() const { return m_renderedAngle; }
+    // The view state with the last render's angle rather than that of an
+    // outline turned since; none before a render.
+    std::optional<drawing::ViewState> stateAtRender() const;
     // The view as the last render left it, drawn afresh (see
     // renderedView()), if "Ren" was clicked.
     std::optional<raster::Raster> renderedPixels() const;

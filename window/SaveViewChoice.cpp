@@ -40,19 +40,15 @@ SaveViewAnswer askWhereToSaveView(const MainWindow &window, const QString &title
 
 raster::Raster keptPartOfView(const MainWindow &window, raster::Raster view, drawing::ViewCrop crop)
 {
-    if (crop == drawing::ViewCrop::View || !window.renderedAngle())
-        return view;
     // The turn of the render, not of an outline drawn since.
-    drawing::ViewState rendered = window.state();
-    rendered.angle = *window.renderedAngle();
+    std::optional<drawing::ViewState> rendered = window.stateAtRender();
+    if (crop == drawing::ViewCrop::View || !rendered)
+        return view;
     const QSize viewSize(view.width(), view.height());
-    drawing::computeTurnGeometry(rendered, viewSize);
+    drawing::computeTurnGeometry(*rendered, viewSize);
     const platform::PictureBox &sourceBox = window.controls().sourceBox;
-    const QRect kept = drawing::viewCropRect(crop, rendered, QSize(sourceBox.ScaleWidth(), sourceBox.ScaleHeight()),
-                                             viewSize);
-    raster::Raster cut(kept.width(), kept.height());
-    cut.copyFrom(view, kept, QPoint(0, 0));
-    return cut;
+    return view.copied(
+        drawing::viewCropRect(crop, *rendered, QSize(sourceBox.ScaleWidth(), sourceBox.ScaleHeight()), viewSize));
 }
 
 } // namespace window

@@ -42,7 +42,7 @@ public:
         m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     }
 
-    bool operator()(const QString &a, const QString &b) const
+    bool operator()(QStringView a, QStringView b) const
     {
         const int order = m_collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;
@@ -104,18 +104,26 @@ QStringList picturesInFolder(const QString &folder)
 QStringList picturesBeside(const QString &path, FolderDirection direction)
 {
     const QFileInfo file(path);
-    QStringList names;
     const QStringList pictures = picturesInFolder(file.path());
-    for (const QString &picture : pictures)
-        names << QFileInfo(picture).fileName();
+    // The listing's paths are the folder's and a name each: searched by
+    // their names, without asking the file system about each.
+    const auto nameOf = [](const QString &picture) {
+        return QStringView(picture).sliced(picture.lastIndexOf(u'/') + 1);
+    };
     const NaturalOrder order;
     const QString name = file.fileName();
     if (direction == FolderDirection::Next) {
-        const auto after = std::upper_bound(names.cbegin(), names.cend(), name, order);
-        return pictures.mid(after - names.cbegin());
+        const auto after = std::upper_bound(pictures.cbegin(), pictures.cend(), name,
+                                            [&](const QString &value, const QString &picture) {
+                                                return order(value, nameOf(picture));
+                                            });
+        return pictures.mid(after - pictures.cbegin());
     }
-    const auto before = std::lower_bound(names.cbegin(), names.cend(), name, order);
-    QStringList earlier = pictures.mid(0, before - names.cbegin());
+    const auto before = std::lower_bound(pictures.cbegin(), pictures.cend(), name,
+                                         [&](const QString &picture, const QString &value) {
+                                             return order(nameOf(picture), value);
+                                         });
+    QStringList earlier = pictures.mid(0, before - pictures.cbegin());
     std::reverse(earlier.begin(), earlier.end());
     return earlier;
 }

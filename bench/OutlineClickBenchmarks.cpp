@@ -199,6 +199,7 @@ public:
         const Clock::time_point start = Clock::now();
         const Clock::time_point release = start + Held;
         Clock::time_point nextRepeat = start + RepeatDelay;
+        const std::chrono::nanoseconds interval = repeatInterval();
         post(QEvent::KeyPress, false);
         m_presses = 1;
         Clock::time_point lastPress = start;
@@ -217,7 +218,7 @@ public:
                 post(QEvent::KeyPress, true);
                 ++m_presses;
                 lastPress = Clock::now();
-                nextRepeat += repeatInterval();
+                nextRepeat += interval;
             }
             handle();
         }

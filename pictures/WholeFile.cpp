@@ -54,25 +54,45 @@ bool isTemporaryNameOf(const QByteArray &name, pid_t pid)
            std::all_of(random.begin(), random.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
+// Tries `made(name)` under fresh temporary names until it holds, or fails
+// for another reason than the name being taken, or every try's name was;
+// the name it held for, or empty with errno set.
+template <typename Made>
+QByteArray underTemporaryName(Made made)
+{
+    for (int tries = 0; tries < NameTries; ++tries) {
+        const QByteArray name = temporaryName();
+        if (made(name))
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 // Made in the folder, mode `mode` less the umask; -1 with errno set when it
 // cannot be.
 int makeTemporary(int folder, QByteArray &name, mode_t mode)
 {
-    for (int tries = 0; tries < NameTries; ++tries) {
-        name = temporaryName();
-        const int descriptor =
-            ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (descriptor >= 0 || errno != EEXIST)
-            return descriptor;
-    }
-    return -1;
+    int descriptor = -1;
+    name = underTemporaryName([&](const QByteArray &tried) {
+        descriptor = ::openat(folder, tried.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        return descriptor >= 0;
+    });
+    return descriptor;
 }
 
-// Flushes the file to the disk, as a save does; file systems that cannot
-// are let be.
+// Whether a flush failed only because the file system cannot flush, which
+// is let be.
+bool cannotFlushHere(int error)
+{
+    return error == EINVAL || error == EROFS || error == ENOTSUP;
+}
+
+// Flushes the file to the disk, as a save does.
 bool syncToDisk(int descriptor)
 {
-    return ::fdatasync(descriptor) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+    return ::fdatasync(descriptor) == 0 || cannotFlushHere(errno);
 }
 
 // Puts the finished temporary file in place under `name`.
@@ -109,14 +129,10 @@ WholeFileResult placeUnnamed(const UnnamedFile &file, int folder, const QByteArr
         return failed(errno);
     if (replacing == Replacing::Nothing)
         return {WholeFileResult::Outcome::AlreadyThere, {}};
-    QByteArray hidden;
-    for (int tries = 0;; ++tries) {
-        hidden = temporaryName();
-        if (nameUnnamedFile(file, folder, hidden))
-            break;
-        if (errno != EEXIST || tries + 1 == NameTries)
-            return failed(errno);
-    }
+    const QByteArray hidden =
+        underTemporaryName([&](const QByteArray &tried) { return nameUnnamedFile(file, folder, tried); });
+    if (hidden.isEmpty())
+        return failed(errno);
     if (::renameat(folder, hidden.constData(), folder, name.constData()) != 0) {
         const int error = errno;
         ::unlinkat(folder, hidden.constData(), 0);
@@ -134,7 +150,7 @@ WholeFileResult flushFolder(int folder)
     const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (readable < 0)
         return {};
-    const bool flushed = ::fsync(readable) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+    const bool flushed = ::fsync(readable) == 0 || cannotFlushHere(errno);
     const int error = errno;
     ::close(readable);
     return flushed ? WholeFileResult{} : failed(error);
